@@ -1,0 +1,64 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace grhw {
+
+// The five fields of an entry, in the order a level file stores them.
+enum class Field { CType, Rank, Team, XPOS, ZPOS };
+
+inline constexpr std::array<Field, 5> kFieldsInFileOrder = {Field::CType, Field::Rank, Field::Team,
+                                                            Field::XPOS, Field::ZPOS};
+
+// The order in which the Tools window stacks the boxes, top row first (Z Pos above X Pos); the
+// program shows and hides a group's boxes in this order.
+inline constexpr std::array<Field, 5> kFieldsInScreenOrder = {Field::CType, Field::Rank, Field::Team,
+                                                              Field::ZPOS, Field::XPOS};
+
+constexpr std::size_t fieldIndex(Field field) { return static_cast<std::size_t>(field); }
+
+std::string_view fieldName(Field field); // "CType", "Rank", "Team", "XPOS", "ZPOS"
+
+// Object types: the code written into CType, the palette option and the picture.
+enum class Picture { None, Player, Gunner, Bunker };
+
+enum class PaletteOption { None, Player, Gunner, Bunker };
+
+// One entry's five texts, indexed by fieldIndex().
+using FieldTexts = std::array<std::string, 5>;
+
+struct FieldGroup
+{
+    FieldTexts texts;
+    bool shown = false;
+};
+
+// Map units are twips; the map spans 0..10000 on both axes, top growing downward.
+inline constexpr double kMapSize = 10000.0;
+
+// Every marker has the size of the Player's palette picture (41 x 43 pixels at 15 twips each).
+inline constexpr float kMarkerWidth = 615.0F;
+inline constexpr float kMarkerHeight = 645.0F;
+
+struct Marker
+{
+    Picture picture = Picture::None;
+    float left = 0.0F;
+    float top = 0.0F;
+    float width = 0.0F;
+    float height = 0.0F;
+    bool shown = false;
+    bool enabled = false;
+};
+
+// Marker 0: never shown, never clicked; every new marker starts as a copy of it.
+inline constexpr Marker kTemplateMarker{Picture::None, 9720.0F, 1920.0F, 495.0F, 375.0F, false,
+                                        false};
+
+// Limits of the level.
+inline constexpr double kPlacementLimit = 99; // placing stops once the count reads this
+inline constexpr int kMaxLevelItems = 600;    // items Open takes: 100 entries
+
+} // namespace grhw

@@ -1,0 +1,105 @@
+#pragma once
+
+// The level being edited: the entries' field groups and markers, the two counters and the
+// palette. Views observe it; every user action becomes one of its operations.
+
+#include "entry.h"
+#include "level_observer.h"
+#include "ports.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace grhw {
+
+class Level
+{
+public:
+    explicit Level(MessagePort &messages);
+    Level(const Level &) = delete;
+    Level &operator=(const Level &) = delete;
+
+    void addObserver(LevelObserver *observer);
+    void removeObserver(LevelObserver *observer);
+
+    MessagePort &messages() { return messages_; }
+    void showMessage(const std::string &text) { messages_.showMessage(text); }
+
+    // --- Entries -----------------------------------------------------------------------------
+
+    // Creates marker `entry` (a copy of the template marker) and, for entry >= 2, its field group
+    // (hidden, texts copied from field group 1). Runs no edit rule. An entry that already has a
+    // marker or group keeps it.
+    void createEntry(int entry);
+    // Destroys marker `entry` and, for entry >= 2, its field group. Field group 1 is never
+    // destroyed. Runs no edit rule; a missing marker or group is skipped.
+    void destroyEntry(int entry);
+    void destroyMarker(int entry);
+
+    // --- Field groups ------------------------------------------------------------------------
+
+    bool hasFieldGroup(int entry) const;
+    const FieldGroup *fieldGroup(int entry) const; // nullptr when there is none
+    int highestFieldGroup() const;                 // highest entry number with a group
+
+    // The text of a field; the empty text for an entry without a field group.
+    const std::string &field(int entry, Field field) const;
+
+    // The change rule: a text different from the one held is stored and the field's edit rule
+    // runs at once, nested, before this returns. The same text changes nothing and runs nothing.
+    // A user's keystroke reaches the model as one call. An entry without a group is ignored.
+    void setField(int entry, Field field, const std::string &text);
+
+    void setFieldGroupShown(int entry, bool shown);
+
+    // --- Markers -----------------------------------------------------------------------------
+
+    bool hasMarker(int entry) const;
+    const Marker *marker(int entry) const; // nullptr when there is none; 0 is the template
+    int highestMarker() const;
+
+    // Marker setters run no rule; a missing marker is ignored.
+    void setMarkerPicture(int entry, Picture picture);
+    void setMarkerLeft(int entry, float left);
+    void setMarkerTop(int entry, float top);
+    void setMarkerSize(int entry, float width, float height);
+    void setMarkerShown(int entry, bool shown);
+    void setMarkerEnabled(int entry, bool enabled);
+
+    // True only when marker n exists and is shown; n is made an entry number by rounding half to
+    // even. Any failure (no such marker, n out of range) gives false.
+    bool CommandElementExists(double n) const;
+
+    // --- Counters ----------------------------------------------------------------------------
+
+    // Captions of the labels NumOFObj (entry count) and Obj (current entry). Every use reads them
+    // back through a number reading.
+    const std::string &counterCaption(Counter counter) const;
+    void setCounter(Counter counter, double value); // writes the value's number text
+
+    // --- Palette -----------------------------------------------------------------------------
+
+    PaletteOption selectedOption() const { return selectedOption_; }
+    bool isPlayerOptionEnabled() const { return playerOptionEnabled_; }
+    // The program's selection; selecting clears the other options.
+    void selectOption(PaletteOption option);
+    // The user's click on an option: a disabled Player option ignores it.
+    void userSelectsOption(PaletteOption option);
+    void setPlayerOptionEnabled(bool enabled);
+
+private:
+    template <typename Notify> void notify(Notify &&notifyOne);
+    Marker *mutableMarker(int entry);
+
+    MessagePort &messages_;
+    std::vector<LevelObserver *> observers_;
+    std::vector<std::optional<FieldGroup>> fieldGroups_; // index = entry number, 0 unused
+    std::vector<std::optional<Marker>> markers_;         // index = entry number, 0 = template
+    std::string entryCount_ = "1";
+    std::string currentEntry_ = "1";
+    PaletteOption selectedOption_ = PaletteOption::Player;
+    bool playerOptionEnabled_ = true;
+};
+
+} // namespace grhw

@@ -1,0 +1,13 @@
+#pragma once
+
+// Stepping through the entries with "--> Next" and "<-- Prev". Both read the two counters afresh,
+// so a caller may set the current entry first (the map does, after placing or on a marker click).
+
+namespace grhw {
+
+class Level;
+
+void Next_Click(Level &level); // step forward; nothing at the last entry
+void Prev_Click(Level &level); // step back; nothing at entry 1
+
+} // namespace grhw

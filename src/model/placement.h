@@ -1,0 +1,20 @@
+#pragma once
+
+// What the mouse does on the map: a left release places the selected type, a right release
+// switches the palette between Gunner and Bunker, a click on a marker makes its entry current.
+// The map window only hands its mouse events to these functions.
+
+namespace grhw {
+
+class Level;
+
+enum class MouseButton { Left = 1, Right = 2, Middle = 4 };
+
+// A button released over the map (not over a marker) at x, y map units from the map's
+// top-left corner.
+void mapMouseUp(Level &level, MouseButton button, float x, float y);
+
+// A left click on marker `entry`.
+void markerClick(Level &level, int entry);
+
+} // namespace grhw
