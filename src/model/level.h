@@ -91,6 +91,7 @@ public:
 private:
     template <typename Notify> void notify(Notify &&notifyOne);
     Marker *mutableMarker(int entry);
+    template <typename Value> void setMarkerProperty(int entry, Value Marker::*property, Value value);
 
     MessagePort &messages_;
     std::vector<LevelObserver *> observers_;

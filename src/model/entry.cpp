@@ -1,0 +1,22 @@
+#include "entry.h"
+
+namespace grhw {
+
+std::string_view fieldName(Field field)
+{
+    switch (field) {
+    case Field::CType:
+        return "CType";
+    case Field::Rank:
+        return "Rank";
+    case Field::Team:
+        return "Team";
+    case Field::XPOS:
+        return "XPOS";
+    case Field::ZPOS:
+        return "ZPOS";
+    }
+    return {};
+}
+
+} // namespace grhw

@@ -1,0 +1,256 @@
+#include "level.h"
+
+#include "edit_rules.h"
+#include "numbers.h"
+
+#include <algorithm>
+
+namespace grhw {
+namespace {
+
+const std::string kEmptyText;
+
+// Field group 1 as the Tools window shows it at start. XPOS holds "Text5" and ZPOS "Text4":
+// the boxes were numbered in screen order, where Z Pos stands above X Pos.
+FieldGroup startingFieldGroup()
+{
+    FieldGroup group;
+    group.texts = {"Text1", "Text2", "Text3", "Text5", "Text4"};
+    group.shown = true;
+    return group;
+}
+
+template <typename T> bool holds(const std::vector<std::optional<T>> &items, int index)
+{
+    return index >= 0 && static_cast<std::size_t>(index) < items.size() &&
+           items[static_cast<std::size_t>(index)].has_value();
+}
+
+template <typename T> int highestHeld(const std::vector<std::optional<T>> &items)
+{
+    for (std::size_t i = items.size(); i-- > 0;) {
+        if (items[i]) {
+            return static_cast<int>(i);
+        }
+    }
+    return 0;
+}
+
+template <typename T> std::optional<T> &slot(std::vector<std::optional<T>> &items, int index)
+{
+    const auto position = static_cast<std::size_t>(index);
+    if (position >= items.size()) {
+        items.resize(position + 1);
+    }
+    return items[position];
+}
+
+} // namespace
+
+Level::Level(MessagePort &messages) : messages_(messages)
+{
+    fieldGroups_.resize(2);
+    fieldGroups_[1] = startingFieldGroup();
+    markers_.push_back(kTemplateMarker);
+}
+
+void Level::addObserver(LevelObserver *observer) { observers_.push_back(observer); }
+
+void Level::removeObserver(LevelObserver *observer)
+{
+    observers_.erase(std::remove(observers_.begin(), observers_.end(), observer), observers_.end());
+}
+
+template <typename Notify> void Level::notify(Notify &&notifyOne)
+{
+    // A copy, so an observer may remove itself while being told.
+    const std::vector<LevelObserver *> observers = observers_;
+    for (LevelObserver *observer : observers) {
+        notifyOne(*observer);
+    }
+}
+
+// --- Entries ---------------------------------------------------------------------------------
+
+void Level::createEntry(int entry)
+{
+    if (entry < 1) {
+        return;
+    }
+    if (!hasMarker(entry)) {
+        Marker copy = *markers_[0];
+        copy.shown = false;
+        slot(markers_, entry) = copy;
+        notify([entry](LevelObserver &o) { o.markerCreated(entry); });
+    }
+    if (entry >= 2 && !hasFieldGroup(entry)) {
+        FieldGroup group;
+        group.texts = fieldGroups_[1]->texts;
+        group.shown = false;
+        slot(fieldGroups_, entry) = group;
+        notify([entry](LevelObserver &o) { o.fieldGroupCreated(entry); });
+    }
+}
+
+void Level::destroyEntry(int entry)
+{
+    destroyMarker(entry);
+    if (entry >= 2 && hasFieldGroup(entry)) {
+        fieldGroups_[static_cast<std::size_t>(entry)].reset();
+        notify([entry](LevelObserver &o) { o.fieldGroupDestroyed(entry); });
+    }
+}
+
+void Level::destroyMarker(int entry)
+{
+    if (entry >= 1 && hasMarker(entry)) {
+        markers_[static_cast<std::size_t>(entry)].reset();
+        notify([entry](LevelObserver &o) { o.markerDestroyed(entry); });
+    }
+}
+
+// --- Field groups ----------------------------------------------------------------------------
+
+bool Level::hasFieldGroup(int entry) const { return holds(fieldGroups_, entry); }
+
+const FieldGroup *Level::fieldGroup(int entry) const
+{
+    return hasFieldGroup(entry) ? &*fieldGroups_[static_cast<std::size_t>(entry)] : nullptr;
+}
+
+int Level::highestFieldGroup() const { return highestHeld(fieldGroups_); }
+
+const std::string &Level::field(int entry, Field which) const
+{
+    const FieldGroup *group = fieldGroup(entry);
+    return group ? group->texts[fieldIndex(which)] : kEmptyText;
+}
+
+void Level::setField(int entry, Field which, const std::string &text)
+{
+    if (!hasFieldGroup(entry)) {
+        return;
+    }
+    std::string &held = fieldGroups_[static_cast<std::size_t>(entry)]->texts[fieldIndex(which)];
+    if (held == text) {
+        return;
+    }
+    held = text;
+    notify([entry, which](LevelObserver &o) { o.fieldTextChanged(entry, which); });
+    runEditRule(*this, entry, which);
+}
+
+void Level::setFieldGroupShown(int entry, bool shown)
+{
+    if (!hasFieldGroup(entry)) {
+        return;
+    }
+    FieldGroup &group = *fieldGroups_[static_cast<std::size_t>(entry)];
+    if (group.shown == shown) {
+        return;
+    }
+    group.shown = shown;
+    notify([entry](LevelObserver &o) { o.fieldGroupShownChanged(entry); });
+}
+
+// --- Markers ---------------------------------------------------------------------------------
+
+bool Level::hasMarker(int entry) const { return holds(markers_, entry); }
+
+const Marker *Level::marker(int entry) const
+{
+    return hasMarker(entry) ? &*markers_[static_cast<std::size_t>(entry)] : nullptr;
+}
+
+int Level::highestMarker() const { return highestHeld(markers_); }
+
+Marker *Level::mutableMarker(int entry)
+{
+    // The template marker is fixed: nothing in the editor changes it.
+    return entry >= 1 && hasMarker(entry) ? &*markers_[static_cast<std::size_t>(entry)] : nullptr;
+}
+
+template <typename Value> void Level::setMarkerProperty(int entry, Value Marker::*property, Value value)
+{
+    Marker *m = mutableMarker(entry);
+    if (m == nullptr || m->*property == value) {
+        return;
+    }
+    m->*property = value;
+    notify([entry](LevelObserver &o) { o.markerChanged(entry); });
+}
+
+void Level::setMarkerPicture(int entry, Picture picture)
+{
+    setMarkerProperty(entry, &Marker::picture, picture);
+}
+void Level::setMarkerLeft(int entry, float left) { setMarkerProperty(entry, &Marker::left, left); }
+void Level::setMarkerTop(int entry, float top) { setMarkerProperty(entry, &Marker::top, top); }
+void Level::setMarkerShown(int entry, bool shown) { setMarkerProperty(entry, &Marker::shown, shown); }
+void Level::setMarkerEnabled(int entry, bool enabled)
+{
+    setMarkerProperty(entry, &Marker::enabled, enabled);
+}
+void Level::setMarkerSize(int entry, float width, float height)
+{
+    setMarkerProperty(entry, &Marker::width, width);
+    setMarkerProperty(entry, &Marker::height, height);
+}
+
+bool Level::CommandElementExists(double n) const
+{
+    const std::optional<std::int16_t> entry = toEntryNumber(n);
+    if (!entry) {
+        return false;
+    }
+    const Marker *m = marker(*entry);
+    return m != nullptr && m->shown;
+}
+
+// --- Counters --------------------------------------------------------------------------------
+
+const std::string &Level::counterCaption(Counter counter) const
+{
+    return counter == Counter::NumOFObj ? entryCount_ : currentEntry_;
+}
+
+void Level::setCounter(Counter counter, double value)
+{
+    std::string &caption = counter == Counter::NumOFObj ? entryCount_ : currentEntry_;
+    std::string text = numberText(value);
+    if (caption == text) {
+        return;
+    }
+    caption = std::move(text);
+    notify([counter](LevelObserver &o) { o.counterChanged(counter); });
+}
+
+// --- Palette ---------------------------------------------------------------------------------
+
+void Level::selectOption(PaletteOption option)
+{
+    if (selectedOption_ == option) {
+        return;
+    }
+    selectedOption_ = option;
+    notify([](LevelObserver &o) { o.paletteChanged(); });
+}
+
+void Level::userSelectsOption(PaletteOption option)
+{
+    if (option == PaletteOption::Player && !playerOptionEnabled_) {
+        return;
+    }
+    selectOption(option);
+}
+
+void Level::setPlayerOptionEnabled(bool enabled)
+{
+    if (playerOptionEnabled_ == enabled) {
+        return;
+    }
+    playerOptionEnabled_ = enabled;
+    notify([](LevelObserver &o) { o.paletteChanged(); });
+}
+
+} // namespace grhw

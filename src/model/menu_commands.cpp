@@ -1,0 +1,33 @@
+#include "menu_commands.h"
+
+#include "level.h"
+#include "numbers.h"
+
+#include <string>
+
+namespace grhw {
+
+void newLevel(Level &level)
+{
+    if (!level.CommandElementExists(1)) {
+        level.showMessage(std::string(messages::kNothingToClear));
+        return;
+    }
+    const double count = readStrict(level.counterCaption(Counter::NumOFObj)).value_or(1.0);
+    for (double i = count; i >= 2; i -= 1.0) {
+        if (const std::optional<std::int16_t> entry = toEntryNumber(i)) {
+            level.destroyEntry(*entry);
+        }
+    }
+    level.setPlayerOptionEnabled(true);
+    level.selectOption(PaletteOption::Player);
+    level.setCounter(Counter::Obj, 1);
+    level.setCounter(Counter::NumOFObj, 1);
+    level.destroyMarker(1);
+}
+
+void showAbout(Level &level) { level.showMessage(std::string(messages::kAbout)); }
+
+void showHelp(Level &level) { level.showMessage(std::string(messages::kHelpMe)); }
+
+} // namespace grhw

@@ -1,0 +1,200 @@
+#include "numbers.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+
+namespace grhw {
+namespace {
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+bool isSkippedByLenientReading(char c) { return c == ' ' || c == '\t' || c == '\n'; }
+
+int digitValue(char c, int base)
+{
+    int value = -1;
+    if (c >= '0' && c <= '9') {
+        value = c - '0';
+    } else if (c >= 'a' && c <= 'f') {
+        value = c - 'a' + 10;
+    } else if (c >= 'A' && c <= 'F') {
+        value = c - 'A' + 10;
+    }
+    return value < base ? value : -1;
+}
+
+// Parses a decimal number (sign, digits, one point, exponent) from the start of `text`, which
+// holds no skipped characters. Returns the length of the longest prefix that is a number.
+std::size_t decimalNumberLength(std::string_view text)
+{
+    std::size_t pos = 0;
+    if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
+        ++pos;
+    }
+    std::size_t digits = 0;
+    while (pos < text.size() && isDigit(text[pos])) {
+        ++pos;
+        ++digits;
+    }
+    if (pos < text.size() && text[pos] == '.') {
+        ++pos;
+        while (pos < text.size() && isDigit(text[pos])) {
+            ++pos;
+            ++digits;
+        }
+    }
+    if (digits == 0) {
+        return 0;
+    }
+    // An exponent counts only when at least one digit follows it.
+    if (pos < text.size() && (text[pos] == 'e' || text[pos] == 'E')) {
+        std::size_t exponent = pos + 1;
+        if (exponent < text.size() && (text[exponent] == '+' || text[exponent] == '-')) {
+            ++exponent;
+        }
+        if (exponent < text.size() && isDigit(text[exponent])) {
+            while (exponent < text.size() && isDigit(text[exponent])) {
+                ++exponent;
+            }
+            pos = exponent;
+        }
+    }
+    return pos;
+}
+
+double parseDecimal(std::string_view number)
+{
+    const std::string copy(number); // strtod needs a terminated string
+    return std::strtod(copy.c_str(), nullptr);
+}
+
+double readRadixDigits(std::string_view digits, int base)
+{
+    double value = 0.0;
+    for (char c : digits) {
+        const int digit = digitValue(c, base);
+        if (digit < 0) {
+            break;
+        }
+        value = value * base + digit;
+    }
+    return value;
+}
+
+std::string withoutSkippedCharacters(std::string_view text)
+{
+    std::string kept;
+    kept.reserve(text.size());
+    for (char c : text) {
+        if (!isSkippedByLenientReading(c)) {
+            kept.push_back(c);
+        }
+    }
+    return kept;
+}
+
+std::string_view trimBlanks(std::string_view text)
+{
+    while (!text.empty() && text.front() == ' ') {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && text.back() == ' ') {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+std::string formatSignificant(double value, int significantDigits)
+{
+    if (value == 0.0) {
+        return "0"; // also for -0
+    }
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.*G", significantDigits, value);
+    return buffer;
+}
+
+} // namespace
+
+double readLenient(std::string_view text)
+{
+    const std::string kept = withoutSkippedCharacters(text);
+    const std::string_view view(kept);
+    if (view.size() >= 2 && view[0] == '&') {
+        if (view[1] == 'H' || view[1] == 'h') {
+            return readRadixDigits(view.substr(2), 16);
+        }
+        if (view[1] == 'O' || view[1] == 'o') {
+            return readRadixDigits(view.substr(2), 8);
+        }
+    }
+    const std::size_t length = decimalNumberLength(view);
+    return length == 0 ? 0.0 : parseDecimal(view.substr(0, length));
+}
+
+std::optional<double> readStrict(std::string_view text)
+{
+    const std::string_view number = trimBlanks(text);
+    std::size_t pos = 0;
+    if (pos < number.size() && (number[pos] == '+' || number[pos] == '-')) {
+        ++pos;
+    }
+    std::size_t digits = 0;
+    bool seenPoint = false;
+    for (; pos < number.size(); ++pos) {
+        if (isDigit(number[pos])) {
+            ++digits;
+        } else if (number[pos] == '.' && !seenPoint) {
+            seenPoint = true;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (digits == 0) {
+        return std::nullopt;
+    }
+    return parseDecimal(number);
+}
+
+double roundHalfEven(double value)
+{
+    const double lower = std::floor(value);
+    const double fraction = value - lower;
+    if (fraction < 0.5) {
+        return lower;
+    }
+    if (fraction > 0.5) {
+        return lower + 1.0;
+    }
+    return std::fmod(lower, 2.0) == 0.0 ? lower : lower + 1.0;
+}
+
+std::optional<std::int16_t> toEntryNumber(double value)
+{
+    if (std::isnan(value)) {
+        return std::nullopt;
+    }
+    const double rounded = roundHalfEven(value);
+    if (rounded < std::numeric_limits<std::int16_t>::min() ||
+        rounded > std::numeric_limits<std::int16_t>::max()) {
+        return std::nullopt;
+    }
+    return static_cast<std::int16_t>(rounded);
+}
+
+std::optional<std::int16_t> readWhole(std::string_view text)
+{
+    const std::optional<double> value = readStrict(text);
+    if (!value) {
+        return std::nullopt;
+    }
+    return toEntryNumber(*value);
+}
+
+std::string numberText(double value) { return formatSignificant(value, 15); }
+
+std::string numberText(float value) { return formatSignificant(static_cast<double>(value), 7); }
+
+} // namespace grhw

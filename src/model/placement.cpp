@@ -1,0 +1,111 @@
+#include "placement.h"
+
+#include "level.h"
+#include "navigation.h"
+#include "numbers.h"
+
+namespace grhw {
+namespace {
+
+// Marker `entry` at the clicked point: its top-left corner is the point, its size that of the
+// Player's picture whatever the type.
+void placeMarker(Level &level, int entry, Picture picture, float x, float y)
+{
+    level.setMarkerPicture(entry, picture);
+    level.setMarkerShown(entry, true);
+    level.setMarkerEnabled(entry, true);
+    level.setMarkerSize(entry, kMarkerWidth, kMarkerHeight);
+    level.setMarkerTop(entry, y);
+    level.setMarkerLeft(entry, x);
+}
+
+// Each set runs the field's edit rule, which moves the marker to the position the text gives.
+void setPosition(Level &level, int entry, float x, float y)
+{
+    level.setField(entry, Field::XPOS, numberText(x));
+    level.setField(entry, Field::ZPOS, numberText(static_cast<float>(kMapSize) - y));
+}
+
+void placePlayer(Level &level, float x, float y)
+{
+    level.createEntry(1);
+    placeMarker(level, 1, Picture::Player, x, y);
+    level.setField(1, Field::CType, "1");
+    level.setField(1, Field::Rank, "1");
+    level.setField(1, Field::Team, "1");
+    setPosition(level, 1, x, y);
+    level.setPlayerOptionEnabled(false);
+    level.selectOption(PaletteOption::Gunner);
+}
+
+void placeEnemy(Level &level, Picture picture, float x, float y)
+{
+    const double count = readStrict(level.counterCaption(Counter::NumOFObj)).value_or(0.0);
+    level.setCounter(Counter::NumOFObj, count + 1.0);
+    const int entry = readWhole(level.counterCaption(Counter::NumOFObj)).value_or(0);
+    level.createEntry(entry);
+    placeMarker(level, entry, picture, x, y);
+    level.setField(entry, Field::CType, picture == Picture::Gunner ? "2" : "3");
+    level.setField(entry, Field::Rank, "1");
+    level.setField(entry, Field::Team, "2");
+    setPosition(level, entry, x, y);
+
+    // The new entry becomes the current one.
+    level.setFieldGroupShown(readWhole(level.counterCaption(Counter::Obj)).value_or(0), false);
+    const double newCount = readStrict(level.counterCaption(Counter::NumOFObj)).value_or(0.0);
+    level.setCounter(Counter::Obj, newCount - 1.0);
+    Next_Click(level);
+}
+
+void switchPalette(Level &level)
+{
+    // Until an enemy stands on the map there is nothing to switch between.
+    if (level.counterCaption(Counter::NumOFObj) == "1") {
+        return;
+    }
+    level.selectOption(level.selectedOption() == PaletteOption::Gunner ? PaletteOption::Bunker
+                                                                      : PaletteOption::Gunner);
+}
+
+} // namespace
+
+void mapMouseUp(Level &level, MouseButton button, float x, float y)
+{
+    const std::optional<double> count = readStrict(level.counterCaption(Counter::NumOFObj));
+    if (!count) {
+        return;
+    }
+    if (button == MouseButton::Left && *count < kPlacementLimit) {
+        switch (level.selectedOption()) {
+        case PaletteOption::Player:
+            placePlayer(level, x, y);
+            break;
+        case PaletteOption::Gunner:
+            placeEnemy(level, Picture::Gunner, x, y);
+            break;
+        case PaletteOption::Bunker:
+            placeEnemy(level, Picture::Bunker, x, y);
+            break;
+        case PaletteOption::None:
+            break;
+        }
+    } else if (button == MouseButton::Right) {
+        switchPalette(level);
+    }
+}
+
+void markerClick(Level &level, int entry)
+{
+    level.setFieldGroupShown(readWhole(level.counterCaption(Counter::Obj)).value_or(0), false);
+    if (entry != 1) {
+        level.setCounter(Counter::Obj, entry - 1);
+        Next_Click(level);
+    } else if (readLenient(level.counterCaption(Counter::NumOFObj)) == 1.0) {
+        level.setFieldGroupShown(1, true);
+    } else {
+        level.setCounter(Counter::Obj, 2);
+        Prev_Click(level);
+    }
+}
+
+} // namespace grhw
