@@ -1,0 +1,60 @@
+#pragma once
+
+#include "model/level.h"
+#include "support/recording_message_port.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace grhw::testing {
+
+// A level with a recording message port, and typing as the Tools window delivers it: one set of
+// the field per keystroke.
+class LevelTest : public ::testing::Test
+{
+protected:
+    // Keys typed at the end of the field's text, one change each.
+    void type(int entry, Field field, const std::string &keys)
+    {
+        for (char key : keys) {
+            level.setField(entry, field, level.field(entry, field) + key);
+        }
+    }
+
+    // Selects the whole text and types over it: the first key replaces the selection.
+    void replace(int entry, Field field, const std::string &keys)
+    {
+        if (keys.empty()) {
+            return;
+        }
+        level.setField(entry, field, keys.substr(0, 1));
+        type(entry, field, keys.substr(1));
+    }
+
+    void clear(int entry, Field field) { level.setField(entry, field, ""); }
+
+    // A marker as placement leaves it, with no field set.
+    void placeBareMarker(int entry, Picture picture)
+    {
+        level.createEntry(entry);
+        level.setMarkerPicture(entry, picture);
+        level.setMarkerShown(entry, true);
+        level.setMarkerEnabled(entry, true);
+    }
+
+    const Marker &markerOf(int entry)
+    {
+        const Marker *m = level.marker(entry);
+        EXPECT_NE(m, nullptr) << "marker " << entry;
+        static const Marker none{};
+        return m ? *m : none;
+    }
+
+    RecordingMessagePort messageLog;
+    Level level{messageLog};
+};
+
+using Messages = std::vector<std::string>;
+
+} // namespace grhw::testing

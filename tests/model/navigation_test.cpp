@@ -1,0 +1,97 @@
+#include "level_fixture.h"
+
+#include "model/navigation.h"
+
+namespace grhw::testing {
+namespace {
+
+class NavigationTest : public LevelTest
+{
+protected:
+    // Entries 1..count with field groups, entry `current` current and shown.
+    void makeEntries(int count, int current)
+    {
+        for (int entry = 2; entry <= count; ++entry) {
+            level.createEntry(entry);
+        }
+        level.setCounter(Counter::NumOFObj, count);
+        level.setCounter(Counter::Obj, current);
+        for (int entry = 1; entry <= count; ++entry) {
+            level.setFieldGroupShown(entry, entry == current);
+        }
+    }
+
+    std::vector<int> shownGroups() const
+    {
+        std::vector<int> shown;
+        for (int entry = 1; entry <= level.highestFieldGroup(); ++entry) {
+            if (level.fieldGroup(entry) && level.fieldGroup(entry)->shown) {
+                shown.push_back(entry);
+            }
+        }
+        return shown;
+    }
+
+    std::string counterLine() const
+    {
+        return level.counterCaption(Counter::Obj) + " of " + level.counterCaption(Counter::NumOFObj);
+    }
+};
+
+TEST_F(NavigationTest, AtStartBothButtonsChangeNothing)
+{
+    Next_Click(level);
+    Prev_Click(level);
+    EXPECT_EQ(counterLine(), "1 of 1");
+    EXPECT_EQ(shownGroups(), std::vector<int>{1});
+}
+
+TEST_F(NavigationTest, StepsStopAtEitherEndWithoutWrapping)
+{
+    const struct
+    {
+        int current;
+        bool forward;
+        const char *line;
+        std::vector<int> shown;
+    } cases[] = {
+        {3, true, "3 of 3", {3}},  {3, false, "2 of 3", {2}},
+        {1, false, "1 of 3", {1}}, {1, true, "2 of 3", {2}},
+        {2, true, "3 of 3", {3}},  {2, false, "1 of 3", {1}},
+    };
+    for (const auto &c : cases) {
+        makeEntries(3, c.current);
+        c.forward ? Next_Click(level) : Prev_Click(level);
+        EXPECT_EQ(counterLine(), c.line) << c.current << (c.forward ? " next" : " prev");
+        EXPECT_EQ(shownGroups(), c.shown) << c.current << (c.forward ? " next" : " prev");
+    }
+}
+
+TEST_F(NavigationTest, CallerMaySetTheCurrentEntryFirst)
+{
+    makeEntries(5, 5);
+    level.setFieldGroupShown(2, true); // shown or not, it is hidden by the step
+    level.setCounter(Counter::Obj, 2);
+    Next_Click(level);
+    EXPECT_EQ(counterLine(), "3 of 5");
+    EXPECT_EQ(shownGroups(), (std::vector<int>{3, 5})) << "group 5 was never hidden by anyone";
+}
+
+TEST_F(NavigationTest, SteppingRunsNoRuleAndTouchesNoMarkerOrPalette)
+{
+    makeEntries(3, 1);
+    placeBareMarker(2, Picture::Gunner);
+    level.setField(2, Field::Rank, "0");
+    messageLog.take();
+    const Marker before = markerOf(2);
+    Next_Click(level);
+    Next_Click(level);
+    Prev_Click(level);
+    EXPECT_TRUE(messageLog.messages.empty());
+    EXPECT_EQ(markerOf(2).left, before.left);
+    EXPECT_EQ(level.selectedOption(), PaletteOption::Player);
+    EXPECT_EQ(level.field(2, Field::Rank), "0");
+}
+
+} // namespace
+} // namespace grhw::testing

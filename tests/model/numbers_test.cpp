@@ -1,0 +1,112 @@
+#include "model/numbers.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace grhw {
+namespace {
+
+struct LenientCase
+{
+    const char *text;
+    double value;
+};
+
+TEST(LenientReading, ReadsTheNumberTheTextBeginsWith)
+{
+    const LenientCase cases[] = {
+        {"", 0},          {" 12", 12},       {"1 2", 12},     {"1\t2\n3", 123}, {"12abc", 12},
+        {"-5", -5},       {"2.5", 2.5},      {"1e4", 10000},  {"1E4", 10000},   {"5e3", 5000},
+        {"1e-2", 0.01},   {"1e+2", 100},     {"1e", 1},       {"1e+", 1},       {"1ex", 1},
+        {"abc", 0},       {"-", 0},          {".", 0},        {"+", 0},         {".5", 0.5},
+        {"-.5", -0.5},    {"+7", 7},         {"1.5.3", 1.5},  {"1,000", 1},     {"&H10", 16},
+        {"&HFF", 255},    {"&hff", 255},     {"&O17", 15},    {"&o17", 15},     {"&H", 0},
+        {"&O8", 0},       {"&Hzz", 0},       {"& H 1 0", 16}, {"Text1", 0},     {"01", 1},
+        {"0abc", 0},      {"20000", 20000},  {"1\r2", 1},     {"--5", 0},       {"5-", 5},
+    };
+    for (const LenientCase &c : cases) {
+        EXPECT_EQ(readLenient(c.text), c.value) << "text '" << c.text << "'";
+    }
+}
+
+TEST(LenientReading, NegativeZeroAndHugeValuesStayNumbers)
+{
+    EXPECT_EQ(readLenient("-0"), 0.0);
+    EXPECT_TRUE(std::signbit(readLenient("-0")));
+    EXPECT_TRUE(std::isinf(readLenient("1e999")));
+    EXPECT_EQ(readLenient(std::string(400, '9')), std::numeric_limits<double>::infinity());
+}
+
+TEST(StrictReading, AcceptsOnlyAWholeNumberText)
+{
+    const struct
+    {
+        const char *text;
+        std::optional<double> value;
+    } cases[] = {
+        {"1", 1},          {" 99 ", 99},        {"-150", -150},      {"+3", 3},
+        {"2.5", 2.5},      {".5", 0.5},         {"5.", 5},           {"3.33333333333333", 3.33333333333333},
+        {"", std::nullopt}, {" ", std::nullopt}, {"+", std::nullopt}, {".", std::nullopt},
+        {"1 2", std::nullopt}, {"1e4", std::nullopt}, {"12abc", std::nullopt}, {"1.2.3", std::nullopt},
+        {"&H10", std::nullopt}, {"\t1", std::nullopt},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(readStrict(c.text), c.value) << "text '" << c.text << "'";
+    }
+}
+
+TEST(WholeNumberReading, RoundsHalfToEvenWithinSixteenBits)
+{
+    const struct
+    {
+        const char *text;
+        std::optional<std::int16_t> value;
+    } cases[] = {
+        {"2.5", 2},         {"3.5", 4},          {"-2.5", -2},       {"-3.5", -4},
+        {"3.33333333333333", 3}, {"2.5000001", 3}, {"0.5", 0},       {"1.5", 2},
+        {"32767", 32767},   {"-32768", -32768},  {"32767.5", std::nullopt}, {"32768", std::nullopt},
+        {"-32769", std::nullopt}, {"abc", std::nullopt}, {"", std::nullopt},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(readWhole(c.text), c.value) << "text '" << c.text << "'";
+    }
+    EXPECT_EQ(toEntryNumber(std::nan("")), std::nullopt);
+}
+
+TEST(NumberText, WritesDoublesWithFifteenSignificantDigits)
+{
+    const struct
+    {
+        double value;
+        const char *text;
+    } cases[] = {
+        {1, "1"},          {99.0 + 1, "100"},     {10000.0 - 4500, "5500"},
+        {20.0 / 6, "3.33333333333333"},          {0.5, "0.5"},  {-150, "-150"},
+        {-0.0, "0"},       {0, "0"},              {-0.25, "-0.25"}, {2.0 / 3, "0.666666666666667"},
+        {1e14, "100000000000000"},               {0.1 + 0.2, "0.3"},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(numberText(c.value), c.text) << "value " << c.value;
+    }
+}
+
+TEST(NumberText, WritesSinglesWithSevenSignificantDigits)
+{
+    const struct
+    {
+        float value;
+        const char *text;
+    } cases[] = {
+        {1.0F / 3.0F, "0.3333333"}, {1500.0F, "1500"},        {10000.0F - 2000.0F, "8000"},
+        {1999.99995F, "2000"},      {1234.567F, "1234.567"},  {9885.0F, "9885"},
+        {0.0F, "0"},                {-0.0F, "0"},             {2.0F / 3.0F, "0.6666667"},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(numberText(c.value), c.text) << "value " << c.value;
+    }
+}
+
+} // namespace
+} // namespace grhw
