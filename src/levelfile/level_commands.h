@@ -2,12 +2,37 @@
 
 // File > Save and File > Open on the level model.
 
+#include <string_view>
+
 namespace grhw {
 
 class Level;
 class FileDialogPort;
 
+namespace messages {
+inline constexpr std::string_view kSaveReminder =
+    "Please note that GRHW loads levels in sequence eg. 001, 002 ... 009, 010, 011 etc... So make "
+    "sure there are no gaps between numbers.";
+inline constexpr std::string_view kInvalidLevel =
+    "You level is currently invalid. You must have at least two Characters, one of which should "
+    "be the Player!";
+inline constexpr std::string_view kMapNotEmpty = "Please, select ''New'' before loading and levels.";
+} // namespace messages
+
+inline constexpr std::string_view kSaveDialogTitle = "Save As";
+inline constexpr std::string_view kOpenDialogTitle = "Open";
+// One file type: the description, a bar, the pattern.
+inline constexpr std::string_view kLevelFileFilter = "Text Files (*.txt)|*.txt";
+
+// Shows the numbering reminder, then writes entries 1 to the entry count to the file the user
+// chooses. Refused with a message, before the dialog, when the level has no Player or no enemy,
+// or when a text would not read back as it stands; a failed write is reported and leaves the
+// file that was there.
 void saveLevel(Level &level, FileDialogPort &dialogs);
+
+// Builds the level of the file the user chooses onto an empty map, every field set through its
+// edit rule. Refused with a message when the map holds any entry, and without changing anything
+// when the file cannot be read or holds no whole level.
 void openLevel(Level &level, FileDialogPort &dialogs);
 
 } // namespace grhw

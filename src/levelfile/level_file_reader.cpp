@@ -1,0 +1,128 @@
+#include "level_file_reader.h"
+
+#include "model/entry.h"
+#include "text_encoding.h"
+
+#include <algorithm>
+
+namespace grhw {
+namespace {
+
+constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::string_view kItemEnds = ",\r\n";
+constexpr std::string_view kLineEnds = "\r\n";
+
+// Splits the bytes into items, undoing the quoting.
+class ItemScanner
+{
+public:
+    explicit ItemScanner(std::string_view bytes) : bytes_(bytes) {}
+
+    std::vector<std::string> items()
+    {
+        std::vector<std::string> found;
+        if (bytes_.empty()) {
+            return found;
+        }
+        for (;;) {
+            found.push_back(nextItem());
+            if (atEnd()) {
+                return found;
+            }
+            const char end = bytes_[position_++];
+            if (end == ',') {
+                continue; // a comma leaves one more item on its line, even at the end of the file
+            }
+            skipLineEnd(end);
+            if (atEnd()) {
+                return found; // the line end of the last line
+            }
+        }
+    }
+
+private:
+    bool atEnd() const { return position_ >= bytes_.size(); }
+
+    std::size_t find(std::string_view anyOf, std::size_t from) const
+    {
+        return std::min(bytes_.find_first_of(anyOf, from), bytes_.size());
+    }
+
+    // After a CR, an LF belongs to the same line end.
+    void skipLineEnd(char end)
+    {
+        if (end == '\r' && !atEnd() && bytes_[position_] == '\n') {
+            ++position_;
+        }
+    }
+
+    std::string nextItem()
+    {
+        std::string item;
+        if (!atEnd() && bytes_[position_] == '"') {
+            const std::size_t lineEnd = find(kLineEnds, position_ + 1);
+            const std::size_t closing = bytes_.find('"', position_ + 1);
+            if (closing < lineEnd) {
+                item = bytes_.substr(position_ + 1, closing - position_ - 1);
+                position_ = closing + 1;
+            }
+        }
+        const std::size_t end = find(kItemEnds, position_);
+        item += bytes_.substr(position_, end - position_);
+        position_ = end;
+        return item;
+    }
+
+    std::string_view bytes_;
+    std::size_t position_ = 0;
+};
+
+} // namespace
+
+std::vector<std::string> readLevelItems(std::string_view bytes)
+{
+    if (bytes.starts_with(kUtf8ByteOrderMark)) {
+        bytes.remove_prefix(kUtf8ByteOrderMark.size());
+    }
+    // The separators are ASCII, which no UTF-8 sequence contains and Latin-1 keeps, so the
+    // file can be split first and decoded item by item.
+    std::vector<std::string> items = ItemScanner(bytes).items();
+    if (!isUtf8(bytes)) {
+        for (std::string &item : items) {
+            item = latin1ToUtf8(item);
+        }
+    }
+    return items;
+}
+
+LevelFileItems readLevelFile(const std::string &path)
+{
+    FileBytes file = readFileBytes(path);
+    if (file.error) {
+        return {{}, std::move(file.error)};
+    }
+    return {readLevelItems(file.bytes), std::nullopt};
+}
+
+ItemCount countEntries(const std::vector<std::string> &items)
+{
+    constexpr std::size_t kItemsPerEntry = 6; // five fields and the separator
+    const auto isEmpty = [](const std::string &item) { return item.empty(); };
+    if (std::all_of(items.begin(), items.end(), isEmpty)) {
+        return {0, 0, ItemCountProblem::Empty};
+    }
+    // The last entry has no separator after it: n items hold (n + 1) / 6 entries.
+    std::size_t used = items.size();
+    while ((used + 1) % kItemsPerEntry != 0) {
+        if (!items[used - 1].empty()) {
+            return {0, 0, ItemCountProblem::NotWholeEntries};
+        }
+        --used;
+    }
+    if (used > static_cast<std::size_t>(kMaxLevelItems)) {
+        return {used, 0, ItemCountProblem::TooManyItems};
+    }
+    return {used, static_cast<int>((used + 1) / kItemsPerEntry), std::nullopt};
+}
+
+} // namespace grhw

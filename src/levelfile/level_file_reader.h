@@ -1,0 +1,55 @@
+#pragma once
+
+// Reading level files as a sequence of items.
+//
+// A file is a sequence of lines; CR LF, a lone LF and a lone CR each end a line, and the last
+// line needs no line end. A comma ends an item within a line, so a line holds one item more
+// than it holds commas, and an empty line is one empty item. An item that begins with a double
+// quote runs to the next double quote on its line: the quotes are dropped, a comma between them
+// is kept, and any text after the closing quote up to the item's end is kept as written. A
+// double quote with no partner on its line is an ordinary character, so a stray quote never
+// swallows the lines after it. Blanks are never trimmed.
+//
+// Well-formed UTF-8 is taken as it is; any other file is taken as Latin-1. A UTF-8 byte-order
+// mark at the start is dropped.
+
+#include "level_file_storage.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace grhw {
+
+std::vector<std::string> readLevelItems(std::string_view bytes);
+
+struct LevelFileItems
+{
+    std::vector<std::string> items;
+    std::optional<FileError> error;
+};
+
+LevelFileItems readLevelFile(const std::string &path);
+
+// What keeps a list of items from being a level: entry i takes items 6(i-1)+1 .. 6(i-1)+5, the
+// item after them separates it from the next entry.
+enum class ItemCountProblem {
+    Empty,          // no items, or only empty ones
+    NotWholeEntries,
+    TooManyItems    // above kMaxLevelItems
+};
+
+struct ItemCount
+{
+    // The items that make up the level: empty items at the very end are dropped as far as
+    // needed, and no further, to give a whole number of entries (a blank line left at the end
+    // by hand editing, while a last field that is empty stays).
+    std::size_t used = 0;
+    int entries = 0;
+    std::optional<ItemCountProblem> problem;
+};
+
+ItemCount countEntries(const std::vector<std::string> &items);
+
+} // namespace grhw

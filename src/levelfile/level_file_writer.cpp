@@ -1,0 +1,67 @@
+#include "level_file_writer.h"
+
+#include "text_encoding.h"
+
+namespace grhw {
+namespace {
+
+constexpr std::string_view kLineEnd = "\r\n";
+constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+
+std::optional<UnreadableReason> unreadableReason(const std::string &text, bool startsTheFile)
+{
+    if (text.find(',') != std::string::npos) {
+        return UnreadableReason::Comma;
+    }
+    if (text.starts_with('"')) {
+        return UnreadableReason::LeadingQuote;
+    }
+    if (text.find_first_of("\r\n") != std::string::npos) {
+        return UnreadableReason::LineBreak;
+    }
+    if (!isUtf8(text)) {
+        return UnreadableReason::NotUtf8;
+    }
+    if (startsTheFile && text.starts_with(kUtf8ByteOrderMark)) {
+        return UnreadableReason::LeadingByteOrderMark;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::string levelFileBytes(const std::vector<FieldTexts> &entries)
+{
+    std::string bytes;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (i > 0) {
+            bytes += kLineEnd;
+        }
+        for (const Field field : kFieldsInFileOrder) {
+            bytes += entries[i][fieldIndex(field)];
+            bytes += kLineEnd;
+        }
+    }
+    return bytes;
+}
+
+std::optional<FileError> writeLevelFile(const std::string &path,
+                                        const std::vector<FieldTexts> &entries)
+{
+    return saveFileBytes(path, levelFileBytes(entries));
+}
+
+std::optional<UnreadableText> findUnreadableText(const std::vector<FieldTexts> &entries)
+{
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        for (const Field field : kFieldsInFileOrder) {
+            const bool startsTheFile = i == 0 && field == kFieldsInFileOrder.front();
+            if (const auto reason = unreadableReason(entries[i][fieldIndex(field)], startsTheFile)) {
+                return UnreadableText{static_cast<int>(i) + 1, field, *reason};
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace grhw

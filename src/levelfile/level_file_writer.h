@@ -1,0 +1,41 @@
+#pragma once
+
+// Writing level files: five lines per entry (CType, Rank, Team, XPOS, ZPOS), every line ended by
+// CR LF, one empty line between two entries and none after the last. Texts are written as they
+// stand, unquoted and unescaped, as UTF-8.
+
+#include "level_file_storage.h"
+#include "model/entry.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace grhw {
+
+std::string levelFileBytes(const std::vector<FieldTexts> &entries);
+
+// Writes the level file to `path` (see saveFileBytes); the error says why it failed.
+std::optional<FileError> writeLevelFile(const std::string &path,
+                                        const std::vector<FieldTexts> &entries);
+
+// Why a text, written unquoted, would not come back the same from the reader.
+enum class UnreadableReason {
+    Comma,           // ends an item: the text comes back split and later items move on
+    LeadingQuote,    // opens a quoted item
+    LineBreak,       // ends a line
+    NotUtf8,         // the file would be read as Latin-1
+    LeadingByteOrderMark // at the very start of the file it is taken for an encoding mark
+};
+
+struct UnreadableText
+{
+    int entry; // numbered from 1
+    Field field;
+    UnreadableReason reason;
+};
+
+// The first text of the entries, in file order, that would not read back unchanged.
+std::optional<UnreadableText> findUnreadableText(const std::vector<FieldTexts> &entries);
+
+} // namespace grhw
