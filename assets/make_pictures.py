@@ -184,7 +184,7 @@ OUTLINE = (30, 30, 30)
 
 
 def draw_player():
-    """The hero: a front-facing soldier in a green helmet and blue-green uniform."""
+    """The hero: a front-facing soldier: green helmet and tunic, blue trousers."""
     c = Canvas(PALETTE_WIDTH, PALETTE_HEIGHT, (206, 228, 246))
     helmet = (46, 112, 48)
     tunic = (66, 138, 62)
@@ -200,7 +200,7 @@ def draw_player():
     c.line(28.5, 17.5, 30.5, 27, 4.2, tunic)
     c.circle(10.4, 28.2, 2.1, SKIN)
     c.circle(30.6, 28.2, 2.1, SKIN)
-    # body, belt and a gold star on the chest
+    # body, belt with buckle, and a gold badge on the chest
     c.rounded_rect(12.5, 15, 28.5, 29, 2.5, tunic)
     c.rect(12.5, 25, 28.5, 27.2, (92, 62, 30))
     c.rect(19.2, 25, 21.8, 27.2, (230, 200, 60))
