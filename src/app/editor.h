@@ -1,0 +1,35 @@
+#pragma once
+
+// The editor as the user meets it: one level shown by the Tools and the Map window. The caller
+// hands in how messages and file dialogs reach the user, and what ending the program means.
+
+#include "mapwindow/map_window.h"
+#include "model/level.h"
+#include "toolswindow/tools_window.h"
+
+#include <functional>
+
+namespace grhw {
+
+class FileDialogPort;
+class MessagePort;
+
+class Editor
+{
+public:
+    Editor(MessagePort &messages, FileDialogPort &dialogs, std::function<void()> endProgram);
+
+    // The Tools window first, at the top-left of the screen, then the Map window to its right.
+    void show();
+
+    Level &level() { return level_; }
+    ToolsWindow &toolsWindow() { return tools_; }
+    MapWindow &mapWindow() { return map_; }
+
+private:
+    Level level_;
+    ToolsWindow tools_;
+    MapWindow map_;
+};
+
+} // namespace grhw

@@ -1,0 +1,362 @@
+#include "editor_driver.h"
+
+#include "editor.h"
+#include "scenario_text.h"
+#include "script_error.h"
+
+#include "model/numbers.h"
+#include "toolswindow/twips.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QtTest/QTest>
+#include <QtTest/qtestspontaneevent.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace grhw::scenario {
+namespace {
+
+// The fields as the level file orders them, which is the order of an `entry` line.
+constexpr std::array<const char *, 5> kFieldNames = {"CType", "Rank", "Team", "XPOS", "ZPOS"};
+
+std::string utf8(const QString &text) { return text.toStdString(); }
+
+template <typename Widget> Widget *find(const QWidget *root, const QString &name)
+{
+    return root->findChild<Widget *>(name, Qt::FindChildrenRecursively);
+}
+
+// The numbers n of a root's children named "<prefix>_<n>", in increasing order.
+std::vector<int> numbered(const QWidget *root, const QString &prefix)
+{
+    const QRegularExpression pattern(QStringLiteral("^%1_(\\d+)$").arg(prefix));
+    std::vector<int> numbers;
+    for (const QWidget *child : root->findChildren<QWidget *>(pattern)) {
+        numbers.push_back(pattern.match(child->objectName()).captured(1).toInt());
+    }
+    std::sort(numbers.begin(), numbers.end());
+    return numbers;
+}
+
+// One keystroke: a press and a release carrying the character's text.
+void keystroke(QWidget *target, Qt::Key key, const QString &text,
+               Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QPointer<QWidget> guard(target);
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+    QSpontaneKeyEvent::setSpontaneous(&press);
+    QApplication::sendEvent(target, &press);
+    if (guard) {
+        QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+        QSpontaneKeyEvent::setSpontaneous(&release);
+        QApplication::sendEvent(target, &release);
+    }
+}
+
+// The key a person presses for a character. Return and Tab are keys of their own in a
+// single-line box; other control characters have no key and the box ignores them.
+Qt::Key keyFor(char32_t character)
+{
+    if (character == U'\r' || character == U'\n') {
+        return Qt::Key_Return;
+    }
+    if (character == U'\t') {
+        return Qt::Key_Tab;
+    }
+    if (character >= 0x20 && character < 0x7F) {
+        return QTest::asciiToKey(static_cast<char>(character));
+    }
+    return Qt::Key_unknown;
+}
+
+// A press and a release at a point of the widget, as the pointer reports it: a fractional
+// position in logical pixels.
+void mouseClick(QWidget *target, const QPointF &local, Qt::MouseButton button)
+{
+    QPointer<QWidget> guard(target);
+    const QPointF global = target->mapToGlobal(local);
+    const QPointF scene = target->window()->mapFromGlobal(global);
+    QMouseEvent press(QEvent::MouseButtonPress, local, scene, global, button, button,
+                      Qt::NoModifier);
+    QSpontaneKeyEvent::setSpontaneous(&press);
+    QApplication::sendEvent(target, &press);
+    if (guard) {
+        QMouseEvent release(QEvent::MouseButtonRelease, local, scene, global, button,
+                            Qt::NoButton, Qt::NoModifier);
+        QSpontaneKeyEvent::setSpontaneous(&release);
+        QApplication::sendEvent(target, &release);
+    }
+}
+
+} // namespace
+
+EditorDriver::EditorDriver(Editor &editor) : editor_(editor) {}
+
+QWidget *EditorDriver::toolsWindow() const { return &editor_.toolsWindow(); }
+
+QWidget *EditorDriver::mapArea() const
+{
+    auto *area = find<QWidget>(&editor_.mapWindow(), QStringLiteral("MapArea"));
+    if (area == nullptr) {
+        throw ScriptError{"the Map window has no drawing area"};
+    }
+    return area;
+}
+
+// --- Mouse on the map ------------------------------------------------------------------------
+
+void EditorDriver::clickMap(double x, double y, Qt::MouseButton button)
+{
+    QWidget *area = mapArea();
+    const QPointF point(x / kTwipsPerPixel, y / kTwipsPerPixel);
+    const QSizeF size(area->size());
+    if (point.x() < 0 || point.y() < 0 || point.x() > size.width() || point.y() > size.height()) {
+        throw ScriptError{"the point lies outside the map's drawing area (0 to " +
+                          numberText(size.width() * kTwipsPerPixel) + " by 0 to " +
+                          numberText(size.height() * kTwipsPerPixel) + ")"};
+    }
+    // The topmost shown widget under the pointer takes the press, as the pointer's pixel says.
+    QWidget *target =
+        area->childAt(QPoint(static_cast<int>(std::floor(point.x())),
+                             static_cast<int>(std::floor(point.y()))));
+    if (target == nullptr) {
+        mouseClick(area, point, button);
+    } else {
+        mouseClick(target, point - QPointF(target->pos()), button);
+    }
+}
+
+void EditorDriver::clickMarker(int entry)
+{
+    auto *marker = find<QWidget>(mapArea(), QStringLiteral("Object_%1").arg(entry));
+    if (marker == nullptr) {
+        throw ScriptError{"marker " + std::to_string(entry) + " does not exist"};
+    }
+    if (!marker->isVisible()) {
+        throw ScriptError{"marker " + std::to_string(entry) + " is hidden"};
+    }
+    mouseClick(marker, QPointF(marker->width() / 2.0, marker->height() / 2.0), Qt::LeftButton);
+}
+
+// --- Keyboard in the fields ------------------------------------------------------------------
+
+QLineEdit *EditorDriver::focusedField(const QString &field, int entry)
+{
+    auto *box = find<QLineEdit>(toolsWindow(), QStringLiteral("%1_%2").arg(field).arg(entry));
+    const std::string where = "field " + utf8(field) + " of entry " + std::to_string(entry);
+    if (box == nullptr) {
+        throw ScriptError{"entry " + std::to_string(entry) + " has no field group"};
+    }
+    if (!box->isVisible()) {
+        throw ScriptError{where + " is hidden"};
+    }
+    box->window()->activateWindow();
+    box->setFocus(Qt::OtherFocusReason);
+    box->end(false);
+    return box;
+}
+
+void EditorDriver::typeText(QLineEdit *box, const QString &text)
+{
+    const std::u32string characters = text.toStdU32String();
+    for (const char32_t character : characters) {
+        keystroke(box, keyFor(character), QString::fromUcs4(&character, 1));
+    }
+}
+
+void EditorDriver::type(const QString &field, int entry, const QString &text)
+{
+    typeText(focusedField(field, entry), text);
+}
+
+void EditorDriver::replace(const QString &field, int entry, const QString &text)
+{
+    QLineEdit *box = focusedField(field, entry);
+    box->selectAll();
+    typeText(box, text);
+}
+
+void EditorDriver::clear(const QString &field, int entry)
+{
+    QLineEdit *box = focusedField(field, entry);
+    box->selectAll();
+    keystroke(box, Qt::Key_Delete, QString());
+}
+
+void EditorDriver::backspace(const QString &field, int entry, int count)
+{
+    QLineEdit *box = focusedField(field, entry);
+    for (int i = 0; i < count; ++i) {
+        keystroke(box, Qt::Key_Backspace, QString());
+    }
+}
+
+void EditorDriver::paste(const QString &field, int entry, const QString &text)
+{
+    QLineEdit *box = focusedField(field, entry);
+    QGuiApplication::clipboard()->setText(text);
+    if (QGuiApplication::clipboard()->text() != text) {
+        throw ScriptError{"the clipboard does not hold the text to paste"};
+    }
+    box->selectAll();
+    keystroke(box, Qt::Key_V, QString(), Qt::ControlModifier);
+}
+
+// --- Buttons and menus -----------------------------------------------------------------------
+
+void EditorDriver::clickOption(const QString &name)
+{
+    static const std::array<QString, 3> kOptions = {QStringLiteral("Player"),
+                                                    QStringLiteral("Gunner"),
+                                                    QStringLiteral("Bunker")};
+    const auto found = std::find(kOptions.begin(), kOptions.end(), name);
+    if (found == kOptions.end()) {
+        throw ScriptError{"no palette option \"" + utf8(name) + "\" (Player, Gunner or Bunker)"};
+    }
+    const auto index = found - kOptions.begin() + 1;
+    auto *button = find<QAbstractButton>(toolsWindow(), QStringLiteral("Option%1").arg(index));
+    if (button == nullptr) {
+        throw ScriptError{"the palette has no option " + utf8(name)};
+    }
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+void EditorDriver::clickPicture(int number)
+{
+    auto *picture = find<QWidget>(toolsWindow(), QStringLiteral("Image%1").arg(number));
+    if (picture == nullptr) {
+        throw ScriptError{"no palette picture " + std::to_string(number) + " (1, 2 or 3)"};
+    }
+    QTest::mouseClick(picture, Qt::LeftButton);
+}
+
+void EditorDriver::clickButton(const QString &name)
+{
+    auto *button = find<QAbstractButton>(toolsWindow(), name);
+    if (button == nullptr) {
+        throw ScriptError{"the Tools window has no button " + utf8(name)};
+    }
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+void EditorDriver::clickMenu(const QString &name)
+{
+    auto *action = toolsWindow()->findChild<QAction *>(name);
+    if (action == nullptr) {
+        throw ScriptError{"the Tools window has no menu item " + utf8(name)};
+    }
+    action->trigger();
+}
+
+// --- What the windows show -------------------------------------------------------------------
+
+std::vector<std::string> EditorDriver::state() const
+{
+    std::vector<std::string> lines = {counterLine(), paletteLine(), shownLine()};
+    for (std::vector<std::string> more : {entryLines(), markerLines()}) {
+        lines.insert(lines.end(), more.begin(), more.end());
+    }
+    return lines;
+}
+
+std::string EditorDriver::counterLine() const
+{
+    const auto caption = [this](const char *name) {
+        const auto *label = find<QLabel>(toolsWindow(), QString::fromLatin1(name));
+        return label == nullptr ? std::string("?") : utf8(label->text());
+    };
+    return "counter " + caption("Obj") + " of " + caption("NumOFObj");
+}
+
+std::string EditorDriver::paletteLine() const
+{
+    static constexpr std::array<const char *, 3> kCaptions = {"Player", "Gunner", "Bunker"};
+    std::string selected = "none";
+    bool playerDisabled = false;
+    for (std::size_t i = 0; i < kCaptions.size(); ++i) {
+        const auto *button =
+            find<QAbstractButton>(toolsWindow(), QStringLiteral("Option%1").arg(i + 1));
+        if (button == nullptr) {
+            continue;
+        }
+        if (button->isChecked()) {
+            selected = kCaptions[i];
+        }
+        if (i == 0) {
+            playerDisabled = !button->isEnabled();
+        }
+    }
+    return "palette " + selected + (playerDisabled ? ", Player disabled" : "");
+}
+
+// A group counts as shown when its five boxes are; a group only partly shown is a fault of the
+// window and is marked so the comparison cannot pass over it.
+std::string EditorDriver::shownLine() const
+{
+    std::string list;
+    for (const int entry : numbered(toolsWindow(), QStringLiteral("CType"))) {
+        int shownBoxes = 0;
+        for (const char *field : kFieldNames) {
+            const auto *box = find<QLineEdit>(
+                toolsWindow(), QStringLiteral("%1_%2").arg(QString::fromLatin1(field)).arg(entry));
+            shownBoxes += box != nullptr && box->isVisible() ? 1 : 0;
+        }
+        if (shownBoxes == 0) {
+            continue;
+        }
+        list += (list.empty() ? "" : " ") + std::to_string(entry);
+        if (shownBoxes != static_cast<int>(kFieldNames.size())) {
+            list += "(partly)";
+        }
+    }
+    return "shown " + (list.empty() ? std::string("none") : list);
+}
+
+std::vector<std::string> EditorDriver::entryLines() const
+{
+    std::vector<std::string> lines;
+    for (const int entry : numbered(toolsWindow(), QStringLiteral("CType"))) {
+        std::string line = "entry " + std::to_string(entry);
+        for (const char *field : kFieldNames) {
+            const auto *box = find<QLineEdit>(
+                toolsWindow(), QStringLiteral("%1_%2").arg(QString::fromLatin1(field)).arg(entry));
+            line += " " + (box == nullptr ? std::string("missing") : quoted(utf8(box->text())));
+        }
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+std::vector<std::string> EditorDriver::markerLines() const
+{
+    std::vector<std::string> lines;
+    for (const int entry : numbered(mapArea(), QStringLiteral("Object"))) {
+        if (entry == 0) {
+            continue; // the template marker
+        }
+        const auto *marker = find<QWidget>(mapArea(), QStringLiteral("Object_%1").arg(entry));
+        const auto twips = [marker](const char *property) {
+            return numberText(marker->property(property).toFloat());
+        };
+        lines.push_back("marker " + std::to_string(entry) + " " +
+                        utf8(marker->property("pictureName").toString()) + " " +
+                        twips("leftTwips") + " " + twips("topTwips") + " " + twips("widthTwips") +
+                        "x" + twips("heightTwips") + " " +
+                        (marker->isVisible() ? "shown" : "hidden") + " " +
+                        (marker->isEnabled() ? "enabled" : "disabled"));
+    }
+    return lines;
+}
+
+} // namespace grhw::scenario

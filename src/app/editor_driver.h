@@ -1,0 +1,63 @@
+#pragma once
+
+// Works the editor's real widgets as a person would, with real key and mouse events, and reads
+// what the windows show back from the widgets themselves. Widgets are found by object name.
+// Anything a person could not do raises ScriptError.
+
+#include <QPointF>
+#include <QString>
+
+#include <string>
+#include <vector>
+
+class QLineEdit;
+class QWidget;
+
+namespace grhw {
+
+class Editor;
+
+namespace scenario {
+
+class EditorDriver
+{
+public:
+    explicit EditorDriver(Editor &editor);
+
+    // A press and release at map position x, y (twips) of the drawing area, sent to the widget
+    // under the point: a marker there takes it, the map otherwise.
+    void clickMap(double x, double y, Qt::MouseButton button);
+    void clickMarker(int entry); // the centre of marker `entry` itself
+
+    // field is one of CType, Rank, Team, XPOS, ZPOS.
+    void type(const QString &field, int entry, const QString &text);
+    void replace(const QString &field, int entry, const QString &text);
+    void clear(const QString &field, int entry);
+    void backspace(const QString &field, int entry, int count);
+    void paste(const QString &field, int entry, const QString &text);
+
+    void clickOption(const QString &name); // Player, Gunner or Bunker
+    void clickPicture(int number);         // 1 to 3
+    void clickButton(const QString &name); // Next or Prev
+    void clickMenu(const QString &name);   // the menu item's object name
+
+    // The lines of the `state` command.
+    std::vector<std::string> state() const;
+
+private:
+    QWidget *toolsWindow() const;
+    QWidget *mapArea() const;
+    QLineEdit *focusedField(const QString &field, int entry);
+    void typeText(QLineEdit *box, const QString &text);
+
+    std::string counterLine() const;
+    std::string paletteLine() const;
+    std::string shownLine() const;
+    std::vector<std::string> entryLines() const;
+    std::vector<std::string> markerLines() const;
+
+    Editor &editor_;
+};
+
+} // namespace scenario
+} // namespace grhw

@@ -1,0 +1,48 @@
+#include "qt_ports.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QStringList>
+
+namespace grhw {
+
+void MessageBoxPort::showMessage(const std::string &text)
+{
+    QMessageBox box(QMessageBox::NoIcon, QString(), QString::fromStdString(text), QMessageBox::Ok);
+    box.exec();
+}
+
+std::string QtFileDialogPort::openFileName(const std::string &title, const std::string &filter)
+{
+    return QFileDialog::getOpenFileName(nullptr, QString::fromStdString(title), QString(),
+                                        qtFileFilter(filter))
+        .toStdString();
+}
+
+// The command asks for no confirmation before an existing file is replaced.
+std::string QtFileDialogPort::saveFileName(const std::string &title, const std::string &filter)
+{
+    return QFileDialog::getSaveFileName(nullptr, QString::fromStdString(title), QString(),
+                                        qtFileFilter(filter), nullptr,
+                                        QFileDialog::DontConfirmOverwrite)
+        .toStdString();
+}
+
+QString qtFileFilter(std::string_view filter)
+{
+    const QStringList parts =
+        QString::fromUtf8(filter.data(), static_cast<qsizetype>(filter.size())).split(u'|');
+    QStringList filters;
+    for (qsizetype i = 0; i < parts.size(); i += 2) {
+        if (i + 1 < parts.size()) {
+            QString patterns = parts[i + 1];
+            patterns.replace(u';', u' ');
+            filters.append(QStringLiteral("%1 (%2)").arg(parts[i], patterns));
+        } else {
+            filters.append(parts[i]);
+        }
+    }
+    return filters.join(QStringLiteral(";;"));
+}
+
+} // namespace grhw

@@ -1,0 +1,410 @@
+#include "scenario_runner.h"
+
+#include "editor.h"
+#include "editor_driver.h"
+#include "scenario_text.h"
+#include "script_error.h"
+
+#include "levelfile/file_dialog_port.h"
+#include "model/ports.h"
+
+#include <charconv>
+#include <cmath>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <optional>
+#include <string_view>
+
+namespace grhw::scenario {
+namespace {
+
+using Transcript = std::vector<std::string>;
+
+// Every message box is closed with OK at once.
+class RecordingMessages : public MessagePort
+{
+public:
+    explicit RecordingMessages(Transcript &transcript) : transcript_(transcript) {}
+    void showMessage(const std::string &text) override
+    {
+        transcript_.push_back("message " + quoted(text));
+    }
+
+private:
+    Transcript &transcript_;
+};
+
+// Every file dialog takes the next queued answer; with none queued it is cancelled.
+class QueuedDialogs : public FileDialogPort
+{
+public:
+    explicit QueuedDialogs(Transcript &transcript) : transcript_(transcript) {}
+
+    void queue(std::optional<std::string> answer) { answers_.push_back(std::move(answer)); }
+
+    std::string openFileName(const std::string &title, const std::string &filter) override
+    {
+        return answer(title, filter);
+    }
+    std::string saveFileName(const std::string &title, const std::string &filter) override
+    {
+        return answer(title, filter);
+    }
+
+private:
+    std::string answer(const std::string &title, const std::string &filter)
+    {
+        std::optional<std::string> path;
+        if (!answers_.empty()) {
+            path = std::move(answers_.front());
+            answers_.pop_front();
+        }
+        transcript_.push_back("dialog " + quoted(title) + " " + quoted(filter) + " -> " +
+                              (path ? quoted(*path) : std::string("cancel")));
+        return path.value_or(std::string());
+    }
+
+    Transcript &transcript_;
+    std::deque<std::optional<std::string>> answers_;
+};
+
+// The arguments after a command's name: words, each ended by one space, and at most one TEXT,
+// the rest of the line.
+class Arguments
+{
+public:
+    explicit Arguments(std::string_view rest) : rest_(rest) {}
+
+    std::string_view word(const char *what)
+    {
+        const std::size_t space = rest_.find(' ');
+        const std::string_view found = rest_.substr(0, space);
+        rest_ = space == std::string_view::npos ? std::string_view() : rest_.substr(space + 1);
+        if (found.empty()) {
+            throw ScriptError{std::string("missing ") + what};
+        }
+        return found;
+    }
+
+    bool empty() const { return rest_.empty(); }
+
+    std::string_view text()
+    {
+        const std::string_view all = rest_;
+        rest_ = {};
+        return all;
+    }
+
+    void end() const
+    {
+        if (!rest_.empty()) {
+            throw ScriptError{"unexpected \"" + std::string(rest_) + "\" at the end"};
+        }
+    }
+
+private:
+    std::string_view rest_;
+};
+
+double number(std::string_view word, const char *what)
+{
+    double value = 0;
+    const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
+    if (error != std::errc() || end != word.data() + word.size() || !std::isfinite(value)) {
+        throw ScriptError{std::string(what) + " \"" + std::string(word) + "\" is not a number"};
+    }
+    return value;
+}
+
+int wholeNumber(std::string_view word, const char *what)
+{
+    int value = 0;
+    const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
+    if (error != std::errc() || end != word.data() + word.size()) {
+        throw ScriptError{std::string(what) + " \"" + std::string(word) +
+                          "\" is not a whole number"};
+    }
+    return value;
+}
+
+QString fieldName(std::string_view word)
+{
+    for (const char *field : {"CType", "Rank", "Team", "XPOS", "ZPOS"}) {
+        if (word == field) {
+            return QString::fromLatin1(field);
+        }
+    }
+    throw ScriptError{"unknown field \"" + std::string(word) +
+                      "\" (CType, Rank, Team, XPOS or ZPOS)"};
+}
+
+// A TEXT that is typed, pasted or a path: its bytes read as UTF-8.
+QString typedText(std::string_view text)
+{
+    const std::string bytes = decodeText(text);
+    return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+Qt::MouseButton mouseButton(std::string_view word)
+{
+    if (word == "left") {
+        return Qt::LeftButton;
+    }
+    if (word == "right") {
+        return Qt::RightButton;
+    }
+    if (word == "middle") {
+        return Qt::MiddleButton;
+    }
+    throw ScriptError{"unknown mouse button \"" + std::string(word) + "\" (left, right or middle)"};
+}
+
+QString menuItem(std::string_view caption)
+{
+    static const std::map<std::string_view, const char *> kItems = {
+        {"New", "New"},     {"Save", "Save"},   {"Open", "Open"},
+        {"Close", "Close"}, {"About", "About"}, {"Help Me!", "Help_Me"}};
+    const auto found = kItems.find(caption);
+    if (found == kItems.end()) {
+        throw ScriptError{"no menu item \"" + std::string(caption) +
+                          "\" (New, Save, Open, Close, About or Help Me!)"};
+    }
+    return QString::fromLatin1(found->second);
+}
+
+} // namespace
+
+// The editor, its ports and the transcript of one run.
+class ScenarioRunner::Session
+{
+public:
+    Session()
+        : messages_(transcript_), dialogs_(transcript_),
+          editor_(std::make_unique<Editor>(messages_, dialogs_, [this] { endProgram(); })),
+          driver_(std::make_unique<EditorDriver>(*editor_))
+    {
+        editor_->show();
+    }
+
+    void execute(std::string_view line)
+    {
+        const std::size_t space = line.find(' ');
+        const std::string_view name = line.substr(0, space);
+        Arguments arguments(space == std::string_view::npos ? std::string_view()
+                                                            : line.substr(space + 1));
+        if (name == "write") {
+            write(arguments);
+            return;
+        }
+        if (name == "file") {
+            file(arguments);
+            return;
+        }
+        const auto command = commands().find(name);
+        if (command == commands().end()) {
+            throw ScriptError{"unknown command \"" + std::string(name) + "\""};
+        }
+        if (!editor_) {
+            throw ScriptError{"the program has ended; only file and write may follow"};
+        }
+        command->second(*this, arguments);
+        if (ended_) {
+            driver_.reset();
+            editor_.reset();
+        }
+    }
+
+    Transcript &transcript() { return transcript_; }
+
+private:
+    using Command = std::function<void(Session &, Arguments &)>;
+
+    static const std::map<std::string_view, Command> &commands()
+    {
+        static const std::map<std::string_view, Command> kCommands = {
+            {"click", &Session::click},
+            {"marker", &Session::marker},
+            {"type", &Session::typeInto},
+            {"replace", &Session::replace},
+            {"clear", &Session::clear},
+            {"backspace", &Session::backspace},
+            {"paste", &Session::paste},
+            {"option", &Session::option},
+            {"picture", &Session::picture},
+            {"next", [](Session &s, Arguments &a) { s.button(a, "Next"); }},
+            {"prev", [](Session &s, Arguments &a) { s.button(a, "Prev"); }},
+            {"menu", &Session::menu},
+            {"dialog", &Session::dialog},
+            {"state", &Session::state},
+        };
+        return kCommands;
+    }
+
+    void endProgram()
+    {
+        if (!ended_) {
+            ended_ = true;
+            transcript_.push_back("closed");
+        }
+    }
+
+    void click(Arguments &arguments)
+    {
+        const double x = number(arguments.word("X"), "X");
+        const double y = number(arguments.word("Y"), "Y");
+        const Qt::MouseButton button =
+            arguments.empty() ? Qt::LeftButton : mouseButton(arguments.word("button"));
+        arguments.end();
+        driver_->clickMap(x, y, button);
+    }
+
+    void marker(Arguments &arguments)
+    {
+        const int entry = wholeNumber(arguments.word("marker number"), "marker number");
+        arguments.end();
+        driver_->clickMarker(entry);
+    }
+
+    // FIELD I, then TEXT.
+    std::pair<QString, int> fieldOf(Arguments &arguments)
+    {
+        const QString field = fieldName(arguments.word("FIELD"));
+        const int entry = wholeNumber(arguments.word("entry number"), "entry number");
+        return {field, entry};
+    }
+
+    void typeInto(Arguments &arguments)
+    {
+        const auto [field, entry] = fieldOf(arguments);
+        driver_->type(field, entry, typedText(arguments.text()));
+    }
+
+    void replace(Arguments &arguments)
+    {
+        const auto [field, entry] = fieldOf(arguments);
+        driver_->replace(field, entry, typedText(arguments.text()));
+    }
+
+    void paste(Arguments &arguments)
+    {
+        const auto [field, entry] = fieldOf(arguments);
+        driver_->paste(field, entry, typedText(arguments.text()));
+    }
+
+    void clear(Arguments &arguments)
+    {
+        const auto [field, entry] = fieldOf(arguments);
+        arguments.end();
+        driver_->clear(field, entry);
+    }
+
+    void backspace(Arguments &arguments)
+    {
+        const auto [field, entry] = fieldOf(arguments);
+        const int count = arguments.empty() ? 1 : wholeNumber(arguments.word("N"), "N");
+        arguments.end();
+        if (count < 0) {
+            throw ScriptError{"a negative number of keystrokes"};
+        }
+        driver_->backspace(field, entry, count);
+    }
+
+    void option(Arguments &arguments)
+    {
+        const std::string_view name = arguments.word("option");
+        arguments.end();
+        driver_->clickOption(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+    }
+
+    void picture(Arguments &arguments)
+    {
+        const int number = wholeNumber(arguments.word("picture number"), "picture number");
+        arguments.end();
+        if (number < 1 || number > 3) {
+            throw ScriptError{"no palette picture " + std::to_string(number) + " (1, 2 or 3)"};
+        }
+        driver_->clickPicture(number);
+    }
+
+    void button(Arguments &arguments, const char *name)
+    {
+        arguments.end();
+        driver_->clickButton(QString::fromLatin1(name));
+    }
+
+    void menu(Arguments &arguments) { driver_->clickMenu(menuItem(arguments.text())); }
+
+    void dialog(Arguments &arguments)
+    {
+        const std::string_view answer = arguments.text();
+        if (answer == "cancel") {
+            dialogs_.queue(std::nullopt);
+        } else {
+            dialogs_.queue(typedText(answer).toStdString());
+        }
+    }
+
+    void state(Arguments &arguments)
+    {
+        arguments.end();
+        const Transcript lines = driver_->state();
+        transcript_.insert(transcript_.end(), lines.begin(), lines.end());
+    }
+
+    void write(Arguments &arguments)
+    {
+        const std::string name(arguments.word("file name"));
+        const std::string content = decodeText(arguments.text());
+        std::ofstream out(name, std::ios::binary | std::ios::trunc);
+        out.write(content.data(), static_cast<std::streamsize>(content.size()));
+        if (!out) {
+            throw ScriptError{"file \"" + name + "\" cannot be written"};
+        }
+    }
+
+    void file(Arguments &arguments)
+    {
+        const std::string name(arguments.text());
+        if (name.empty()) {
+            throw ScriptError{"missing file name"};
+        }
+        std::error_code error;
+        if (!std::filesystem::is_regular_file(name, error)) {
+            transcript_.push_back("file " + quoted(name) + " missing");
+            return;
+        }
+        std::ifstream in(name, std::ios::binary);
+        const std::string content((std::istreambuf_iterator<char>(in)),
+                                  std::istreambuf_iterator<char>());
+        transcript_.push_back("file " + quoted(name) + " \"" + escapedFileContent(content) + "\"");
+    }
+
+    Transcript transcript_;
+    RecordingMessages messages_;
+    QueuedDialogs dialogs_;
+    bool ended_ = false;
+    std::unique_ptr<Editor> editor_;
+    std::unique_ptr<EditorDriver> driver_;
+};
+
+ScenarioRunner::ScenarioRunner() : session_(std::make_unique<Session>()) {}
+
+ScenarioRunner::~ScenarioRunner() = default;
+
+std::vector<std::string> ScenarioRunner::run(const Script &script)
+{
+    for (const CommandLine &command : script.commands) {
+        try {
+            session_->execute(command.text);
+        } catch (const ScriptError &error) {
+            throw ScriptFailure{command.number, error.why};
+        }
+    }
+    return session_->transcript();
+}
+
+} // namespace grhw::scenario

@@ -1,0 +1,109 @@
+// scenario-runner: runs a scenario script against the real editor windows and compares the
+// transcript with the script's expected lines (or prints it with --print).
+
+#include "scenario_runner.h"
+#include "scenario_script.h"
+#include "transcript_diff.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace {
+
+constexpr int kPassed = 0;
+constexpr int kMismatch = 1;
+constexpr int kScriptError = 2;
+
+struct Options
+{
+    bool print = false;
+    std::string script;
+};
+
+std::optional<Options> parseOptions(int argc, char *argv[])
+{
+    Options options;
+    int next = 1;
+    if (next < argc && std::string_view(argv[next]) == "--print") {
+        options.print = true;
+        ++next;
+    }
+    if (next + 1 != argc) {
+        return std::nullopt;
+    }
+    options.script = argv[next];
+    return options;
+}
+
+std::optional<std::string> readScript(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return std::nullopt;
+    }
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// Runs the script in a fresh empty folder, the current one while it runs; removed afterwards.
+int runScript(const Options &options, const grhw::scenario::Script &script)
+{
+    QTemporaryDir folder;
+    if (!folder.isValid()) {
+        std::cerr << options.script << ": no temporary folder can be made to run it in\n";
+        return kScriptError;
+    }
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(folder.path());
+    std::vector<std::string> transcript;
+    try {
+        grhw::scenario::ScenarioRunner runner;
+        transcript = runner.run(script);
+    } catch (const grhw::scenario::ScriptFailure &failure) {
+        QDir::setCurrent(previous);
+        std::cerr << options.script << ":" << failure.line << ": " << failure.why << "\n";
+        return kScriptError;
+    }
+    QDir::setCurrent(previous);
+
+    if (options.print) {
+        std::cout << grhw::scenario::printedTranscript(transcript);
+        return kPassed;
+    }
+    const std::string diff = grhw::scenario::unifiedDiff(script.expected, transcript);
+    if (!diff.empty()) {
+        std::cout << diff;
+        return kMismatch;
+    }
+    return kPassed;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    const std::optional<Options> options = parseOptions(argc, argv);
+    if (!options) {
+        std::cerr << "usage: scenario-runner [--print] FILE.scn\n";
+        return kScriptError;
+    }
+    const std::optional<std::string> content = readScript(options->script);
+    if (!content) {
+        std::cerr << options->script << ": the script cannot be read\n";
+        return kScriptError;
+    }
+    const grhw::scenario::Script script = grhw::scenario::parseScript(*content);
+
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication app(argc, argv);
+    return runScript(*options, script);
+}

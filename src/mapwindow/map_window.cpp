@@ -1,0 +1,139 @@
+#include "map_window.h"
+
+#include "marker_widget.h"
+
+#include "model/level.h"
+#include "model/placement.h"
+#include "toolswindow/palette_pictures.h"
+#include "toolswindow/twips.h"
+
+#include <QCloseEvent>
+#include <QMouseEvent>
+
+#include <optional>
+#include <utility>
+
+namespace grhw {
+namespace {
+
+// The drawing area, in twips: the window's 10000 x 10000 less its frame and title bar.
+constexpr int kMapAreaWidth = 9885;
+constexpr int kMapAreaHeight = 9600;
+
+std::optional<MouseButton> modelButton(Qt::MouseButton button)
+{
+    switch (button) {
+    case Qt::LeftButton:
+        return MouseButton::Left;
+    case Qt::RightButton:
+        return MouseButton::Right;
+    case Qt::MiddleButton:
+        return MouseButton::Middle;
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+MapArea::MapArea(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("MapArea"));
+}
+
+void MapArea::mousePressEvent(QMouseEvent *event) { event->accept(); }
+
+void MapArea::mouseReleaseEvent(QMouseEvent *event)
+{
+    event->accept();
+    emit released(event->button(), event->position());
+}
+
+MapWindow::MapWindow(Level &level, std::function<void()> endProgram)
+    : level_(level), endProgram_(std::move(endProgram))
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Map"));
+    setWindowIcon(programIcon());
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+
+    mapArea_ = new MapArea(this);
+    mapArea_->setGeometry(twipsRect(0, 0, kMapAreaWidth, kMapAreaHeight));
+    setFixedSize(mapArea_->size());
+    connect(mapArea_, &MapArea::released, this, &MapWindow::mapReleased);
+
+    for (int entry = 0; entry <= level_.highestMarker(); ++entry) {
+        if (level_.hasMarker(entry)) {
+            markerCreated(entry);
+        }
+    }
+    level_.addObserver(this);
+}
+
+MapWindow::~MapWindow() { level_.removeObserver(this); }
+
+void MapWindow::closeEvent(QCloseEvent *event)
+{
+    event->accept();
+    endProgram_();
+}
+
+void MapWindow::mapReleased(Qt::MouseButton button, QPointF position)
+{
+    const std::optional<MouseButton> pressed = modelButton(button);
+    if (!pressed) {
+        return;
+    }
+    // Map units keep the fraction of a pixel the pointer reports.
+    const QPointF twips = pixelsToTwips(position);
+    mapMouseUp(level_, *pressed, static_cast<float>(twips.x()), static_cast<float>(twips.y()));
+}
+
+void MapWindow::showMarkerOf(int entry)
+{
+    const Marker *marker = level_.marker(entry);
+    const auto found = markers_.find(entry);
+    if (marker != nullptr && found != markers_.end()) {
+        found->second->showMarker(*marker);
+    }
+}
+
+// A marker with a higher number lies on top of one with a lower number, whatever the order in
+// which they were made.
+void MapWindow::stackByNumber(MarkerWidget *marker)
+{
+    const auto above = markers_.upper_bound(marker->entry());
+    if (above == markers_.end()) {
+        marker->raise();
+    } else {
+        marker->stackUnder(above->second);
+    }
+}
+
+void MapWindow::markerCreated(int entry)
+{
+    if (markers_.count(entry) != 0) {
+        return;
+    }
+    auto *marker = new MarkerWidget(entry, mapArea_);
+    markers_[entry] = marker;
+    stackByNumber(marker);
+    connect(marker, &MarkerWidget::clicked, this,
+            [this](int clicked) { markerClick(level_, clicked); });
+    showMarkerOf(entry);
+}
+
+void MapWindow::markerDestroyed(int entry)
+{
+    const auto found = markers_.find(entry);
+    if (found != markers_.end()) {
+        delete found->second;
+        markers_.erase(found);
+    }
+}
+
+void MapWindow::markerChanged(int entry) { showMarkerOf(entry); }
+
+} // namespace grhw

@@ -1,0 +1,63 @@
+#pragma once
+
+// The Map window (Form1): a fixed-size drawing area, the map, showing one marker per placed
+// entry. Mouse releases on the map and clicks on markers go to the placement logic of the
+// model; the markers follow the model through LevelObserver.
+
+#include "model/level_observer.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <map>
+
+namespace grhw {
+
+class Level;
+class MarkerWidget;
+
+// The drawing area: reports each button release with its position in pixels.
+class MapArea : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit MapArea(QWidget *parent);
+
+signals:
+    void released(Qt::MouseButton button, QPointF position);
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+};
+
+class MapWindow : public QWidget, private LevelObserver
+{
+    Q_OBJECT
+
+public:
+    // endProgram runs when the user closes the window.
+    MapWindow(Level &level, std::function<void()> endProgram);
+    ~MapWindow() override;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void mapReleased(Qt::MouseButton button, QPointF position);
+    void showMarkerOf(int entry);
+    void stackByNumber(MarkerWidget *marker);
+
+    // LevelObserver
+    void markerCreated(int entry) override;
+    void markerDestroyed(int entry) override;
+    void markerChanged(int entry) override;
+
+    Level &level_;
+    std::function<void()> endProgram_;
+    MapArea *mapArea_ = nullptr;
+    std::map<int, MarkerWidget *> markers_; // by entry number; 0 is the template marker
+};
+
+} // namespace grhw

@@ -1,0 +1,33 @@
+#include "palette_pictures.h"
+
+#include <QString>
+
+namespace grhw {
+
+QPixmap palettePicture(Picture picture)
+{
+    switch (picture) {
+    case Picture::Player:
+        return QPixmap(QStringLiteral(":/grhw/player.bmp"));
+    case Picture::Gunner:
+        return QPixmap(QStringLiteral(":/grhw/gunner.bmp"));
+    case Picture::Bunker:
+        return QPixmap(QStringLiteral(":/grhw/bunker.bmp"));
+    case Picture::None:
+        break;
+    }
+    return {};
+}
+
+QIcon programIcon() { return QIcon(QStringLiteral(":/grhw/icon.png")); }
+
+QFont layoutFont(double pointSize)
+{
+    QFont font(QStringLiteral("Sans Serif"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setWeight(QFont::Normal);
+    font.setPointSizeF(pointSize);
+    return font;
+}
+
+} // namespace grhw

@@ -1,0 +1,18 @@
+#pragma once
+
+// The three palette pictures, shown on the Tools window and by the markers on the map, the
+// program icon both windows carry, and the font that stands in for the layout's "MS Sans Serif".
+
+#include "model/entry.h"
+
+#include <QFont>
+#include <QIcon>
+#include <QPixmap>
+
+namespace grhw {
+
+QPixmap palettePicture(Picture picture); // a null pixmap for Picture::None
+QIcon programIcon();
+QFont layoutFont(double pointSize);
+
+} // namespace grhw

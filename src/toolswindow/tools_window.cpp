@@ -1,0 +1,398 @@
+#include "tools_window.h"
+
+#include "palette_pictures.h"
+#include "twips.h"
+
+#include "levelfile/level_commands.h"
+#include "model/level.h"
+#include "model/menu_commands.h"
+#include "model/navigation.h"
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <limits>
+#include <utility>
+
+namespace grhw {
+namespace {
+
+// Client area of the window, in twips.
+constexpr int kClientWidth = 3840;
+constexpr int kClientHeight = 9300;
+
+constexpr double kTextPoints = 12.0;
+constexpr double kCounterPoints = 18.0;
+constexpr double kOfPoints = 13.5;
+
+struct FieldRow
+{
+    Field field;
+    const char *label;   // object name of the row's label
+    const char *caption; // its text
+    int top;             // twips
+};
+
+// Top row first: Z Pos stands above X Pos.
+constexpr std::array<FieldRow, 5> kFieldRows = {{
+    {Field::CType, "Label3", "Type", 2760},
+    {Field::Rank, "Label2", "Rank", 3480},
+    {Field::Team, "Label1", "Team", 4200},
+    {Field::ZPOS, "Label5", "Z Pos", 4920},
+    {Field::XPOS, "Label4", "X Pos", 5640},
+}};
+
+constexpr int kFieldLabelLeft = 120;
+constexpr int kFieldLabelWidth = 1005;
+constexpr int kFieldBoxLeft = 1500;
+constexpr int kFieldBoxWidth = 2250;
+constexpr int kRowHeight = 375;
+
+const FieldRow &rowOf(Field field)
+{
+    for (const FieldRow &row : kFieldRows) {
+        if (row.field == field) {
+            return row;
+        }
+    }
+    return kFieldRows[0];
+}
+
+struct PaletteRow
+{
+    PaletteOption option;
+    Picture picture;
+    const char *caption;
+    int top; // of the picture, in twips; the option button stands 120 twips lower
+};
+
+constexpr std::array<PaletteRow, 3> kPaletteRows = {{
+    {PaletteOption::Player, Picture::Player, "Player", 120},
+    {PaletteOption::Gunner, Picture::Gunner, "Gunner", 840},
+    {PaletteOption::Bunker, Picture::Bunker, "Bunker", 1560},
+}};
+
+// An option button answers a click anywhere on its area, not only on its mark and caption.
+class PaletteOptionButton : public QRadioButton
+{
+public:
+    using QRadioButton::QRadioButton;
+
+protected:
+    bool hitButton(const QPoint &pos) const override { return rect().contains(pos); }
+};
+
+template <typename Widget>
+Widget *placed(Widget *widget, const char *name, const QRect &geometry)
+{
+    widget->setObjectName(QString::fromLatin1(name));
+    widget->setGeometry(geometry);
+    return widget;
+}
+
+QLabel *makeLabel(QWidget *client, const char *name, const char *caption, const QRect &geometry,
+                  double points)
+{
+    auto *label = placed(new QLabel(QString::fromLatin1(caption), client), name, geometry);
+    label->setFont(layoutFont(points));
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return label;
+}
+
+QString fieldBoxName(Field field, int entry)
+{
+    return QStringLiteral("%1_%2").arg(QString::fromLatin1(fieldName(field))).arg(entry);
+}
+
+} // namespace
+
+ToolsWindow::ToolsWindow(Level &level, FileDialogPort &dialogs, std::function<void()> endProgram)
+    : level_(level), dialogs_(dialogs), endProgram_(std::move(endProgram))
+{
+    setObjectName(QStringLiteral("Form2"));
+    setWindowTitle(QStringLiteral("Tools"));
+    setWindowIcon(programIcon());
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+
+    client_ = new QWidget(this);
+    client_->setObjectName(QStringLiteral("Client"));
+    setCentralWidget(client_);
+
+    buildMenus();
+    buildPalette(client_);
+    buildFieldLabels(client_);
+    buildCounterLine(client_);
+    for (int entry = 1; entry <= level_.highestFieldGroup(); ++entry) {
+        if (level_.hasFieldGroup(entry)) {
+            fieldGroupCreated(entry);
+        }
+    }
+    setFocusOrder();
+    showPalette();
+    showCounters();
+
+    const QRect client = twipsRect(0, 0, kClientWidth, kClientHeight);
+    resize(client.width(), client.height() + menuBar()->sizeHint().height());
+    optionButtons_.at(PaletteOption::Player)->setFocus();
+
+    level_.addObserver(this);
+}
+
+ToolsWindow::~ToolsWindow() { level_.removeObserver(this); }
+
+void ToolsWindow::closeEvent(QCloseEvent *event)
+{
+    event->accept();
+    endProgram_();
+}
+
+// --- Building the window ---------------------------------------------------------------------
+
+void ToolsWindow::buildMenus()
+{
+    struct Item
+    {
+        const char *name;
+        const char *caption;
+        std::function<void()> command;
+    };
+    const auto addMenu = [this](const char *caption, std::initializer_list<Item> items) {
+        QMenu *menu = menuBar()->addMenu(QString::fromLatin1(caption));
+        menu->setObjectName(QString::fromLatin1(caption));
+        for (const Item &item : items) {
+            QAction *action = menu->addAction(QString::fromLatin1(item.caption));
+            action->setObjectName(QString::fromLatin1(item.name));
+            connect(action, &QAction::triggered, this, item.command);
+        }
+    };
+    addMenu("File", {
+                        {"New", "New", [this] { newLevel(level_); }},
+                        {"Save", "Save", [this] { saveLevel(level_, dialogs_); }},
+                        {"Open", "Open", [this] { openLevel(level_, dialogs_); }},
+                        {"Close", "Close", [this] { endProgram_(); }},
+                    });
+    addMenu("Help", {
+                        {"About", "About", [this] { showAbout(level_); }},
+                        {"Help_Me", "Help Me!", [this] { showHelp(level_); }},
+                    });
+}
+
+void ToolsWindow::buildPalette(QWidget *client)
+{
+    options_ = new QButtonGroup(this);
+    options_->setExclusive(true);
+    for (std::size_t i = 0; i < kPaletteRows.size(); ++i) {
+        const PaletteRow &row = kPaletteRows[i];
+        const int index = static_cast<int>(i) + 1;
+
+        // A picture only shows; clicking it selects nothing.
+        auto *image = new QLabel(client);
+        image->setObjectName(QStringLiteral("Image%1").arg(index));
+        image->setGeometry(twipsRect(120, row.top, 615, 645));
+        image->setPixmap(palettePicture(row.picture));
+        image->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+        addPaletteOption(client, row.option, index);
+    }
+
+    auto *divider = placed(new QFrame(client), "Frame1", twipsRect(120, 2400, 3495, 135));
+    divider->setFrameShape(QFrame::HLine);
+    divider->setFrameShadow(QFrame::Sunken);
+}
+
+void ToolsWindow::addPaletteOption(QWidget *client, PaletteOption option, int index)
+{
+    const PaletteRow &row = kPaletteRows[static_cast<std::size_t>(index - 1)];
+    auto *button = new PaletteOptionButton(QString::fromLatin1(row.caption), client);
+    button->setObjectName(QStringLiteral("Option%1").arg(index));
+    button->setGeometry(twipsRect(840, row.top + 120, 2775, 375));
+    button->setFont(layoutFont(kTextPoints));
+    options_->addButton(button, index);
+    optionButtons_[option] = button;
+    // The model decides: a refused choice is put back by showPalette().
+    connect(button, &QAbstractButton::clicked, this, [this, option] {
+        level_.userSelectsOption(option);
+        showPalette();
+    });
+}
+
+void ToolsWindow::buildFieldLabels(QWidget *client)
+{
+    for (const FieldRow &row : kFieldRows) {
+        makeLabel(client, row.label, row.caption,
+                  twipsRect(kFieldLabelLeft, row.top, kFieldLabelWidth, kRowHeight), kTextPoints);
+    }
+}
+
+void ToolsWindow::buildCounterLine(QWidget *client)
+{
+    auto *prev = placed(new QPushButton(QStringLiteral("<-- Prev"), client), "Prev",
+                        twipsRect(120, 6960, 855, 735));
+    auto *next = placed(new QPushButton(QStringLiteral("--> Next"), client), "Next",
+                        twipsRect(2880, 6960, 855, 735));
+    for (QPushButton *button : {prev, next}) {
+        button->setFont(layoutFont(kTextPoints));
+        button->setAutoDefault(false);
+    }
+    connect(prev, &QPushButton::clicked, this, [this] { Prev_Click(level_); });
+    connect(next, &QPushButton::clicked, this, [this] { Next_Click(level_); });
+    prevButton_ = prev;
+    nextButton_ = next;
+
+    currentEntry_ = makeLabel(client, "Obj", "", twipsRect(1080, 7080, 495, 495), kCounterPoints);
+    makeLabel(client, "Label6", "of", twipsRect(1800, 7200, 255, 375), kOfPoints);
+    entryCount_ =
+        makeLabel(client, "NumOFObj", "", twipsRect(2280, 7080, 495, 495), kCounterPoints);
+}
+
+void ToolsWindow::setFocusOrder()
+{
+    QWidget *previous = nullptr;
+    const auto chain = [&previous](QWidget *widget) {
+        if (previous != nullptr) {
+            setTabOrder(previous, widget);
+        }
+        previous = widget;
+    };
+    for (const PaletteRow &row : kPaletteRows) {
+        chain(optionButtons_.at(row.option));
+    }
+    for (const FieldRow &row : kFieldRows) {
+        chain(fieldBoxes_.at(1)[fieldIndex(row.field)]);
+    }
+    chain(nextButton_);
+    chain(prevButton_);
+}
+
+// --- Field groups ----------------------------------------------------------------------------
+
+ToolsWindow::FieldBoxes &ToolsWindow::createFieldBoxes(int entry)
+{
+    FieldBoxes &boxes = fieldBoxes_[entry];
+    for (const FieldRow &row : kFieldRows) {
+        auto *box = new QLineEdit(client_);
+        box->setObjectName(fieldBoxName(row.field, entry));
+        box->setGeometry(twipsRect(kFieldBoxLeft, row.top, kFieldBoxWidth, kRowHeight));
+        box->setFont(layoutFont(kTextPoints));
+        // A field holds whatever it is given, however long.
+        box->setMaxLength(std::numeric_limits<int>::max());
+        box->setVisible(false);
+        const Field field = row.field;
+        // Every single edit is one change of the field's text.
+        connect(box, &QLineEdit::textEdited, this, [this, entry, field](const QString &text) {
+            level_.setField(entry, field, text.toStdString());
+        });
+        boxes[fieldIndex(field)] = box;
+    }
+    return boxes;
+}
+
+// Later groups take their place after the group before them, so the shown group's boxes always
+// come between the palette and "--> Next".
+void ToolsWindow::placeInFocusOrder(int entry, const FieldBoxes &boxes)
+{
+    const auto before = fieldBoxes_.find(entry);
+    if (before == fieldBoxes_.begin()) {
+        return;
+    }
+    QWidget *previous = std::prev(before)->second[fieldIndex(kFieldRows.back().field)];
+    for (const FieldRow &row : kFieldRows) {
+        QWidget *box = boxes[fieldIndex(row.field)];
+        setTabOrder(previous, box);
+        previous = box;
+    }
+}
+
+void ToolsWindow::showFieldTextOf(int entry, Field field)
+{
+    const auto found = fieldBoxes_.find(entry);
+    if (found == fieldBoxes_.end()) {
+        return;
+    }
+    QLineEdit *box = found->second[fieldIndex(field)];
+    const QString text = QString::fromStdString(level_.field(entry, field));
+    // A box the user just typed into already holds the text; leave its cursor alone.
+    if (box->text() != text) {
+        box->setText(text);
+    }
+}
+
+void ToolsWindow::showFieldGroupState(int entry)
+{
+    const FieldGroup *group = level_.fieldGroup(entry);
+    const auto found = fieldBoxes_.find(entry);
+    if (group == nullptr || found == fieldBoxes_.end()) {
+        return;
+    }
+    for (const FieldRow &row : kFieldRows) {
+        found->second[fieldIndex(row.field)]->setVisible(group->shown);
+    }
+}
+
+void ToolsWindow::fieldGroupCreated(int entry)
+{
+    if (fieldBoxes_.count(entry) != 0) {
+        return;
+    }
+    const FieldBoxes &boxes = createFieldBoxes(entry);
+    for (const Field field : kFieldsInFileOrder) {
+        showFieldTextOf(entry, field);
+    }
+    placeInFocusOrder(entry, boxes);
+    showFieldGroupState(entry);
+}
+
+void ToolsWindow::fieldGroupDestroyed(int entry)
+{
+    const auto found = fieldBoxes_.find(entry);
+    if (found == fieldBoxes_.end()) {
+        return;
+    }
+    for (QLineEdit *box : found->second) {
+        delete box;
+    }
+    fieldBoxes_.erase(found);
+}
+
+void ToolsWindow::fieldGroupShownChanged(int entry) { showFieldGroupState(entry); }
+
+void ToolsWindow::fieldTextChanged(int entry, Field field) { showFieldTextOf(entry, field); }
+
+// --- Counters and palette --------------------------------------------------------------------
+
+void ToolsWindow::showCounters()
+{
+    currentEntry_->setText(QString::fromStdString(level_.counterCaption(Counter::Obj)));
+    entryCount_->setText(QString::fromStdString(level_.counterCaption(Counter::NumOFObj)));
+}
+
+void ToolsWindow::counterChanged(Counter /*counter*/) { showCounters(); }
+
+void ToolsWindow::showPalette()
+{
+    optionButtons_.at(PaletteOption::Player)->setEnabled(level_.isPlayerOptionEnabled());
+    const auto selected = optionButtons_.find(level_.selectedOption());
+    if (selected != optionButtons_.end()) {
+        selected->second->setChecked(true);
+        return;
+    }
+    // No option selected: an exclusive group cannot show that, so lift the rule for a moment.
+    options_->setExclusive(false);
+    for (const auto &[option, button] : optionButtons_) {
+        button->setChecked(false);
+    }
+    options_->setExclusive(true);
+}
+
+void ToolsWindow::paletteChanged() { showPalette(); }
+
+} // namespace grhw

@@ -1,0 +1,76 @@
+#pragma once
+
+// The Tools window (Form2): the palette, the stacked field groups of all entries, the counter
+// line with "<-- Prev" and "--> Next", and the File and Help menus. It keeps no level data: user
+// input becomes Level operations, and the widgets follow the model through LevelObserver.
+
+#include "model/entry.h"
+#include "model/level_observer.h"
+
+#include <QMainWindow>
+
+#include <array>
+#include <functional>
+#include <map>
+
+class QButtonGroup;
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+
+namespace grhw {
+
+class FileDialogPort;
+class Level;
+
+class ToolsWindow : public QMainWindow, private LevelObserver
+{
+    Q_OBJECT
+
+public:
+    // endProgram runs for File > Close and for the window's own close button.
+    ToolsWindow(Level &level, FileDialogPort &dialogs, std::function<void()> endProgram);
+    ~ToolsWindow() override;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    using FieldBoxes = std::array<QLineEdit *, 5>; // indexed by fieldIndex()
+
+    void buildPalette(QWidget *client);
+    void buildFieldLabels(QWidget *client);
+    void buildCounterLine(QWidget *client);
+    void buildMenus();
+    void setFocusOrder();
+    void addPaletteOption(QWidget *client, PaletteOption option, int index);
+
+    FieldBoxes &createFieldBoxes(int entry);
+    void placeInFocusOrder(int entry, const FieldBoxes &boxes);
+    void showFieldTextOf(int entry, Field field);
+    void showFieldGroupState(int entry);
+    void showPalette();
+    void showCounters();
+
+    // LevelObserver
+    void fieldGroupCreated(int entry) override;
+    void fieldGroupDestroyed(int entry) override;
+    void fieldGroupShownChanged(int entry) override;
+    void fieldTextChanged(int entry, Field field) override;
+    void counterChanged(Counter counter) override;
+    void paletteChanged() override;
+
+    Level &level_;
+    FileDialogPort &dialogs_;
+    std::function<void()> endProgram_;
+    QWidget *client_ = nullptr;
+    QButtonGroup *options_ = nullptr;
+    std::map<PaletteOption, QRadioButton *> optionButtons_;
+    std::map<int, FieldBoxes> fieldBoxes_; // by entry number
+    QLabel *currentEntry_ = nullptr;       // Obj
+    QLabel *entryCount_ = nullptr;         // NumOFObj
+    QWidget *nextButton_ = nullptr;
+    QWidget *prevButton_ = nullptr;
+};
+
+} // namespace grhw
