@@ -11,9 +11,15 @@
 namespace grhw {
 namespace {
 
-void show(Level &level, std::string_view text) { level.showMessage(std::string(text)); }
+void show(Level &level, std::string_view text)
+{
+    level.showMessage(std::string(text));
+}
 
-std::string quoted(const std::string &path) { return "\"" + path + "\""; }
+std::string quoted(const std::string &path)
+{
+    return "\"" + path + "\"";
+}
 
 // The labels the Tools window puts beside the fields.
 std::string_view fieldLabel(Field field)
@@ -39,8 +45,8 @@ std::string_view consequence(UnreadableReason reason)
     case UnreadableReason::Comma:
         return "holds a comma, which would split it in two when the level is opened again";
     case UnreadableReason::LeadingQuote:
-        return "begins with a double quote, which would be taken for the start of a quoted text "
-               "when the level is opened again";
+        return "begins with a double quote and holds another one, so the text between them "
+               "would be taken for a quoted text when the level is opened again";
     case UnreadableReason::LineBreak:
         return "holds a line break, which would split it over two lines of the level file";
     case UnreadableReason::NotUtf8:

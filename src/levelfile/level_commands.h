@@ -16,7 +16,8 @@ inline constexpr std::string_view kSaveReminder =
 inline constexpr std::string_view kInvalidLevel =
     "You level is currently invalid. You must have at least two Characters, one of which should "
     "be the Player!";
-inline constexpr std::string_view kMapNotEmpty = "Please, select ''New'' before loading and levels.";
+inline constexpr std::string_view kMapNotEmpty =
+    "Please, select ''New'' before loading and levels.";
 } // namespace messages
 
 inline constexpr std::string_view kSaveDialogTitle = "Save As";

@@ -107,15 +107,14 @@ LevelFileItems readLevelFile(const std::string &path)
 ItemCount countEntries(const std::vector<std::string> &items)
 {
     constexpr std::size_t kItemsPerEntry = 6; // five fields and the separator
-    const auto isEmpty = [](const std::string &item) { return item.empty(); };
-    if (std::all_of(items.begin(), items.end(), isEmpty)) {
-        return {0, 0, ItemCountProblem::Empty};
-    }
     // The last entry has no separator after it: n items hold (n + 1) / 6 entries.
     std::size_t used = items.size();
     while ((used + 1) % kItemsPerEntry != 0) {
-        if (!items[used - 1].empty()) {
-            return {0, 0, ItemCountProblem::NotWholeEntries};
+        if (used == 0 || !items[used - 1].empty()) {
+            // Nothing but blank lines is no level at all; anything else is a damaged one.
+            const bool blank = std::all_of(items.begin(), items.end(),
+                                           [](const std::string &item) { return item.empty(); });
+            return {0, 0, blank ? ItemCountProblem::Empty : ItemCountProblem::NotWholeEntries};
         }
         --used;
     }

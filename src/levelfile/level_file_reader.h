@@ -34,10 +34,11 @@ LevelFileItems readLevelFile(const std::string &path);
 
 // What keeps a list of items from being a level: entry i takes items 6(i-1)+1 .. 6(i-1)+5, the
 // item after them separates it from the next entry.
-enum class ItemCountProblem {
-    Empty,          // no items, or only empty ones
+enum class ItemCountProblem
+{
+    Empty, // no items, or only empty ones that give no whole entry
     NotWholeEntries,
-    TooManyItems    // above kMaxLevelItems
+    TooManyItems // above kMaxLevelItems
 };
 
 struct ItemCount

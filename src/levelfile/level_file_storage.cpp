@@ -7,7 +7,10 @@
 namespace grhw {
 namespace {
 
-FileError errorOf(const QFileDevice &file) { return FileError{file.errorString().toStdString()}; }
+FileError errorOf(const QFileDevice &file)
+{
+    return FileError{file.errorString().toStdString()};
+}
 
 bool writeAll(QFileDevice &file, std::string_view bytes)
 {
@@ -63,9 +66,6 @@ std::optional<FileError> saveFileBytes(const std::string &path, std::string_view
 FileBytes readFileBytes(const std::string &path)
 {
     const QString name = QString::fromStdString(path);
-    if (QFileInfo(name).isDir()) {
-        return {{}, FileError{"it is a folder"}};
-    }
     QFile file(name);
     if (!file.open(QIODevice::ReadOnly)) {
         return {{}, errorOf(file)};

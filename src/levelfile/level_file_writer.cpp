@@ -13,7 +13,8 @@ std::optional<UnreadableReason> unreadableReason(const std::string &text, bool s
     if (text.find(',') != std::string::npos) {
         return UnreadableReason::Comma;
     }
-    if (text.starts_with('"')) {
+    // A leading quote with no partner after it is read as an ordinary character.
+    if (text.starts_with('"') && text.find('"', 1) != std::string::npos) {
         return UnreadableReason::LeadingQuote;
     }
     if (text.find_first_of("\r\n") != std::string::npos) {
@@ -56,7 +57,8 @@ std::optional<UnreadableText> findUnreadableText(const std::vector<FieldTexts> &
     for (std::size_t i = 0; i < entries.size(); ++i) {
         for (const Field field : kFieldsInFileOrder) {
             const bool startsTheFile = i == 0 && field == kFieldsInFileOrder.front();
-            if (const auto reason = unreadableReason(entries[i][fieldIndex(field)], startsTheFile)) {
+            if (const auto reason =
+                    unreadableReason(entries[i][fieldIndex(field)], startsTheFile)) {
                 return UnreadableText{static_cast<int>(i) + 1, field, *reason};
             }
         }

@@ -20,11 +20,12 @@ std::optional<FileError> writeLevelFile(const std::string &path,
                                         const std::vector<FieldTexts> &entries);
 
 // Why a text, written unquoted, would not come back the same from the reader.
-enum class UnreadableReason {
-    Comma,           // ends an item: the text comes back split and later items move on
-    LeadingQuote,    // opens a quoted item
-    LineBreak,       // ends a line
-    NotUtf8,         // the file would be read as Latin-1
+enum class UnreadableReason
+{
+    Comma,               // ends an item: the text comes back split and later items move on
+    LeadingQuote,        // with another quote after it, makes a quoted item
+    LineBreak,           // ends a line
+    NotUtf8,             // the file would be read as Latin-1
     LeadingByteOrderMark // at the very start of the file it is taken for an encoding mark
 };
 

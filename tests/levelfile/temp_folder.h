@@ -1,0 +1,78 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+
+namespace grhw::testing {
+
+// A folder of the test's own, removed with everything in it at the end.
+class TempFolder
+{
+public:
+    TempFolder()
+    {
+        std::string name =
+            (std::filesystem::temp_directory_path() / "grhw-levelfile-XXXXXX").string();
+        if (mkdtemp(name.data()) == nullptr) {
+            ADD_FAILURE() << "cannot make a temporary folder";
+        }
+        path_ = name;
+    }
+    ~TempFolder()
+    {
+        std::error_code ignored;
+        std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::add, ignored);
+        std::filesystem::remove_all(path_, ignored);
+    }
+    TempFolder(const TempFolder &) = delete;
+    TempFolder &operator=(const TempFolder &) = delete;
+
+    std::string operator/(const std::string &name) const { return (path_ / name).string(); }
+
+    // The names in the folder, so a test sees any file left behind.
+    std::set<std::string> names() const
+    {
+        std::set<std::string> found;
+        for (const auto &item : std::filesystem::directory_iterator(path_)) {
+            found.insert(item.path().filename().string());
+        }
+        return found;
+    }
+
+private:
+    std::filesystem::path path_;
+};
+
+inline void writeBytes(const std::string &path, const std::string &bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+    ASSERT_TRUE(out.good()) << path;
+}
+
+inline std::string readBytes(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_TRUE(in.good()) << path;
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The number of files this process has open.
+inline int openFileCount()
+{
+    int count = 0;
+    for ([[maybe_unused]] const auto &item : std::filesystem::directory_iterator("/proc/self/fd")) {
+        ++count;
+    }
+    return count;
+}
+
+} // namespace grhw::testing
