@@ -1,0 +1,57 @@
+#pragma once
+
+#include "level_change_counter.h"
+#include "scripted_file_dialog_port.h"
+#include "temp_folder.h"
+
+#include "model/level.h"
+#include "model/placement.h"
+#include "support/recording_message_port.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace grhw::testing {
+
+using Messages = std::vector<std::string>;
+
+inline const std::string kSaveReminder =
+    "Please note that GRHW loads levels in sequence eg. 001, 002 ... 009, 010, 011 etc... So make "
+    "sure there are no gaps between numbers.";
+inline const std::string kInvalidLevel = "You level is currently invalid. You must have at least "
+                                         "two Characters, one of which should be the Player!";
+inline const std::string kMapNotEmpty = "Please, select ''New'' before loading and levels.";
+inline const std::string kFilter = "Text Files (*.txt)|*.txt";
+
+// Names a parameterised case by its `name`.
+template <typename Case> std::string caseName(const ::testing::TestParamInfo<Case> &info)
+{
+    return info.param.name;
+}
+
+// A level with recorded messages, scripted dialogs and a folder of the test's own.
+class LevelCommandTest : public ::testing::Test
+{
+protected:
+    // A left click on the map: the Player first, then gunners (the palette switches itself).
+    void click(float x, float y) { mapMouseUp(level, MouseButton::Left, x, y); }
+    void switchPalette() { mapMouseUp(level, MouseButton::Right, 0, 0); }
+
+    FieldTexts textsOf(int entry) const
+    {
+        FieldTexts texts;
+        for (const Field field : kFieldsInFileOrder) {
+            texts[fieldIndex(field)] = level.field(entry, field);
+        }
+        return texts;
+    }
+
+    RecordingMessagePort messageLog;
+    Level level{messageLog};
+    ScriptedFileDialogPort dialogs{messageLog};
+    TempFolder folder;
+};
+
+} // namespace grhw::testing
