@@ -1,0 +1,86 @@
+// Any bytes through the level file reader: it must end, give UTF-8 items and a sound entry
+// count, and a level made of those items must come back unchanged through the writer.
+
+#include "fuzz_check.h"
+
+#include "levelfile/level_file_reader.h"
+#include "levelfile/level_file_writer.h"
+#include "levelfile/text_encoding.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+using grhw::fuzz::check;
+
+// The entries whose fields the items fill, positions past the last item left empty.
+std::vector<grhw::FieldTexts> entriesOf(const std::vector<std::string> &items)
+{
+    std::vector<grhw::FieldTexts> entries((items.size() + 5) / 6);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i % 6 != 5) {
+            entries[i / 6][i % 6] = items[i];
+        }
+    }
+    return entries;
+}
+
+// What the reader gives for a level file of these entries: the fields, an empty separator
+// between two entries.
+std::vector<std::string> itemsOf(const std::vector<grhw::FieldTexts> &entries)
+{
+    std::vector<std::string> items;
+    for (const grhw::FieldTexts &texts : entries) {
+        if (!items.empty()) {
+            items.emplace_back();
+        }
+        items.insert(items.end(), texts.begin(), texts.end());
+    }
+    return items;
+}
+
+void checkCount(const std::vector<std::string> &items)
+{
+    const grhw::ItemCount count = grhw::countEntries(items);
+    check(count.used <= items.size(), "the count uses no more items than were read");
+    if (count.problem) {
+        check(count.entries == 0, "a refused file counts no entries");
+        return;
+    }
+    check((count.used + 1) % 6 == 0, "a whole number of entries");
+    check(count.entries >= 1 && count.used + 1 == 6 * static_cast<std::size_t>(count.entries),
+          "the entries match the items used");
+    check(count.used <= static_cast<std::size_t>(grhw::kMaxLevelItems), "at most 600 items");
+    for (std::size_t i = count.used; i < items.size(); ++i) {
+        check(items[i].empty(), "only empty items are dropped from the end");
+    }
+}
+
+void checkRoundTrip(const std::vector<std::string> &items)
+{
+    const std::vector<grhw::FieldTexts> entries = entriesOf(items);
+    if (entries.empty() || grhw::findUnreadableText(entries)) {
+        return;
+    }
+    check(grhw::readLevelItems(grhw::levelFileBytes(entries)) == itemsOf(entries),
+          "a written level reads back as written");
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    const std::string_view bytes(reinterpret_cast<const char *>(data), size);
+    const std::vector<std::string> items = grhw::readLevelItems(bytes);
+    for (const std::string &item : items) {
+        check(grhw::isUtf8(item), "every item is UTF-8");
+        check(item.size() <= 2 * size, "no item is longer than its bytes decoded");
+    }
+    checkCount(items);
+    checkRoundTrip(items);
+    return 0;
+}

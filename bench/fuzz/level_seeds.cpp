@@ -1,0 +1,74 @@
+// grhw-fuzz-seeds <folder>: writes the level files the fuzz targets start from, as Save writes
+// them, and the few variants that the format allows and Save never writes.
+
+#include "support/sample_level.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+std::string withoutLastLineEnd(std::string bytes)
+{
+    bytes.resize(bytes.size() - 2);
+    return bytes;
+}
+
+std::string withLineEnds(const std::string &bytes, const std::string &lineEnd)
+{
+    std::string converted;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes.compare(i, 2, "\r\n") == 0) {
+            converted += lineEnd;
+            ++i;
+        } else {
+            converted += bytes[i];
+        }
+    }
+    return converted;
+}
+
+std::vector<std::pair<std::string, std::string>> seeds()
+{
+    using grhw::bench::sampleLevel;
+    using grhw::bench::sampleLevelFile;
+    std::vector<grhw::FieldTexts> oddTexts = sampleLevel(4);
+    oddTexts[1] = {"2", "", "Blue", "-5", "12000"};  // corrected by the edit rules
+    oddTexts[2] = {"7", "0", "1", "1e3", "&H10"};     // a bad type, rank 0, the Player's team
+    oddTexts[3] = {"3", "2", "Grün", " 40 ", "5000"}; // non-ASCII, blanks
+    return {
+        {"two-entries.txt", sampleLevelFile(2)},
+        {"ten-entries.txt", sampleLevelFile(10)},
+        {"hundred-entries.txt", sampleLevelFile(100)},
+        {"odd-texts.txt", grhw::levelFileBytes(oddTexts)},
+        {"no-last-line-end.txt", withoutLastLineEnd(sampleLevelFile(3))},
+        {"lf-line-ends.txt", withLineEnds(sampleLevelFile(3), "\n")},
+        {"cr-line-ends.txt", withLineEnds(sampleLevelFile(3), "\r")},
+        {"quoted-items.txt", "\"1\"\r\n\"1,5\"\r\n1\r\n100,200\r\n\"300\r\n\r\n2\r\n1\r\n2\r\n50\r\n60\r\n"},
+    };
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: grhw-fuzz-seeds <folder>\n");
+        return 2;
+    }
+    const std::filesystem::path folder = argv[1];
+    std::filesystem::create_directories(folder);
+    for (const auto &[name, bytes] : seeds()) {
+        std::ofstream out(folder / name, std::ios::binary | std::ios::trunc);
+        out << bytes;
+        if (!out.flush()) {
+            std::fprintf(stderr, "grhw-fuzz-seeds: cannot write %s\n", (folder / name).c_str());
+            return 1;
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+// Levels as the editor makes them: the Player first, then gunners and bunkers by turns, spread
+// over the map, with the rank and teams that placement gives. No edit rule objects to any text.
+
+#include "levelfile/level_file_writer.h"
+
+#include <string>
+#include <vector>
+
+namespace grhw::bench {
+
+inline std::vector<FieldTexts> sampleLevel(int entries)
+{
+    std::vector<FieldTexts> level;
+    for (int i = 0; i < entries; ++i) {
+        const int column = i % 10;
+        const int row = i / 10;
+        const std::string type = i == 0 ? "1" : (i % 2 == 1 ? "2" : "3");
+        const std::string team = i == 0 ? "1" : "2";
+        level.push_back({type, "1", team, std::to_string(300 + 900 * column),
+                         std::to_string(9400 - 900 * row)});
+    }
+    return level;
+}
+
+// The bytes Save writes for sampleLevel(entries): 6 * entries - 1 lines.
+inline std::string sampleLevelFile(int entries) { return levelFileBytes(sampleLevel(entries)); }
+
+} // namespace grhw::bench
