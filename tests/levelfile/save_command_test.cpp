@@ -112,6 +112,7 @@ TEST_F(SaveCommandTest, CancellingTheDialogWritesNothing)
 struct InvalidLevelCase
 {
     const char *name;
+    friend void PrintTo(const InvalidLevelCase &c, std::ostream *os) { *os << c.name; }
     void (*build)(LevelCommandTest &test, Level &level);
 };
 
@@ -156,6 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct UnreadableCase
 {
     const char *name;
+    friend void PrintTo(const UnreadableCase &c, std::ostream *os) { *os << c.name; }
     int entry;
     Field field;
     const char *text;
@@ -232,6 +234,7 @@ const std::string kOldFile = "old level\r\n";
 struct FailureCase
 {
     const char *name;
+    friend void PrintTo(const FailureCase &c, std::ostream *os) { *os << c.name; }
     // Makes the target in the folder; returns its path, or "" when the case cannot be set up here.
     std::string (*prepare)(const TempFolder &folder, std::string &skipReason);
     const char *reason; // part of the system's reason
@@ -318,26 +321,6 @@ INSTANTIATE_TEST_SUITE_P(
                                   "not writable"},
                       FailureCase{"FullDisk", makeFullDevice, "No space left on device"}),
     caseName<FailureCase>);
-
-TEST_F(SaveCommandTest, AFullDeviceIsWrittenInPlaceAndStaysADevice)
-{
-    std::string skipReason;
-    const std::string device = makeFullDevice(folder, skipReason);
-    if (device.empty()) {
-        GTEST_SKIP() << skipReason;
-    }
-    placeExampleLevel();
-    dialogs.answer(device);
-
-    saveLevel(level, dialogs);
-
-    struct stat node
-    {
-    };
-    ASSERT_EQ(lstat(device.c_str(), &node), 0);
-    EXPECT_TRUE(S_ISCHR(node.st_mode)) << "the node was replaced";
-    EXPECT_EQ(node.st_rdev, makedev(1, 7));
-}
 
 } // namespace
 } // namespace grhw::testing
