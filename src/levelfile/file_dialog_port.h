@@ -4,8 +4,9 @@
 
 namespace grhw {
 
-// The open and save file dialogs. Each returns the chosen path, or the empty text when the user
-// cancels. The editor hands in Qt's dialogs, tests a scripted port.
+// The open and save file dialogs. Each takes a title and a filter of one file type written as
+// "description|pattern" ("Text Files (*.txt)|*.txt"), and returns the chosen path (UTF-8), or the
+// empty text when the user cancels. The editor hands in Qt's dialogs, tests a scripted port.
 class FileDialogPort
 {
 public:
