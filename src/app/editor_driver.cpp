@@ -331,7 +331,7 @@ std::vector<std::string> EditorDriver::entryLines() const
         for (const char *field : kFieldNames) {
             const auto *box = find<QLineEdit>(
                 toolsWindow(), QStringLiteral("%1_%2").arg(QString::fromLatin1(field)).arg(entry));
-            line += " " + (box == nullptr ? std::string("missing") : quoted(utf8(box->text())));
+            line += " " + (box == nullptr ? std::string("missing") : quotedText(utf8(box->text())));
         }
         lines.push_back(line);
     }

@@ -31,7 +31,7 @@ public:
     explicit RecordingMessages(Transcript &transcript) : transcript_(transcript) {}
     void showMessage(const std::string &text) override
     {
-        transcript_.push_back("message " + quoted(text));
+        transcript_.push_back("message " + quotedText(text));
     }
 
 private:
@@ -63,8 +63,8 @@ private:
             path = std::move(answers_.front());
             answers_.pop_front();
         }
-        transcript_.push_back("dialog " + quoted(title) + " " + quoted(filter) + " -> " +
-                              (path ? quoted(*path) : std::string("cancel")));
+        transcript_.push_back("dialog " + quotedText(title) + " " + quotedText(filter) + " -> " +
+                              (path ? quotedText(*path) : std::string("cancel")));
         return path.value_or(std::string());
     }
 
@@ -374,13 +374,13 @@ private:
         }
         std::error_code error;
         if (!std::filesystem::is_regular_file(name, error)) {
-            transcript_.push_back("file " + quoted(name) + " missing");
+            transcript_.push_back("file " + quotedText(name) + " missing");
             return;
         }
         std::ifstream in(name, std::ios::binary);
         const std::string content((std::istreambuf_iterator<char>(in)),
                                   std::istreambuf_iterator<char>());
-        transcript_.push_back("file " + quoted(name) + " \"" + escapedFileContent(content) + "\"");
+        transcript_.push_back("file " + quotedText(name) + " \"" + escapedFileContent(content) + "\"");
     }
 
     Transcript transcript_;

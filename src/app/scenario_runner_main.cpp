@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
+#include <QtGlobal>
 
 #include <fstream>
 #include <iostream>
@@ -27,6 +28,17 @@ struct Options
     bool print = false;
     std::string script;
 };
+
+// Notes of the platform that say nothing about the script, printed on every run of the offscreen
+// platform as root or without a session; everything else Qt reports still goes to stderr.
+void dropPlatformNotes(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    const bool note = message.contains(QLatin1String("propagateSizeHints")) ||
+                      message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR"));
+    if (!note || type == QtCriticalMsg || type == QtFatalMsg) {
+        std::cerr << qFormatLogMessage(type, context, message).toStdString() << "\n";
+    }
+}
 
 std::optional<Options> parseOptions(int argc, char *argv[])
 {
@@ -104,6 +116,7 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
+    qInstallMessageHandler(dropPlatformNotes);
     QApplication app(argc, argv);
     return runScript(*options, script);
 }

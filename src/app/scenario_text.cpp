@@ -72,7 +72,7 @@ std::string decodeText(std::string_view text)
     return bytes;
 }
 
-std::string quoted(std::string_view utf8)
+std::string quotedText(std::string_view utf8)
 {
     std::string out = "\"";
     for (const char c : utf8) {

@@ -13,7 +13,7 @@ namespace grhw::scenario {
 std::string decodeText(std::string_view text);
 
 // A transcript text in quotes: \ and " escaped, bytes below 0x20 as \xHH, the rest as it is.
-std::string quoted(std::string_view utf8);
+std::string quotedText(std::string_view utf8);
 
 // A file's bytes for the `file` line: \r \n \t \\ \" escaped, every other byte below 0x20 or
 // above 0x7E as \xHH.

@@ -59,7 +59,8 @@ void MarkerWidget::mousePressEvent(QMouseEvent *event) { event->accept(); }
 void MarkerWidget::mouseReleaseEvent(QMouseEvent *event)
 {
     event->accept();
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+    // The release must still be over the marker; the pointer may stand at a fraction of a pixel.
+    if (event->button() == Qt::LeftButton && QRectF(rect()).contains(event->position())) {
         emit clicked(entry_);
     }
 }

@@ -55,16 +55,6 @@ constexpr int kFieldBoxLeft = 1500;
 constexpr int kFieldBoxWidth = 2250;
 constexpr int kRowHeight = 375;
 
-const FieldRow &rowOf(Field field)
-{
-    for (const FieldRow &row : kFieldRows) {
-        if (row.field == field) {
-            return row;
-        }
-    }
-    return kFieldRows[0];
-}
-
 struct PaletteRow
 {
     PaletteOption option;
