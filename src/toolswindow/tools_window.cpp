@@ -17,6 +17,8 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 
 #include <limits>
 #include <utility>
@@ -77,6 +79,28 @@ public:
 
 protected:
     bool hitButton(const QPoint &pos) const override { return rect().contains(pos); }
+};
+
+// A command button whose caption wraps onto further lines where it is wider than the button,
+// as "<-- Prev" is in its 57-pixel button.
+class WrappingCaptionButton : public QPushButton
+{
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void paintEvent(QPaintEvent * /*event*/) override
+    {
+        QStylePainter painter(this);
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        const QString caption = option.text;
+        option.text.clear();
+        painter.drawControl(QStyle::CE_PushButton, option);
+        const QRect area = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
+        painter.drawItemText(area, Qt::AlignCenter | Qt::TextWordWrap, option.palette,
+                             isEnabled(), caption, QPalette::ButtonText);
+    }
 };
 
 template <typename Widget>
@@ -225,10 +249,10 @@ void ToolsWindow::buildFieldLabels(QWidget *client)
 
 void ToolsWindow::buildCounterLine(QWidget *client)
 {
-    auto *prev = placed(new QPushButton(QStringLiteral("<-- Prev"), client), "Prev",
-                        twipsRect(120, 6960, 855, 735));
-    auto *next = placed(new QPushButton(QStringLiteral("--> Next"), client), "Next",
-                        twipsRect(2880, 6960, 855, 735));
+    QPushButton *prev = placed(new WrappingCaptionButton(QStringLiteral("<-- Prev"), client),
+                               "Prev", twipsRect(120, 6960, 855, 735));
+    QPushButton *next = placed(new WrappingCaptionButton(QStringLiteral("--> Next"), client),
+                               "Next", twipsRect(2880, 6960, 855, 735));
     for (QPushButton *button : {prev, next}) {
         button->setFont(layoutFont(kTextPoints));
         button->setAutoDefault(false);
