@@ -10,7 +10,7 @@ namespace {
 
 constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::string_view kItemEnds = ",\r\n";
-constexpr std::string_view kLineEnds = "\r\n";
+constexpr std::string_view kQuoteOrLineEnds = "\"\r\n";
 
 // Splits the bytes into items, undoing the quoting.
 class ItemScanner
@@ -60,9 +60,10 @@ private:
     {
         std::string item;
         if (!atEnd() && bytes_[position_] == '"') {
-            const std::size_t lineEnd = find(kLineEnds, position_ + 1);
-            const std::size_t closing = bytes_.find('"', position_ + 1);
-            if (closing < lineEnd) {
+            // Looking no further than the partner or the line end keeps a long line of quoted
+            // items from being scanned to its end once per item.
+            const std::size_t closing = find(kQuoteOrLineEnds, position_ + 1);
+            if (closing < bytes_.size() && bytes_[closing] == '"') {
                 item = bytes_.substr(position_ + 1, closing - position_ - 1);
                 position_ = closing + 1;
             }
