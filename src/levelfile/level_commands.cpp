@@ -21,24 +21,6 @@ std::string quoted(const std::string &path)
     return "\"" + path + "\"";
 }
 
-// The labels the Tools window puts beside the fields.
-std::string_view fieldLabel(Field field)
-{
-    switch (field) {
-    case Field::CType:
-        return "Type";
-    case Field::Rank:
-        return "Rank";
-    case Field::Team:
-        return "Team";
-    case Field::XPOS:
-        return "X Pos";
-    case Field::ZPOS:
-        return "Z Pos";
-    }
-    return "";
-}
-
 std::string_view consequence(UnreadableReason reason)
 {
     switch (reason) {

@@ -55,9 +55,7 @@ MapWindow::MapWindow(Level &level, std::function<void()> endProgram)
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Map"));
     setWindowIcon(programIcon());
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowCloseButtonHint);
+    setWindowFlags(frameWithoutMaximizeButton());
 
     mapArea_ = new MapArea(this);
     mapArea_->setGeometry(twipsRect(0, 0, kMapAreaWidth, kMapAreaHeight));

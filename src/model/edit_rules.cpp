@@ -22,7 +22,10 @@ Picture pictureOfTypeText(const std::string &text)
     return Picture::None;
 }
 
-void show(Level &level, std::string_view text) { level.showMessage(std::string(text)); }
+void show(Level &level, std::string_view text)
+{
+    level.showMessage(std::string(text));
+}
 
 void typeRule(Level &level, int entry)
 {
@@ -40,7 +43,8 @@ void typeRule(Level &level, int entry)
         show(level, messages::kOnlyFirstEntryIsPlayer);
         level.setField(entry, Field::CType, "2");
     }
-    // Only the exact codes choose a picture: '01' or '2.5' pass the range test but keep the old one.
+    // Only the exact codes choose a picture: '01' or '2.5' pass the range test but keep the old
+    // one.
     const Picture picture = pictureOfTypeText(level.field(entry, Field::CType));
     if (picture != Picture::None) {
         level.setMarkerPicture(entry, picture);

@@ -12,7 +12,8 @@ namespace grhw {
 class Level;
 
 namespace messages {
-inline constexpr std::string_view kFirstEntryMustBePlayer = "First Entry Must Always be 1.(ie Player)";
+inline constexpr std::string_view kFirstEntryMustBePlayer =
+    "First Entry Must Always be 1.(ie Player)";
 inline constexpr std::string_view kOnlyTypes123 =
     "Only Numbers 1,2 & 3 are valid entries. 1=Player, 2=Enemy, 3=Building";
 inline constexpr std::string_view kOnlyFirstEntryIsPlayer = "Only First Entry Can be 1.";

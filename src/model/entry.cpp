@@ -19,4 +19,21 @@ std::string_view fieldName(Field field)
     return {};
 }
 
+std::string_view fieldLabel(Field field)
+{
+    switch (field) {
+    case Field::CType:
+        return "Type";
+    case Field::Rank:
+        return "Rank";
+    case Field::Team:
+        return "Team";
+    case Field::XPOS:
+        return "X Pos";
+    case Field::ZPOS:
+        return "Z Pos";
+    }
+    return {};
+}
+
 } // namespace grhw

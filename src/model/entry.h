@@ -7,24 +7,47 @@
 namespace grhw {
 
 // The five fields of an entry, in the order a level file stores them.
-enum class Field { CType, Rank, Team, XPOS, ZPOS };
+enum class Field
+{
+    CType,
+    Rank,
+    Team,
+    XPOS,
+    ZPOS
+};
 
 inline constexpr std::array<Field, 5> kFieldsInFileOrder = {Field::CType, Field::Rank, Field::Team,
                                                             Field::XPOS, Field::ZPOS};
 
 // The order in which the Tools window stacks the boxes, top row first (Z Pos above X Pos); the
 // program shows and hides a group's boxes in this order.
-inline constexpr std::array<Field, 5> kFieldsInScreenOrder = {Field::CType, Field::Rank, Field::Team,
-                                                              Field::ZPOS, Field::XPOS};
+inline constexpr std::array<Field, 5> kFieldsInScreenOrder = {
+    Field::CType, Field::Rank, Field::Team, Field::ZPOS, Field::XPOS};
 
-constexpr std::size_t fieldIndex(Field field) { return static_cast<std::size_t>(field); }
+constexpr std::size_t fieldIndex(Field field)
+{
+    return static_cast<std::size_t>(field);
+}
 
-std::string_view fieldName(Field field); // "CType", "Rank", "Team", "XPOS", "ZPOS"
+std::string_view fieldName(Field field);  // "CType", "Rank", "Team", "XPOS", "ZPOS"
+std::string_view fieldLabel(Field field); // as the Tools window labels it: "Type" ... "X Pos"
 
 // Object types: the code written into CType, the palette option and the picture.
-enum class Picture { None, Player, Gunner, Bunker };
+enum class Picture
+{
+    None,
+    Player,
+    Gunner,
+    Bunker
+};
 
-enum class PaletteOption { None, Player, Gunner, Bunker };
+enum class PaletteOption
+{
+    None,
+    Player,
+    Gunner,
+    Bunker
+};
 
 // One entry's five texts, indexed by fieldIndex().
 using FieldTexts = std::array<std::string, 5>;
@@ -54,8 +77,8 @@ struct Marker
 };
 
 // Marker 0: never shown, never clicked; every new marker starts as a copy of it.
-inline constexpr Marker kTemplateMarker{Picture::None, 9720.0F, 1920.0F, 495.0F, 375.0F, false,
-                                        false};
+inline constexpr Marker kTemplateMarker{Picture::None, 9720.0F, 1920.0F, 495.0F,
+                                        375.0F,        false,   false};
 
 // Limits of the level.
 inline constexpr double kPlacementLimit = 99; // placing stops once the count reads this

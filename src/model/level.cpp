@@ -54,7 +54,10 @@ Level::Level(MessagePort &messages) : messages_(messages)
     markers_.push_back(kTemplateMarker);
 }
 
-void Level::addObserver(LevelObserver *observer) { observers_.push_back(observer); }
+void Level::addObserver(LevelObserver *observer)
+{
+    observers_.push_back(observer);
+}
 
 void Level::removeObserver(LevelObserver *observer)
 {
@@ -111,14 +114,20 @@ void Level::destroyMarker(int entry)
 
 // --- Field groups ----------------------------------------------------------------------------
 
-bool Level::hasFieldGroup(int entry) const { return holds(fieldGroups_, entry); }
+bool Level::hasFieldGroup(int entry) const
+{
+    return holds(fieldGroups_, entry);
+}
 
 const FieldGroup *Level::fieldGroup(int entry) const
 {
     return hasFieldGroup(entry) ? &*fieldGroups_[static_cast<std::size_t>(entry)] : nullptr;
 }
 
-int Level::highestFieldGroup() const { return highestHeld(fieldGroups_); }
+int Level::highestFieldGroup() const
+{
+    return highestHeld(fieldGroups_);
+}
 
 const std::string &Level::field(int entry, Field which) const
 {
@@ -155,14 +164,20 @@ void Level::setFieldGroupShown(int entry, bool shown)
 
 // --- Markers ---------------------------------------------------------------------------------
 
-bool Level::hasMarker(int entry) const { return holds(markers_, entry); }
+bool Level::hasMarker(int entry) const
+{
+    return holds(markers_, entry);
+}
 
 const Marker *Level::marker(int entry) const
 {
     return hasMarker(entry) ? &*markers_[static_cast<std::size_t>(entry)] : nullptr;
 }
 
-int Level::highestMarker() const { return highestHeld(markers_); }
+int Level::highestMarker() const
+{
+    return highestHeld(markers_);
+}
 
 Marker *Level::mutableMarker(int entry)
 {
@@ -170,7 +185,8 @@ Marker *Level::mutableMarker(int entry)
     return entry >= 1 && hasMarker(entry) ? &*markers_[static_cast<std::size_t>(entry)] : nullptr;
 }
 
-template <typename Value> void Level::setMarkerProperty(int entry, Value Marker::*property, Value value)
+template <typename Value>
+void Level::setMarkerProperty(int entry, Value Marker::*property, Value value)
 {
     Marker *m = mutableMarker(entry);
     if (m == nullptr || m->*property == value) {
@@ -184,9 +200,18 @@ void Level::setMarkerPicture(int entry, Picture picture)
 {
     setMarkerProperty(entry, &Marker::picture, picture);
 }
-void Level::setMarkerLeft(int entry, float left) { setMarkerProperty(entry, &Marker::left, left); }
-void Level::setMarkerTop(int entry, float top) { setMarkerProperty(entry, &Marker::top, top); }
-void Level::setMarkerShown(int entry, bool shown) { setMarkerProperty(entry, &Marker::shown, shown); }
+void Level::setMarkerLeft(int entry, float left)
+{
+    setMarkerProperty(entry, &Marker::left, left);
+}
+void Level::setMarkerTop(int entry, float top)
+{
+    setMarkerProperty(entry, &Marker::top, top);
+}
+void Level::setMarkerShown(int entry, bool shown)
+{
+    setMarkerProperty(entry, &Marker::shown, shown);
+}
 void Level::setMarkerEnabled(int entry, bool enabled)
 {
     setMarkerProperty(entry, &Marker::enabled, enabled);

@@ -91,7 +91,8 @@ public:
 private:
     template <typename Notify> void notify(Notify &&notifyOne);
     Marker *mutableMarker(int entry);
-    template <typename Value> void setMarkerProperty(int entry, Value Marker::*property, Value value);
+    template <typename Value>
+    void setMarkerProperty(int entry, Value Marker::*property, Value value);
 
     MessagePort &messages_;
     std::vector<LevelObserver *> observers_;

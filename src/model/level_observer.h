@@ -4,7 +4,11 @@
 
 namespace grhw {
 
-enum class Counter { NumOFObj, Obj };
+enum class Counter
+{
+    NumOFObj,
+    Obj
+};
 
 // What a view of the level listens to. Every change the model makes is announced once, after it
 // has been made, so a view only ever copies the model's state into its widgets.

@@ -26,8 +26,14 @@ void newLevel(Level &level)
     level.destroyMarker(1);
 }
 
-void showAbout(Level &level) { level.showMessage(std::string(messages::kAbout)); }
+void showAbout(Level &level)
+{
+    level.showMessage(std::string(messages::kAbout));
+}
 
-void showHelp(Level &level) { level.showMessage(std::string(messages::kHelpMe)); }
+void showHelp(Level &level)
+{
+    level.showMessage(std::string(messages::kHelpMe));
+}
 
 } // namespace grhw

@@ -8,9 +8,15 @@
 namespace grhw {
 namespace {
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
-bool isSkippedByLenientReading(char c) { return c == ' ' || c == '\t' || c == '\n'; }
+bool isSkippedByLenientReading(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n';
+}
 
 int digitValue(char c, int base)
 {
@@ -193,8 +199,14 @@ std::optional<std::int16_t> readWhole(std::string_view text)
     return toEntryNumber(*value);
 }
 
-std::string numberText(double value) { return formatSignificant(value, 15); }
+std::string numberText(double value)
+{
+    return formatSignificant(value, 15);
+}
 
-std::string numberText(float value) { return formatSignificant(static_cast<double>(value), 7); }
+std::string numberText(float value)
+{
+    return formatSignificant(static_cast<double>(value), 7);
+}
 
 } // namespace grhw

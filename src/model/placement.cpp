@@ -64,7 +64,7 @@ void switchPalette(Level &level)
         return;
     }
     level.selectOption(level.selectedOption() == PaletteOption::Gunner ? PaletteOption::Bunker
-                                                                      : PaletteOption::Gunner);
+                                                                       : PaletteOption::Gunner);
 }
 
 } // namespace

@@ -8,7 +8,12 @@ namespace grhw {
 
 class Level;
 
-enum class MouseButton { Left = 1, Right = 2, Middle = 4 };
+enum class MouseButton
+{
+    Left = 1,
+    Right = 2,
+    Middle = 4
+};
 
 // A button released over the map (not over a marker) at x, y map units from the map's
 // top-left corner.

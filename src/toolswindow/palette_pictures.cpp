@@ -19,6 +19,12 @@ QPixmap palettePicture(Picture picture)
     return {};
 }
 
+Qt::WindowFlags frameWithoutMaximizeButton()
+{
+    return Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
+}
+
 QIcon programIcon() { return QIcon(QStringLiteral(":/grhw/icon.png")); }
 
 QFont layoutFont(double pointSize)

@@ -1,7 +1,8 @@
 #pragma once
 
-// The three palette pictures, shown on the Tools window and by the markers on the map, the
-// program icon both windows carry, and the font that stands in for the layout's "MS Sans Serif".
+// What both windows share of their look: the three palette pictures, shown on the Tools window
+// and by the markers on the map, the program icon, the frame without a maximize button, and the
+// font that stands in for the layout's "MS Sans Serif".
 
 #include "model/entry.h"
 
@@ -13,6 +14,7 @@ namespace grhw {
 
 QPixmap palettePicture(Picture picture); // a null pixmap for Picture::None
 QIcon programIcon();
+Qt::WindowFlags frameWithoutMaximizeButton(); // title, system menu, minimize and close
 QFont layoutFont(double pointSize);
 
 } // namespace grhw

@@ -37,18 +37,17 @@ constexpr double kOfPoints = 13.5;
 struct FieldRow
 {
     Field field;
-    const char *label;   // object name of the row's label
-    const char *caption; // its text
-    int top;             // twips
+    const char *label; // object name of the row's label
+    int top;           // twips
 };
 
 // Top row first: Z Pos stands above X Pos.
 constexpr std::array<FieldRow, 5> kFieldRows = {{
-    {Field::CType, "Label3", "Type", 2760},
-    {Field::Rank, "Label2", "Rank", 3480},
-    {Field::Team, "Label1", "Team", 4200},
-    {Field::ZPOS, "Label5", "Z Pos", 4920},
-    {Field::XPOS, "Label4", "X Pos", 5640},
+    {Field::CType, "Label3", 2760},
+    {Field::Rank, "Label2", 3480},
+    {Field::Team, "Label1", 4200},
+    {Field::ZPOS, "Label5", 4920},
+    {Field::XPOS, "Label4", 5640},
 }};
 
 constexpr int kFieldLabelLeft = 120;
@@ -98,21 +97,20 @@ protected:
         option.text.clear();
         painter.drawControl(QStyle::CE_PushButton, option);
         const QRect area = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
-        painter.drawItemText(area, Qt::AlignCenter | Qt::TextWordWrap, option.palette,
-                             isEnabled(), caption, QPalette::ButtonText);
+        painter.drawItemText(area, Qt::AlignCenter | Qt::TextWordWrap, option.palette, isEnabled(),
+                             caption, QPalette::ButtonText);
     }
 };
 
-template <typename Widget>
-Widget *placed(Widget *widget, const char *name, const QRect &geometry)
+template <typename Widget> Widget *placed(Widget *widget, const char *name, const QRect &geometry)
 {
     widget->setObjectName(QString::fromLatin1(name));
     widget->setGeometry(geometry);
     return widget;
 }
 
-QLabel *makeLabel(QWidget *client, const char *name, const char *caption, const QRect &geometry,
-                  double points)
+QLabel *makeLabel(QWidget *client, const char *name, std::string_view caption,
+                  const QRect &geometry, double points)
 {
     auto *label = placed(new QLabel(QString::fromLatin1(caption), client), name, geometry);
     label->setFont(layoutFont(points));
@@ -133,9 +131,7 @@ ToolsWindow::ToolsWindow(Level &level, FileDialogPort &dialogs, std::function<vo
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Tools"));
     setWindowIcon(programIcon());
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowCloseButtonHint);
+    setWindowFlags(frameWithoutMaximizeButton());
 
     client_ = new QWidget(this);
     client_->setObjectName(QStringLiteral("Client"));
@@ -161,7 +157,10 @@ ToolsWindow::ToolsWindow(Level &level, FileDialogPort &dialogs, std::function<vo
     level_.addObserver(this);
 }
 
-ToolsWindow::~ToolsWindow() { level_.removeObserver(this); }
+ToolsWindow::~ToolsWindow()
+{
+    level_.removeObserver(this);
+}
 
 void ToolsWindow::closeEvent(QCloseEvent *event)
 {
@@ -242,7 +241,7 @@ void ToolsWindow::addPaletteOption(QWidget *client, PaletteOption option, int in
 void ToolsWindow::buildFieldLabels(QWidget *client)
 {
     for (const FieldRow &row : kFieldRows) {
-        makeLabel(client, row.label, row.caption,
+        makeLabel(client, row.label, fieldLabel(row.field),
                   twipsRect(kFieldLabelLeft, row.top, kFieldLabelWidth, kRowHeight), kTextPoints);
     }
 }
@@ -377,9 +376,15 @@ void ToolsWindow::fieldGroupDestroyed(int entry)
     fieldBoxes_.erase(found);
 }
 
-void ToolsWindow::fieldGroupShownChanged(int entry) { showFieldGroupState(entry); }
+void ToolsWindow::fieldGroupShownChanged(int entry)
+{
+    showFieldGroupState(entry);
+}
 
-void ToolsWindow::fieldTextChanged(int entry, Field field) { showFieldTextOf(entry, field); }
+void ToolsWindow::fieldTextChanged(int entry, Field field)
+{
+    showFieldTextOf(entry, field);
+}
 
 // --- Counters and palette --------------------------------------------------------------------
 
@@ -389,7 +394,10 @@ void ToolsWindow::showCounters()
     entryCount_->setText(QString::fromStdString(level_.counterCaption(Counter::NumOFObj)));
 }
 
-void ToolsWindow::counterChanged(Counter /*counter*/) { showCounters(); }
+void ToolsWindow::counterChanged(Counter /*counter*/)
+{
+    showCounters();
+}
 
 void ToolsWindow::showPalette()
 {
@@ -407,6 +415,9 @@ void ToolsWindow::showPalette()
     options_->setExclusive(true);
 }
 
-void ToolsWindow::paletteChanged() { showPalette(); }
+void ToolsWindow::paletteChanged()
+{
+    showPalette();
+}
 
 } // namespace grhw

@@ -112,7 +112,8 @@ TEST_F(LevelTest, RankThatReadsZeroIsReportedNotCorrected)
     for (const auto &c : cases) {
         level.setField(1, Field::Rank, "9");
         level.setField(1, Field::Rank, c.text);
-        EXPECT_EQ(messageLog.take(), c.reported ? Messages{kRank} : Messages{}) << "'" << c.text << "'";
+        EXPECT_EQ(messageLog.take(), c.reported ? Messages{kRank} : Messages{})
+            << "'" << c.text << "'";
         EXPECT_EQ(level.field(1, Field::Rank), c.text);
     }
 }
@@ -161,7 +162,8 @@ TEST_F(LevelTest, PlayersTeamIsNeverTestedNorTestsOthers)
         level.setField(1, Field::Team, team);
     }
     EXPECT_TRUE(messageLog.messages.empty());
-    EXPECT_EQ(level.field(2, Field::Team), "5") << "entry 2 now shares the Player's team, unreported";
+    EXPECT_EQ(level.field(2, Field::Team), "5")
+        << "entry 2 now shares the Player's team, unreported";
 }
 
 // --- Coordinates -------------------------------------------------------------------------------
@@ -228,11 +230,10 @@ TEST_F(LevelTest, CoordinateLimitsAreInclusiveAndTextsStayAsTyped)
         float left;
         float top;
     } cases[] = {
-        {"0", false, 0, 10000},          {"10000", false, 10000, 0},
-        {"-0.001", true, 10, 9990},      {"10000.0001", true, 10, 9990},
-        {"5e3", false, 5000, 5000},      {" 500", false, 500, 9500},
-        {"2500", false, 2500, 7500},     {"", false, 0, 10000},
-        {"1e999", true, 10, 9990},       {"abc", false, 0, 10000},
+        {"0", false, 0, 10000},         {"10000", false, 10000, 0}, {"-0.001", true, 10, 9990},
+        {"10000.0001", true, 10, 9990}, {"5e3", false, 5000, 5000}, {" 500", false, 500, 9500},
+        {"2500", false, 2500, 7500},    {"", false, 0, 10000},      {"1e999", true, 10, 9990},
+        {"abc", false, 0, 10000},
     };
     for (const auto &c : cases) {
         level.setField(2, Field::XPOS, "1");
@@ -251,10 +252,7 @@ TEST_F(LevelTest, CoordinateLimitsAreInclusiveAndTextsStayAsTyped)
 class FieldAtMessageTime : public MessagePort
 {
 public:
-    void showMessage(const std::string &) override
-    {
-        seen.push_back(level->field(entry, field));
-    }
+    void showMessage(const std::string &) override { seen.push_back(level->field(entry, field)); }
     Level *level = nullptr;
     int entry = 0;
     Field field = Field::XPOS;
@@ -271,7 +269,8 @@ TEST(EditRuleOrder, MessageIsShownBeforeTheCorrection)
     {
         Field field;
         const char *text;
-    } cases[] = {{Field::XPOS, "-1"}, {Field::ZPOS, "12000"}, {Field::CType, "9"}, {Field::Team, "Text3"}};
+    } cases[] = {
+        {Field::XPOS, "-1"}, {Field::ZPOS, "12000"}, {Field::CType, "9"}, {Field::Team, "Text3"}};
     for (const auto &c : cases) {
         port.field = c.field;
         port.entry = 2;

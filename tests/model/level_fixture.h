@@ -43,6 +43,18 @@ protected:
         level.setMarkerEnabled(entry, true);
     }
 
+    // The entries whose field groups are shown, in increasing order.
+    std::vector<int> shownGroups() const
+    {
+        std::vector<int> shown;
+        for (int entry = 1; entry <= level.highestFieldGroup(); ++entry) {
+            if (level.fieldGroup(entry) && level.fieldGroup(entry)->shown) {
+                shown.push_back(entry);
+            }
+        }
+        return shown;
+    }
+
     const Marker &markerOf(int entry)
     {
         const Marker *m = level.marker(entry);

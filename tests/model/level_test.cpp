@@ -110,9 +110,17 @@ TEST_F(LevelTest, CommandElementExistsOnlyForAShownMarker)
     {
         double n;
         bool exists;
-    } cases[] = {{1, true},     {1.4, true}, {0.5, false}, {1.5, false}, {2, false},
-                 {-1, false},   {0, false},  {40000, false}, {-40000, false},
-                 {std::numeric_limits<double>::infinity(), false}, {std::nan(""), false}};
+    } cases[] = {{1, true},
+                 {1.4, true},
+                 {0.5, false},
+                 {1.5, false},
+                 {2, false},
+                 {-1, false},
+                 {0, false},
+                 {40000, false},
+                 {-40000, false},
+                 {std::numeric_limits<double>::infinity(), false},
+                 {std::nan(""), false}};
     for (const auto &c : cases) {
         EXPECT_EQ(level.CommandElementExists(c.n), c.exists) << "n = " << c.n;
     }
@@ -145,8 +153,8 @@ public:
     explicit ChangeLog(const Level &level) : level_(level) {}
     void fieldTextChanged(int entry, Field field) override
     {
-        log.push_back("field " + std::to_string(entry) + " " + std::string(fieldName(field)) + " '" +
-                      level_.field(entry, field) + "'");
+        log.push_back("field " + std::to_string(entry) + " " + std::string(fieldName(field)) +
+                      " '" + level_.field(entry, field) + "'");
     }
     void markerChanged(int entry) override { log.push_back("marker " + std::to_string(entry)); }
     void fieldGroupShownChanged(int entry) override
@@ -167,8 +175,8 @@ TEST_F(LevelTest, ObserversSeeNestedChangesInOrder)
     level.setField(2, Field::CType, "7");
     level.removeObserver(&changes);
     level.setField(2, Field::CType, "3");
-    EXPECT_EQ(changes.log, (std::vector<std::string>{"field 2 CType '7'", "field 2 CType '2'",
-                                                     "marker 2"}));
+    EXPECT_EQ(changes.log,
+              (std::vector<std::string>{"field 2 CType '7'", "field 2 CType '2'", "marker 2"}));
 }
 
 } // namespace

@@ -21,20 +21,10 @@ protected:
         }
     }
 
-    std::vector<int> shownGroups() const
-    {
-        std::vector<int> shown;
-        for (int entry = 1; entry <= level.highestFieldGroup(); ++entry) {
-            if (level.fieldGroup(entry) && level.fieldGroup(entry)->shown) {
-                shown.push_back(entry);
-            }
-        }
-        return shown;
-    }
-
     std::string counterLine() const
     {
-        return level.counterCaption(Counter::Obj) + " of " + level.counterCaption(Counter::NumOFObj);
+        return level.counterCaption(Counter::Obj) + " of " +
+               level.counterCaption(Counter::NumOFObj);
     }
 };
 
@@ -55,9 +45,8 @@ TEST_F(NavigationTest, StepsStopAtEitherEndWithoutWrapping)
         const char *line;
         std::vector<int> shown;
     } cases[] = {
-        {3, true, "3 of 3", {3}},  {3, false, "2 of 3", {2}},
-        {1, false, "1 of 3", {1}}, {1, true, "2 of 3", {2}},
-        {2, true, "3 of 3", {3}},  {2, false, "1 of 3", {1}},
+        {3, true, "3 of 3", {3}}, {3, false, "2 of 3", {2}}, {1, false, "1 of 3", {1}},
+        {1, true, "2 of 3", {2}}, {2, true, "3 of 3", {3}},  {2, false, "1 of 3", {1}},
     };
     for (const auto &c : cases) {
         makeEntries(3, c.current);

@@ -1,7 +1,7 @@
 #include "level_fixture.h"
 
-#include "model/navigation.h"
 #include "model/edit_rules.h"
+#include "model/navigation.h"
 #include "model/placement.h"
 
 namespace grhw::testing {
@@ -14,17 +14,6 @@ protected:
     void rightClick() { mapMouseUp(level, MouseButton::Right, 5000, 5000); }
 
     FieldTexts texts(int entry) const { return level.fieldGroup(entry)->texts; }
-
-    std::vector<int> shownGroups() const
-    {
-        std::vector<int> shown;
-        for (int entry = 1; entry <= level.highestFieldGroup(); ++entry) {
-            if (level.fieldGroup(entry) && level.fieldGroup(entry)->shown) {
-                shown.push_back(entry);
-            }
-        }
-        return shown;
-    }
 
     void expectMarker(int entry, Picture picture, float left, float top)
     {
