@@ -18,24 +18,11 @@ std::string withoutLastLineEnd(std::string bytes)
     return bytes;
 }
 
-std::string withLineEnds(const std::string &bytes, const std::string &lineEnd)
-{
-    std::string converted;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        if (bytes.compare(i, 2, "\r\n") == 0) {
-            converted += lineEnd;
-            ++i;
-        } else {
-            converted += bytes[i];
-        }
-    }
-    return converted;
-}
-
 std::vector<std::pair<std::string, std::string>> seeds()
 {
     using grhw::bench::sampleLevel;
     using grhw::bench::sampleLevelFile;
+    using grhw::bench::withLineEnds;
     std::vector<grhw::FieldTexts> oddTexts = sampleLevel(4);
     oddTexts[1] = {"2", "", "Blue", "-5", "12000"};  // corrected by the edit rules
     oddTexts[2] = {"7", "0", "1", "1e3", "&H10"};     // a bad type, rank 0, the Player's team

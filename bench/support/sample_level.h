@@ -27,4 +27,19 @@ inline std::vector<FieldTexts> sampleLevel(int entries)
 // The bytes Save writes for sampleLevel(entries): 6 * entries - 1 lines.
 inline std::string sampleLevelFile(int entries) { return levelFileBytes(sampleLevel(entries)); }
 
+// The same bytes with every CR LF replaced by `lineEnd`, as another system's editor might save.
+inline std::string withLineEnds(const std::string &bytes, const std::string &lineEnd)
+{
+    std::string converted;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes.compare(i, 2, "\r\n") == 0) {
+            converted += lineEnd;
+            ++i;
+        } else {
+            converted += bytes[i];
+        }
+    }
+    return converted;
+}
+
 } // namespace grhw::bench

@@ -1,0 +1,25 @@
+// grhw-bare-windows: the floor of the editor's start-up, a Qt program that shows two empty
+// windows of the sizes of the Tools and the Map window, and quits once they are painted and it
+// is idle.
+
+#include "support/quit_when_idle.h"
+
+#include <QApplication>
+#include <QWidget>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    grhw::bench::QuitWhenIdle quit(2);
+    QWidget tools;
+    tools.setWindowTitle(QStringLiteral("Tools"));
+    tools.resize(256, 620 + 24); // the client area and a menu bar's height
+    tools.move(0, 0);
+    tools.show();
+    QWidget map;
+    map.setWindowTitle(QStringLiteral("Map"));
+    map.setFixedSize(659, 640);
+    map.move(tools.frameGeometry().right() + 1, 0);
+    map.show();
+    return QApplication::exec();
+}

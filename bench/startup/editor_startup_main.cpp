@@ -1,0 +1,19 @@
+// grhw-editor-startup: grhw-editor as it starts (the same ports, the same Editor), and quits
+// once both windows are painted and it is idle, for the start-up benchmark.
+
+#include "app/editor.h"
+#include "app/qt_ports.h"
+#include "support/quit_when_idle.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    grhw::bench::QuitWhenIdle quit(2);
+    grhw::MessageBoxPort messages;
+    grhw::QtFileDialogPort dialogs;
+    grhw::Editor editor(messages, dialogs, [] { QCoreApplication::exit(0); });
+    editor.show();
+    return QApplication::exec();
+}

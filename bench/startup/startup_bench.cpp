@@ -1,0 +1,118 @@
+// Start-up of grhw-editor against a bare Qt program of two empty windows: the time from
+// starting the process to both windows painted and the program idle, and the process's peak
+// resident memory. Each program reports the moment it went idle and quits.
+
+#include <benchmark/benchmark.h>
+
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+
+extern char **environ;
+
+namespace {
+
+struct Run
+{
+    double secondsToIdle;
+    double peakBytes;
+};
+
+std::int64_t steadyNanoseconds()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+std::string readAll(int fd)
+{
+    std::string text;
+    char buffer[256];
+    for (ssize_t got; (got = read(fd, buffer, sizeof buffer)) != 0;) {
+        if (got < 0) {
+            throw std::runtime_error("cannot read the program's output");
+        }
+        text.append(buffer, static_cast<std::size_t>(got));
+    }
+    return text;
+}
+
+Run runOnce(const char *program)
+{
+    int out[2];
+    if (pipe(out) != 0) {
+        throw std::runtime_error("no pipe");
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    posix_spawn_file_actions_addclose(&actions, out[1]);
+    char *argv[] = {const_cast<char *>(program), nullptr};
+
+    const std::int64_t started = steadyNanoseconds();
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, program, &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    if (spawned != 0) {
+        close(out[0]);
+        throw std::runtime_error(std::string("cannot start ") + program);
+    }
+    const std::string idleAt = readAll(out[0]);
+    close(out[0]);
+
+    int status = 0;
+    rusage usage{};
+    wait4(child, &status, 0, &usage);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || idleAt.empty()) {
+        throw std::runtime_error(std::string(program) + " did not reach idle and quit");
+    }
+    return {static_cast<double>(std::stoll(idleAt) - started) / 1e9,
+            static_cast<double>(usage.ru_maxrss) * 1024.0};
+}
+
+void startUp(benchmark::State &state, const char *program)
+{
+    double peakBytes = 0;
+    for (auto _ : state) {
+        try {
+            const Run run = runOnce(program);
+            state.SetIterationTime(run.secondsToIdle);
+            peakBytes += run.peakBytes;
+        } catch (const std::exception &error) {
+            state.SkipWithError(error.what());
+            return;
+        }
+    }
+    state.counters["peak_rss"] =
+        benchmark::Counter(peakBytes, benchmark::Counter::kAvgIterations, benchmark::Counter::kIs1024);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    // Without a display the programs draw off screen.
+    if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    }
+    for (const auto &[name, program] : {std::pair{"StartUp/BareQtTwoWindows", GRHW_BARE_WINDOWS},
+                                        std::pair{"StartUp/Editor", GRHW_EDITOR_STARTUP}}) {
+        benchmark::RegisterBenchmark(name, startUp, program)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(20);
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,57 @@
+#include "first_paint_watch.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QLabel>
+
+
+namespace grhw::bench {
+
+FirstPaintWatch::FirstPaintWatch() { QCoreApplication::instance()->installEventFilter(this); }
+
+FirstPaintWatch::~FirstPaintWatch() { QCoreApplication::instance()->removeEventFilter(this); }
+
+qsizetype FirstPaintWatch::paintedLabelsOn(const QWidget *window) const
+{
+    qsizetype count = 0;
+    for (const QWidget *labelWindow : labelWindows_) {
+        count += labelWindow == window ? 1 : 0;
+    }
+    return count;
+}
+
+void FirstPaintWatch::reset()
+{
+    windows_.clear();
+    labelWindows_.clear();
+}
+
+bool FirstPaintWatch::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Paint && watched->isWidgetType()) {
+        const auto *widget = static_cast<const QWidget *>(watched);
+        if (widget->isWindow()) {
+            windows_.insert(widget);
+        }
+        if (qobject_cast<const QLabel *>(widget) != nullptr) {
+            labelWindows_.insert(widget, widget->window());
+        }
+    }
+    return false;
+}
+
+bool processEventsUntil(const std::function<bool()> &done, double seconds)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (static_cast<double>(timer.nsecsElapsed()) > seconds * 1e9) {
+            return false;
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+    return true;
+}
+
+} // namespace grhw::bench

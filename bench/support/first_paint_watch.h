@@ -1,0 +1,42 @@
+#pragma once
+
+// Tells when every window, or every picture label on one window, has been painted for the
+// first time: the moment a user sees it. Watches the whole application's events, so it sees
+// widgets created after it.
+
+#include <QHash>
+#include <QObject>
+#include <QSet>
+
+#include <functional>
+
+class QWidget;
+
+namespace grhw::bench {
+
+class FirstPaintWatch : public QObject
+{
+public:
+    FirstPaintWatch();
+    ~FirstPaintWatch() override;
+    FirstPaintWatch(const FirstPaintWatch &) = delete;
+    FirstPaintWatch &operator=(const FirstPaintWatch &) = delete;
+
+    // Distinct top-level windows painted so far.
+    qsizetype paintedWindows() const { return windows_.size(); }
+    // Distinct labels painted so far on `window`, counted from the last reset.
+    qsizetype paintedLabelsOn(const QWidget *window) const;
+    void reset();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QSet<const QWidget *> windows_;
+    QHash<const QWidget *, const QWidget *> labelWindows_; // painted label -> its window then
+};
+
+// Processes events until `done` holds or `seconds` have passed; false on the time-out.
+bool processEventsUntil(const std::function<bool()> &done, double seconds = 10.0);
+
+} // namespace grhw::bench

@@ -1,0 +1,146 @@
+// File > Open of a 100-entry level through the real windows (offscreen), from the moment the
+// open dialog gives its answer to the moment the last marker has been painted, next to its
+// floor: a bare Qt window that creates and shows 100 picture labels of the markers' size.
+
+#include "app/editor.h"
+#include "levelfile/file_dialog_port.h"
+#include "model/ports.h"
+#include "support/first_paint_watch.h"
+#include "support/sample_level.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QPixmap>
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr int kEntries = 100;
+
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+class QuietMessages : public grhw::MessagePort
+{
+public:
+    void showMessage(const std::string &) override { ++shown; }
+    int shown = 0;
+};
+
+// The user picks the level file; the answer's moment starts the clock.
+class TimedOpenDialog : public grhw::FileDialogPort
+{
+public:
+    explicit TimedOpenDialog(std::string path) : path_(std::move(path)) {}
+    std::string openFileName(const std::string &, const std::string &) override
+    {
+        answeredAt = Clock::now();
+        return path_;
+    }
+    std::string saveFileName(const std::string &, const std::string &) override { return {}; }
+
+    Clock::time_point answeredAt;
+
+private:
+    std::string path_;
+};
+
+std::string writeSampleLevel(const QTemporaryDir &folder)
+{
+    const std::string path = folder.filePath(QStringLiteral("level.txt")).toStdString();
+    std::ofstream(path, std::ios::binary) << grhw::bench::sampleLevelFile(kEntries);
+    return path;
+}
+
+void BareQtMarkers(benchmark::State &state)
+{
+    grhw::bench::FirstPaintWatch painted;
+    QPixmap picture(41, 43);
+    picture.fill(Qt::darkGreen);
+    for (auto _ : state) {
+        QWidget window;
+        window.setFixedSize(659, 640);
+        window.show();
+        if (!grhw::bench::processEventsUntil([&] { return painted.paintedWindows() > 0; })) {
+            state.SkipWithError("the window was never painted");
+            break;
+        }
+        painted.reset();
+
+        const Clock::time_point start = Clock::now();
+        for (int i = 0; i < kEntries; ++i) {
+            auto *marker = new QLabel(&window);
+            marker->setPixmap(picture);
+            marker->setGeometry(20 + 60 * (i % 10), 20 + 60 * (i / 10), 41, 43);
+            marker->show();
+        }
+        const bool shown = grhw::bench::processEventsUntil(
+            [&] { return painted.paintedLabelsOn(&window) == kEntries; });
+        state.SetIterationTime(secondsSince(start));
+        if (!shown) {
+            state.SkipWithError("not every label was painted");
+            break;
+        }
+    }
+}
+
+void EditorOpen(benchmark::State &state)
+{
+    const QTemporaryDir folder;
+    TimedOpenDialog dialog(writeSampleLevel(folder));
+    QuietMessages messages;
+    grhw::bench::FirstPaintWatch painted;
+    for (auto _ : state) {
+        grhw::Editor editor(messages, dialog, [] {});
+        editor.show();
+        if (!grhw::bench::processEventsUntil([&] { return painted.paintedWindows() >= 2; })) {
+            state.SkipWithError("the windows were never painted");
+            break;
+        }
+        painted.reset();
+        messages.shown = 0;
+        QAction *open = editor.toolsWindow().findChild<QAction *>(QStringLiteral("Open"));
+        if (open == nullptr) {
+            state.SkipWithError("no File > Open");
+            break;
+        }
+
+        open->trigger();
+        const bool shown = grhw::bench::processEventsUntil(
+            [&] { return painted.paintedLabelsOn(&editor.mapWindow()) == kEntries; });
+        state.SetIterationTime(secondsSince(dialog.answeredAt));
+        // Entry 1's type always changes from its start text, and its rule says so once.
+        if (!shown || messages.shown != 1) {
+            state.SkipWithError("the level did not load cleanly");
+            break;
+        }
+    }
+}
+
+} // namespace
+
+BENCHMARK(BareQtMarkers)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(EditorOpen)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+int main(int argc, char *argv[])
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,47 @@
+// Each hostile file through File > Open on the model: a refusal that says why and changes
+// nothing, or the whole level, never part of one.
+
+#include "hostile_files.h"
+#include "level_checks.h"
+
+#include "levelfile/level_commands.h"
+#include "levelfile/scripted_file_dialog_port.h"
+#include "levelfile/temp_folder.h"
+#include "support/recording_message_port.h"
+
+#include <gtest/gtest.h>
+
+namespace grhw::testing {
+namespace {
+
+class HostileOpen : public ::testing::TestWithParam<HostileFile>
+{
+protected:
+    TempFolder folder;
+    RecordingMessagePort messages;
+    ScriptedFileDialogPort dialogs{messages};
+    Level level{messages};
+};
+
+TEST_P(HostileOpen, RefusesWithTheReasonOrLoadsTheWholeLevel)
+{
+    const HostileFile &file = GetParam();
+    const std::string path = folder / "hostile.txt";
+    writeBytes(path, file.bytes);
+    dialogs.answer(path);
+
+    openLevel(level, dialogs);
+
+    if (file.loads) {
+        expectWholeLevel(level, *file.loads);
+    } else {
+        expectRefusal(messages.messages, path, file.refusal);
+        expectUntouched(level);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, HostileOpen, ::testing::ValuesIn(hostileFiles()),
+                         hostileFileName);
+
+} // namespace
+} // namespace grhw::testing

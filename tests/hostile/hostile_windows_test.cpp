@@ -1,0 +1,109 @@
+// Each hostile file through File > Open in the real windows (offscreen): after a refusal the
+// map shows no marker and the counter still reads 1; after a load every entry has its shown
+// marker and its field boxes hold the model's texts. Painting the result must not fail either.
+
+#include "hostile_files.h"
+#include "level_checks.h"
+
+#include "app/editor.h"
+#include "levelfile/scripted_file_dialog_port.h"
+#include "levelfile/temp_folder.h"
+#include "support/recording_message_port.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+namespace grhw::testing {
+namespace {
+
+class HostileOpenInTheWindows : public ::testing::TestWithParam<HostileFile>
+{
+protected:
+    HostileOpenInTheWindows() { editor.show(); }
+
+    void openFromTheMenu(const std::string &path)
+    {
+        dialogs.answer(path);
+        QAction *open = editor.toolsWindow().findChild<QAction *>(QStringLiteral("Open"));
+        ASSERT_TRUE(open != nullptr);
+        open->trigger();
+        QApplication::processEvents();
+    }
+
+    int shownMarkers()
+    {
+        int shown = 0;
+        const auto markers = editor.mapWindow().findChildren<QLabel *>(
+            QRegularExpression(QStringLiteral("^Object_\\d+$")));
+        for (const QLabel *marker : markers) {
+            shown += marker->isVisible() ? 1 : 0;
+        }
+        return shown;
+    }
+
+    QString entryCount()
+    {
+        const auto *label = editor.toolsWindow().findChild<QLabel *>(QStringLiteral("NumOFObj"));
+        return label != nullptr ? label->text() : QStringLiteral("(no NumOFObj)");
+    }
+
+    std::string boxText(Field field, int entry)
+    {
+        const auto *box = editor.toolsWindow().findChild<QLineEdit *>(
+            QStringLiteral("%1_%2").arg(QString::fromLatin1(fieldName(field))).arg(entry));
+        return box != nullptr ? box->text().toStdString() : "(no box)";
+    }
+
+    TempFolder folder;
+    RecordingMessagePort messages;
+    ScriptedFileDialogPort dialogs{messages};
+    Editor editor{messages, dialogs, [] {}};
+};
+
+TEST_P(HostileOpenInTheWindows, ShowTheRefusalOrTheWholeLevel)
+{
+    const HostileFile &file = GetParam();
+    const std::string path = folder / "hostile.txt";
+    writeBytes(path, file.bytes);
+
+    openFromTheMenu(path);
+
+    if (!file.loads) {
+        expectRefusal(messages.messages, path, file.refusal);
+        expectUntouched(editor.level());
+        EXPECT_EQ(shownMarkers(), 0);
+        EXPECT_EQ(entryCount(), QStringLiteral("1"));
+        return;
+    }
+    expectWholeLevel(editor.level(), *file.loads);
+    const int entries = static_cast<int>(file.loads->size());
+    EXPECT_EQ(shownMarkers(), entries);
+    EXPECT_EQ(entryCount(), QString::number(entries));
+    for (int entry = 1; entry <= entries; ++entry) {
+        for (const Field field : kFieldsInFileOrder) {
+            EXPECT_EQ(boxText(field, entry), editor.level().field(entry, field))
+                << fieldName(field) << " of entry " << entry;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, HostileOpenInTheWindows, ::testing::ValuesIn(hostileFiles()),
+                         hostileFileName);
+
+} // namespace
+} // namespace grhw::testing
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
