@@ -40,11 +40,15 @@ void MarkerWidget::showMarker(const Marker &marker)
     setProperty("widthTwips", marker.width);
     setProperty("heightTwips", marker.height);
 
-    const QPixmap picture = palettePicture(marker.picture);
-    if (picture.isNull()) {
-        clear();
-    } else {
-        setPixmap(picture);
+    // Loading a picture costs far more than the rest; a marker changes it seldom.
+    if (marker.picture != shownPicture_) {
+        shownPicture_ = marker.picture;
+        const QPixmap picture = palettePicture(marker.picture);
+        if (picture.isNull()) {
+            clear();
+        } else {
+            setPixmap(picture);
+        }
     }
     setGeometry(twipsToPixels(marker.left), twipsToPixels(marker.top), twipsToPixels(marker.width),
                 twipsToPixels(marker.height));

@@ -31,6 +31,7 @@ protected:
 
 private:
     int entry_;
+    Picture shownPicture_ = Picture::None;
 };
 
 } // namespace grhw
