@@ -1,6 +1,7 @@
-// Start-up of grhw-editor against a bare Qt program of two empty windows: the time from
-// starting the process to both windows painted and the program idle, and the process's peak
-// resident memory. Each program reports the moment it went idle and quits.
+// Start-up of grhw-editor against a bare Qt program of two empty windows (and the same with one
+// text label, to show what the first text costs): the time from starting the process to both
+// windows painted and the program idle, and the process's peak resident memory. Each program
+// reports the moment it went idle and quits.
 
 #include <benchmark/benchmark.h>
 
@@ -104,8 +105,10 @@ int main(int argc, char *argv[])
     if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
     }
-    for (const auto &[name, program] : {std::pair{"StartUp/BareQtTwoWindows", GRHW_BARE_WINDOWS},
-                                        std::pair{"StartUp/Editor", GRHW_EDITOR_STARTUP}}) {
+    for (const auto &[name, program] :
+         {std::pair{"StartUp/BareQtTwoWindows", GRHW_BARE_WINDOWS},
+          std::pair{"StartUp/BareQtTwoWindowsOneLabel", GRHW_BARE_WINDOWS_TEXT},
+          std::pair{"StartUp/Editor", GRHW_EDITOR_STARTUP}}) {
         benchmark::RegisterBenchmark(name, startUp, program)
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond)
