@@ -37,7 +37,11 @@ QString qtFileFilter(std::string_view filter)
         if (i + 1 < parts.size()) {
             QString patterns = parts[i + 1];
             patterns.replace(u';', u' ');
-            filters.append(QStringLiteral("%1 (%2)").arg(parts[i], patterns));
+            // Qt reads the patterns from the description's last parentheses; a description that
+            // already shows them is taken as it is, so the dialog does not show them twice.
+            const QString shown = QStringLiteral("(%1)").arg(patterns);
+            filters.append(parts[i].endsWith(shown) ? parts[i]
+                                                    : QStringLiteral("%1 %2").arg(parts[i], shown));
         } else {
             filters.append(parts[i]);
         }

@@ -27,7 +27,7 @@ public:
 };
 
 // The commands' filter, pairs of a description and its patterns separated by "|"
-// ("Text Files (*.txt)|*.txt"), in Qt's form: "Text Files (*.txt) (*.txt)", pairs joined by ";;".
+// ("Text Files (*.txt)|*.txt"), in Qt's form ("Text Files (*.txt)"), pairs joined by ";;".
 QString qtFileFilter(std::string_view filter);
 
 } // namespace grhw

@@ -106,7 +106,8 @@ TEST_F(WindowsTest, EitherWindowsCloseButtonEndsTheProgram)
 TEST(QtFileFilter, BarSeparatedPairsBecomeQtFilters)
 {
     const std::vector<std::pair<std::string, QString>> cases = {
-        {"Text Files (*.txt)|*.txt", QStringLiteral("Text Files (*.txt) (*.txt)")},
+        {"Text Files (*.txt)|*.txt", QStringLiteral("Text Files (*.txt)")},
+        {"Text Files|*.txt", QStringLiteral("Text Files (*.txt)")},
         {"Levels|*.txt;*.lvl|All|*.*", QStringLiteral("Levels (*.txt *.lvl);;All (*.*)")},
         {"Anything", QStringLiteral("Anything")},
     };
