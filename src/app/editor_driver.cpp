@@ -161,17 +161,27 @@ QLineEdit *EditorDriver::focusedField(const QString &field, int entry)
     if (!box->isVisible()) {
         throw ScriptError{where + " is hidden"};
     }
-    box->window()->activateWindow();
+    // The keys go to the focused element of the active window, as a person's do.
+    QWidget *window = box->window();
+    if (QApplication::activeWindow() != window) {
+        window->activateWindow();
+        // Where the platform never activates it, the keys still go to the box itself.
+        static_cast<void>(QTest::qWaitForWindowActive(window));
+    }
     box->setFocus(Qt::OtherFocusReason);
     box->end(false);
     return box;
 }
 
+// Each key goes where the keyboard focus is, as a person's does: after a Tab the following
+// characters land in the next element of the focus order, not in the field first focused.
 void EditorDriver::typeText(QLineEdit *box, const QString &text)
 {
     const std::u32string characters = text.toStdU32String();
     for (const char32_t character : characters) {
-        keystroke(box, keyFor(character), QString::fromUcs4(&character, 1));
+        QWidget *focused = QApplication::focusWidget();
+        keystroke(focused != nullptr ? focused : box, keyFor(character),
+                  QString::fromUcs4(&character, 1));
     }
 }
 
