@@ -1,5 +1,6 @@
 #include "numbers.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -72,6 +73,17 @@ std::size_t decimalNumberLength(std::string_view text)
 
 double parseDecimal(std::string_view number)
 {
+    // Whole numbers of up to 15 digits (every code, rank and coordinate the editor writes) are
+    // exact as doubles at every step, so they are read directly: Open reads some six per entry.
+    constexpr std::size_t kExactDigits = 15;
+    if (!number.empty() && number.size() <= kExactDigits &&
+        std::all_of(number.begin(), number.end(), isDigit)) {
+        double value = 0.0;
+        for (const char c : number) {
+            value = value * 10.0 + (c - '0');
+        }
+        return value;
+    }
     const std::string copy(number); // strtod needs a terminated string
     return std::strtod(copy.c_str(), nullptr);
 }
