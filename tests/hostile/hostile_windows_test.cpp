@@ -97,13 +97,3 @@ INSTANTIATE_TEST_SUITE_P(Files, HostileOpenInTheWindows, ::testing::ValuesIn(hos
 
 } // namespace
 } // namespace grhw::testing
-
-int main(int argc, char *argv[])
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
