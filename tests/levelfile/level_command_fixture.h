@@ -48,6 +48,18 @@ protected:
         return texts;
     }
 
+    // Exactly one dialog was shown, of this kind and title with the level file filter, after
+    // `messagesBefore` messages.
+    void expectOneDialog(ScriptedFileDialogPort::Kind kind, const std::string &title,
+                         std::size_t messagesBefore)
+    {
+        ASSERT_EQ(dialogs.requests.size(), 1U);
+        EXPECT_EQ(dialogs.requests[0].kind, kind);
+        EXPECT_EQ(dialogs.requests[0].title, title);
+        EXPECT_EQ(dialogs.requests[0].filter, kFilter);
+        EXPECT_EQ(dialogs.requests[0].messagesBefore, messagesBefore);
+    }
+
     RecordingMessagePort messageLog;
     Level level{messageLog};
     ScriptedFileDialogPort dialogs{messageLog};

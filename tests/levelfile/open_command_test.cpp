@@ -46,14 +46,7 @@ protected:
         openLevel(level, dialogs);
     }
 
-    void expectOneOpenDialogFirst()
-    {
-        ASSERT_EQ(dialogs.requests.size(), 1U);
-        EXPECT_EQ(dialogs.requests[0].kind, Kind::Open);
-        EXPECT_EQ(dialogs.requests[0].title, "Open");
-        EXPECT_EQ(dialogs.requests[0].filter, kFilter);
-        EXPECT_EQ(dialogs.requests[0].messagesBefore, 0U);
-    }
+    void expectOneOpenDialogFirst() { expectOneDialog(Kind::Open, "Open", 0); }
 
     // The level as a completed load leaves it.
     void expectLoaded(const std::vector<FieldTexts> &entries,

@@ -35,14 +35,7 @@ protected:
         messageLog.take();
     }
 
-    void expectOneSaveDialogAfterTheReminder()
-    {
-        ASSERT_EQ(dialogs.requests.size(), 1U);
-        EXPECT_EQ(dialogs.requests[0].kind, Kind::Save);
-        EXPECT_EQ(dialogs.requests[0].title, "Save As");
-        EXPECT_EQ(dialogs.requests[0].filter, kFilter);
-        EXPECT_EQ(dialogs.requests[0].messagesBefore, 1U);
-    }
+    void expectOneSaveDialogAfterTheReminder() { expectOneDialog(Kind::Save, "Save As", 1); }
 };
 
 TEST_F(SaveCommandTest, WritesTheLevelByteForByteWithTheReminderFirstAndNoConfirmation)
