@@ -1,6 +1,7 @@
 // File > Open of a 100-entry level through the real windows (offscreen), from the moment the
 // open dialog gives its answer to the moment the last marker has been painted, next to its
-// floor: a bare Qt window that creates and shows 100 picture labels of the markers' size.
+// floor: a bare Qt window that creates and shows 100 picture labels of the markers' size; and
+// the floor with the 500 hidden text boxes of the field groups added.
 
 #include "app/editor.h"
 #include "levelfile/file_dialog_port.h"
@@ -13,6 +14,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QTemporaryDir>
 
@@ -21,6 +23,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -97,6 +100,50 @@ void BareQtMarkers(benchmark::State &state)
     }
 }
 
+// What the Tools window adds to the floor: one group of five text boxes per entry, created
+// hidden on a second window and given its texts, as the stacked field groups are.
+void BareQtMarkersAndHiddenBoxes(benchmark::State &state)
+{
+    grhw::bench::FirstPaintWatch painted;
+    QPixmap picture(41, 43);
+    picture.fill(Qt::darkGreen);
+    const std::vector<grhw::FieldTexts> level = grhw::bench::sampleLevel(kEntries);
+    for (auto _ : state) {
+        QWidget tools;
+        tools.resize(256, 644);
+        tools.show();
+        QWidget window;
+        window.setFixedSize(659, 640);
+        window.show();
+        if (!grhw::bench::processEventsUntil([&] { return painted.paintedWindows() > 1; })) {
+            state.SkipWithError("the windows were never painted");
+            break;
+        }
+        painted.reset();
+
+        const Clock::time_point start = Clock::now();
+        for (int i = 0; i < kEntries; ++i) {
+            for (std::size_t field = 0; field < 5; ++field) {
+                auto *box = new QLineEdit(&tools);
+                box->hide();
+                box->setGeometry(80, 20 + 30 * static_cast<int>(field), 160, 25);
+                box->setText(QString::fromStdString(level[static_cast<std::size_t>(i)][field]));
+            }
+            auto *marker = new QLabel(&window);
+            marker->setPixmap(picture);
+            marker->setGeometry(20 + 60 * (i % 10), 20 + 60 * (i / 10), 41, 43);
+            marker->show();
+        }
+        const bool shown = grhw::bench::processEventsUntil(
+            [&] { return painted.paintedLabelsOn(&window) == kEntries; });
+        state.SetIterationTime(secondsSince(start));
+        if (!shown) {
+            state.SkipWithError("not every label was painted");
+            break;
+        }
+    }
+}
+
 void EditorOpen(benchmark::State &state)
 {
     const QTemporaryDir folder;
@@ -133,6 +180,7 @@ void EditorOpen(benchmark::State &state)
 } // namespace
 
 BENCHMARK(BareQtMarkers)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BareQtMarkersAndHiddenBoxes)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(EditorOpen)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char *argv[])
