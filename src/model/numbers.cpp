@@ -1,9 +1,8 @@
 #include "numbers.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <limits>
 
 namespace grhw {
@@ -71,6 +70,36 @@ std::size_t decimalNumberLength(std::string_view text)
     return pos;
 }
 
+// A decimal number too large or too small for a double: infinity, or zero.
+double beyondDoubleRange(std::string_view number)
+{
+    const std::size_t exponentAt = number.find_first_of("eE");
+    const std::string_view mantissa = number.substr(0, exponentAt);
+    long exponent = 0;
+    if (exponentAt != std::string_view::npos) {
+        std::string_view digits = number.substr(exponentAt + 1);
+        const bool negative = !digits.empty() && digits.front() == '-';
+        if (!digits.empty() && (digits.front() == '+' || negative)) {
+            digits.remove_prefix(1);
+        }
+        digits.remove_prefix(std::min(digits.find_first_not_of('0'), digits.size()));
+        // Saturates: any exponent this long is far beyond the range either way.
+        for (const char c : digits.substr(0, 9)) {
+            exponent = exponent * 10 + (c - '0');
+        }
+        exponent = negative ? -exponent : exponent;
+    }
+    // Where the first significant digit stands, as a power of ten.
+    const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
+    const std::size_t first = mantissa.find_first_not_of("0.");
+    if (first == std::string_view::npos) {
+        return 0.0;
+    }
+    const long magnitude =
+        first < point ? static_cast<long>(point - first) : -static_cast<long>(first - point - 1);
+    return magnitude + exponent > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+}
+
 double parseDecimal(std::string_view number)
 {
     // Whole numbers of up to 15 digits (every code, rank and coordinate the editor writes) are
@@ -84,8 +113,18 @@ double parseDecimal(std::string_view number)
         }
         return value;
     }
-    const std::string copy(number); // strtod needs a terminated string
-    return std::strtod(copy.c_str(), nullptr);
+    // from_chars reads "." as the point whatever the user's locale (strtod would follow it, and
+    // the windows set the locale from the environment), and takes no plus sign.
+    const bool negative = number.front() == '-';
+    if (number.front() == '+' || negative) {
+        number.remove_prefix(1);
+    }
+    double value = 0.0;
+    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
+    if (error == std::errc::result_out_of_range) {
+        value = beyondDoubleRange(number);
+    }
+    return negative ? -value : value;
 }
 
 double readRadixDigits(std::string_view digits, int base)
@@ -129,9 +168,14 @@ std::string formatSignificant(double value, int significantDigits)
     if (value == 0.0) {
         return "0"; // also for -0
     }
+    // Always "." as the point, whatever the user's locale; "E" marks an exponent.
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*G", significantDigits, value);
-    return buffer;
+    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value,
+                                            std::chars_format::general, significantDigits);
+    std::string text(buffer, error == std::errc() ? end : buffer);
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](char c) { return c == 'e' ? 'E' : c; });
+    return text;
 }
 
 } // namespace

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
 #include <limits>
+#include <string>
 
 namespace grhw {
 namespace {
@@ -31,12 +33,42 @@ TEST(LenientReading, ReadsTheNumberTheTextBeginsWith)
     }
 }
 
-TEST(LenientReading, NegativeZeroAndHugeValuesStayNumbers)
+TEST(LenientReading, NegativeZeroAndValuesBeyondADoubleStayNumbers)
 {
+    constexpr double kInfinity = std::numeric_limits<double>::infinity();
     EXPECT_EQ(readLenient("-0"), 0.0);
     EXPECT_TRUE(std::signbit(readLenient("-0")));
-    EXPECT_TRUE(std::isinf(readLenient("1e999")));
-    EXPECT_EQ(readLenient(std::string(400, '9')), std::numeric_limits<double>::infinity());
+    const struct
+    {
+        std::string text;
+        double value;
+    } cases[] = {
+        {"1e999", kInfinity},     {"-1e999", -kInfinity},    {std::string(400, '9'), kInfinity},
+        {"0.00001e-999", 0.0},    {"1e-0000000000400", 0.0}, {"1e0000000000400", kInfinity},
+        {"123.4e307", kInfinity}, {"0.000123e-320", 0.0},    {"1e-310", 1e-310},
+        {"+2.5e3", 2500},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(readLenient(c.text), c.value) << "text '" << c.text << "'";
+    }
+}
+
+// The windows take the user's locale from the environment; a comma as its decimal point must not
+// change how a level's numbers are read or written.
+TEST(NumberReadingsAndTexts, IgnoreTheUsersLocale)
+{
+    const std::string previous = std::setlocale(LC_ALL, nullptr);
+    if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr) {
+        GTEST_SKIP() << "the de_DE.UTF-8 locale is not installed";
+    }
+    EXPECT_EQ(readLenient("2.5"), 2.5);
+    EXPECT_EQ(readLenient("2,5"), 2.0);
+    EXPECT_EQ(readStrict("0.25"), 0.25);
+    EXPECT_EQ(readWhole("2.5"), 2);
+    EXPECT_EQ(numberText(20.0 / 6), "3.33333333333333");
+    EXPECT_EQ(numberText(1.0F / 3.0F), "0.3333333");
+    EXPECT_EQ(numberText(1e20), "1E+20");
+    std::setlocale(LC_ALL, previous.c_str());
 }
 
 TEST(StrictReading, AcceptsOnlyAWholeNumberText)
