@@ -325,7 +325,10 @@ std::string EditorDriver::shownLine() const
         if (shownBoxes == 0) {
             continue;
         }
-        list += (list.empty() ? "" : " ") + std::to_string(entry);
+        if (!list.empty()) {
+            list += ' ';
+        }
+        list += std::to_string(entry);
         if (shownBoxes != static_cast<int>(kFieldNames.size())) {
             list += "(partly)";
         }
@@ -341,7 +344,8 @@ std::vector<std::string> EditorDriver::entryLines() const
         for (const char *field : kFieldNames) {
             const auto *box = find<QLineEdit>(
                 toolsWindow(), QStringLiteral("%1_%2").arg(QString::fromLatin1(field)).arg(entry));
-            line += " " + (box == nullptr ? std::string("missing") : quotedText(utf8(box->text())));
+            line += ' ';
+            line += box == nullptr ? std::string("missing") : quotedText(utf8(box->text()));
         }
         lines.push_back(line);
     }
