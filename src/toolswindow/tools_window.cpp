@@ -1,6 +1,7 @@
 #include "tools_window.h"
 
 #include "palette_pictures.h"
+#include "single_line_validator.h"
 #include "twips.h"
 
 #include "levelfile/level_commands.h"
@@ -133,6 +134,7 @@ ToolsWindow::ToolsWindow(Level &level, FileDialogPort &dialogs, std::function<vo
     setWindowIcon(programIcon());
     setWindowFlags(frameWithoutMaximizeButton());
 
+    singleLine_ = new SingleLineValidator(this);
     client_ = new QWidget(this);
     client_->setObjectName(QStringLiteral("Client"));
     setCentralWidget(client_);
@@ -296,8 +298,9 @@ ToolsWindow::FieldBoxes &ToolsWindow::createFieldBoxes(int entry)
         box->setObjectName(fieldBoxName(row.field, entry));
         box->setGeometry(twipsRect(kFieldBoxLeft, row.top, kFieldBoxWidth, kRowHeight));
         box->setFont(layoutFont(kTextPoints));
-        // A field holds whatever it is given, however long.
+        // A field holds whatever it is given, however long, on one line.
         box->setMaxLength(std::numeric_limits<int>::max());
+        box->setValidator(singleLine_);
         box->setVisible(false);
         const Field field = row.field;
         // Every single edit is one change of the field's text.

@@ -17,6 +17,7 @@ class QButtonGroup;
 class QLabel;
 class QLineEdit;
 class QRadioButton;
+class QValidator;
 
 namespace grhw {
 
@@ -64,6 +65,7 @@ private:
     FileDialogPort &dialogs_;
     std::function<void()> endProgram_;
     QWidget *client_ = nullptr;
+    QValidator *singleLine_ = nullptr; // shared by every field box
     QButtonGroup *options_ = nullptr;
     std::map<PaletteOption, QRadioButton *> optionButtons_;
     std::map<int, FieldBoxes> fieldBoxes_; // by entry number

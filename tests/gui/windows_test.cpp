@@ -7,6 +7,7 @@
 
 #include "levelfile/file_dialog_port.h"
 #include "model/placement.h"
+#include "toolswindow/single_line_validator.h"
 
 #include <QLineEdit>
 #include <QWidget>
@@ -101,6 +102,29 @@ TEST_F(WindowsTest, EitherWindowsCloseButtonEndsTheProgram)
     EXPECT_EQ(endings, 1);
     editor.mapWindow().close();
     EXPECT_EQ(endings, 2);
+}
+
+// A paste into the middle of a field keeps the text on both sides and, of the pasted text, only
+// its first line; the box reports it as one edit.
+TEST(SingleLineValidator, PasteKeepsItsFirstLineBetweenTheOldText)
+{
+    const struct
+    {
+        const char *pasted;
+        const char *result;
+    } cases[] = {{"12", "ab12cd"}, {"1\n2", "ab1cd"}, {"1\r\n", "ab1cd"}, {"\n2", "abcd"}};
+    SingleLineValidator validator;
+    for (const auto &c : cases) {
+        QLineEdit box(QStringLiteral("abcd"));
+        box.setValidator(&validator);
+        box.setCursorPosition(2);
+        std::vector<QString> edits;
+        QObject::connect(&box, &QLineEdit::textEdited,
+                         [&edits](const QString &text) { edits.push_back(text); });
+        box.insert(QString::fromLatin1(c.pasted));
+        EXPECT_EQ(box.text(), QString::fromLatin1(c.result)) << c.pasted;
+        EXPECT_EQ(edits.size(), 1U) << c.pasted;
+    }
 }
 
 TEST(QtFileFilter, BarSeparatedPairsBecomeQtFilters)
