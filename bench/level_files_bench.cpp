@@ -12,7 +12,7 @@
 #include "levelfile/level_commands.h"
 #include "levelfile/level_file_reader.h"
 #include "model/level.h"
-#include "model/ports.h"
+#include "support/quiet_messages.h"
 #include "support/sample_level.h"
 
 #include <benchmark/benchmark.h>
@@ -32,13 +32,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-class QuietMessages : public grhw::MessagePort
-{
-public:
-    void showMessage(const std::string &) override { ++shown; }
-    int shown = 0;
-};
 
 class FixedAnswerDialogs : public grhw::FileDialogPort
 {
@@ -133,7 +126,7 @@ void OpenLevel(benchmark::State &state)
 {
     const int entries = entriesOf(state);
     FixedAnswerDialogs dialogs(scratch().levelFile(entries));
-    QuietMessages messages;
+    grhw::bench::QuietMessages messages;
     for (auto _ : state) {
         state.PauseTiming();
         auto level = std::make_unique<grhw::Level>(messages);
@@ -189,7 +182,7 @@ void PlainWriteSyncRename(benchmark::State &state)
 void SaveLevel(benchmark::State &state)
 {
     const int entries = entriesOf(state);
-    QuietMessages messages;
+    grhw::bench::QuietMessages messages;
     grhw::Level level(messages);
     FixedAnswerDialogs opening(scratch().levelFile(entries));
     grhw::openLevel(level, opening);

@@ -5,7 +5,7 @@
 
 #include "app/editor.h"
 #include "levelfile/file_dialog_port.h"
-#include "model/ports.h"
+#include "support/quiet_messages.h"
 #include "support/first_paint_watch.h"
 #include "support/sample_level.h"
 
@@ -36,13 +36,6 @@ double secondsSince(Clock::time_point start)
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-class QuietMessages : public grhw::MessagePort
-{
-public:
-    void showMessage(const std::string &) override { ++shown; }
-    int shown = 0;
-};
-
 // The user picks the level file; the answer's moment starts the clock.
 class TimedOpenDialog : public grhw::FileDialogPort
 {
@@ -68,6 +61,15 @@ std::string writeSampleLevel(const QTemporaryDir &folder)
     return path;
 }
 
+// The floor's marker i: a picture label on a grid over the map.
+void addMarkerLabel(QWidget &window, const QPixmap &picture, int i)
+{
+    auto *marker = new QLabel(&window);
+    marker->setPixmap(picture);
+    marker->setGeometry(20 + 60 * (i % 10), 20 + 60 * (i / 10), 41, 43);
+    marker->show();
+}
+
 void BareQtMarkers(benchmark::State &state)
 {
     grhw::bench::FirstPaintWatch painted;
@@ -85,10 +87,7 @@ void BareQtMarkers(benchmark::State &state)
 
         const Clock::time_point start = Clock::now();
         for (int i = 0; i < kEntries; ++i) {
-            auto *marker = new QLabel(&window);
-            marker->setPixmap(picture);
-            marker->setGeometry(20 + 60 * (i % 10), 20 + 60 * (i / 10), 41, 43);
-            marker->show();
+            addMarkerLabel(window, picture, i);
         }
         const bool shown = grhw::bench::processEventsUntil(
             [&] { return painted.paintedLabelsOn(&window) == kEntries; });
@@ -129,10 +128,7 @@ void BareQtMarkersAndHiddenBoxes(benchmark::State &state)
                 box->setGeometry(80, 20 + 30 * static_cast<int>(field), 160, 25);
                 box->setText(QString::fromStdString(level[static_cast<std::size_t>(i)][field]));
             }
-            auto *marker = new QLabel(&window);
-            marker->setPixmap(picture);
-            marker->setGeometry(20 + 60 * (i % 10), 20 + 60 * (i / 10), 41, 43);
-            marker->show();
+            addMarkerLabel(window, picture, i);
         }
         const bool shown = grhw::bench::processEventsUntil(
             [&] { return painted.paintedLabelsOn(&window) == kEntries; });
@@ -148,7 +144,7 @@ void EditorOpen(benchmark::State &state)
 {
     const QTemporaryDir folder;
     TimedOpenDialog dialog(writeSampleLevel(folder));
-    QuietMessages messages;
+    grhw::bench::QuietMessages messages;
     grhw::bench::FirstPaintWatch painted;
     for (auto _ : state) {
         grhw::Editor editor(messages, dialog, [] {});
