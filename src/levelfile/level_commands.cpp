@@ -11,11 +11,6 @@
 namespace grhw {
 namespace {
 
-void show(Level &level, std::string_view text)
-{
-    level.showMessage(std::string(text));
-}
-
 std::string quoted(const std::string &path)
 {
     return "\"" + path + "\"";
@@ -146,15 +141,15 @@ void loadLevel(Level &level, std::span<const std::string> items)
 
 void saveLevel(Level &level, FileDialogPort &dialogs)
 {
-    show(level, messages::kSaveReminder);
+    level.showMessage(messages::kSaveReminder);
     const double count = readLenient(level.counterCaption(Counter::NumOFObj));
     if (count <= 1 || !level.CommandElementExists(1)) {
-        show(level, messages::kInvalidLevel);
+        level.showMessage(messages::kInvalidLevel);
         return;
     }
     const std::vector<FieldTexts> entries = entryTexts(level, count);
     if (const std::optional<UnreadableText> text = findUnreadableText(entries)) {
-        show(level, unreadableTextMessage(*text));
+        level.showMessage(unreadableTextMessage(*text));
         return;
     }
     const std::string path =
@@ -163,7 +158,8 @@ void saveLevel(Level &level, FileDialogPort &dialogs)
         return;
     }
     if (const std::optional<FileError> error = writeLevelFile(path, entries)) {
-        show(level, "The level could not be saved to " + quoted(path) + ": " + error->reason + ".");
+        level.showMessage("The level could not be saved to " + quoted(path) + ": " + error->reason +
+                          ".");
     }
 }
 
@@ -171,7 +167,7 @@ void openLevel(Level &level, FileDialogPort &dialogs)
 {
     // Any entry makes the map non-empty: entry 1's marker, or enemies placed before the Player.
     if (level.hasMarker(1) || readLenient(level.counterCaption(Counter::NumOFObj)) > 1) {
-        show(level, messages::kMapNotEmpty);
+        level.showMessage(messages::kMapNotEmpty);
         return;
     }
     const std::string path =
@@ -182,14 +178,15 @@ void openLevel(Level &level, FileDialogPort &dialogs)
     // The whole file is read and checked before anything is created.
     const LevelFileItems file = readLevelFile(path);
     if (file.error) {
-        show(level, cannotOpenMessage(path, file.error->reason));
+        level.showMessage(cannotOpenMessage(path, file.error->reason));
         return;
     }
     const ItemCount count = countEntries(file.items);
     if (count.problem) {
         const std::size_t shownCount =
             *count.problem == ItemCountProblem::TooManyItems ? count.used : file.items.size();
-        show(level, cannotOpenMessage(path, itemCountProblemText(*count.problem, shownCount)));
+        level.showMessage(
+            cannotOpenMessage(path, itemCountProblemText(*count.problem, shownCount)));
         return;
     }
     loadLevel(level, std::span<const std::string>(file.items).first(count.used));

@@ -22,25 +22,20 @@ Picture pictureOfTypeText(const std::string &text)
     return Picture::None;
 }
 
-void show(Level &level, std::string_view text)
-{
-    level.showMessage(std::string(text));
-}
-
 void typeRule(Level &level, int entry)
 {
     if (entry == 1) {
         // Entry 1 is the Player, whatever was typed.
-        show(level, messages::kFirstEntryMustBePlayer);
+        level.showMessage(messages::kFirstEntryMustBePlayer);
         level.setField(1, Field::CType, "1");
     }
     const double type = readLenient(level.field(entry, Field::CType));
     if (type < 1 || type > 3) {
-        show(level, messages::kOnlyTypes123);
+        level.showMessage(messages::kOnlyTypes123);
         level.setField(entry, Field::CType, "2");
     }
     if (level.field(entry, Field::CType) == "1" && entry != 1) {
-        show(level, messages::kOnlyFirstEntryIsPlayer);
+        level.showMessage(messages::kOnlyFirstEntryIsPlayer);
         level.setField(entry, Field::CType, "2");
     }
     // Only the exact codes choose a picture: '01' or '2.5' pass the range test but keep the old
@@ -55,14 +50,14 @@ void rankRule(Level &level, int entry)
 {
     // The game divides by the rank; zero is reported but left for the designer to fix.
     if (readLenient(level.field(entry, Field::Rank)) == 0.0) {
-        show(level, messages::kRankZero);
+        level.showMessage(messages::kRankZero);
     }
 }
 
 void teamRule(Level &level, int entry)
 {
     if (entry != 1 && level.field(entry, Field::Team) == level.field(1, Field::Team)) {
-        show(level, messages::kTeamOfPlayer);
+        level.showMessage(messages::kTeamOfPlayer);
         level.setField(entry, Field::Team, "2");
     }
 }
@@ -72,7 +67,7 @@ double checkedCoordinate(Level &level, int entry, Field field)
 {
     const double value = readLenient(level.field(entry, field));
     if (value < 0 || value > kMapSize) {
-        show(level, messages::kCoordinateRange);
+        level.showMessage(messages::kCoordinateRange);
         level.setField(entry, field, "10");
     }
     return readLenient(level.field(entry, field));

@@ -9,6 +9,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace grhw {
@@ -24,7 +25,7 @@ public:
     void removeObserver(LevelObserver *observer);
 
     MessagePort &messages() { return messages_; }
-    void showMessage(const std::string &text) { messages_.showMessage(text); }
+    void showMessage(std::string_view text) { messages_.showMessage(std::string(text)); }
 
     // --- Entries -----------------------------------------------------------------------------
 

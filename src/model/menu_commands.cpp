@@ -10,7 +10,7 @@ namespace grhw {
 void newLevel(Level &level)
 {
     if (!level.CommandElementExists(1)) {
-        level.showMessage(std::string(messages::kNothingToClear));
+        level.showMessage(messages::kNothingToClear);
         return;
     }
     const double count = readStrict(level.counterCaption(Counter::NumOFObj)).value_or(1.0);
@@ -28,12 +28,12 @@ void newLevel(Level &level)
 
 void showAbout(Level &level)
 {
-    level.showMessage(std::string(messages::kAbout));
+    level.showMessage(messages::kAbout);
 }
 
 void showHelp(Level &level)
 {
-    level.showMessage(std::string(messages::kHelpMe));
+    level.showMessage(messages::kHelpMe);
 }
 
 } // namespace grhw
