@@ -4,12 +4,13 @@
 #include "numbers.h"
 
 namespace grhw {
-namespace {
 
 int currentEntryNumber(const Level &level)
 {
     return readWhole(level.counterCaption(Counter::Obj)).value_or(0);
 }
+
+namespace {
 
 // Moves the current entry by `step` and shows its field group in place of the old one.
 void stepCurrentEntry(Level &level, double step)

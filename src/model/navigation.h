@@ -7,6 +7,9 @@ namespace grhw {
 
 class Level;
 
+// The current entry as the number of its field group; 0 (no group) should the caption be none.
+int currentEntryNumber(const Level &level);
+
 void Next_Click(Level &level); // step forward; nothing at the last entry
 void Prev_Click(Level &level); // step back; nothing at entry 1
 

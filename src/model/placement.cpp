@@ -51,7 +51,7 @@ void placeEnemy(Level &level, Picture picture, float x, float y)
     setPosition(level, entry, x, y);
 
     // The new entry becomes the current one.
-    level.setFieldGroupShown(readWhole(level.counterCaption(Counter::Obj)).value_or(0), false);
+    level.setFieldGroupShown(currentEntryNumber(level), false);
     const double newCount = readStrict(level.counterCaption(Counter::NumOFObj)).value_or(0.0);
     level.setCounter(Counter::Obj, newCount - 1.0);
     Next_Click(level);
@@ -96,7 +96,7 @@ void mapMouseUp(Level &level, MouseButton button, float x, float y)
 
 void markerClick(Level &level, int entry)
 {
-    level.setFieldGroupShown(readWhole(level.counterCaption(Counter::Obj)).value_or(0), false);
+    level.setFieldGroupShown(currentEntryNumber(level), false);
     if (entry != 1) {
         level.setCounter(Counter::Obj, entry - 1);
         Next_Click(level);
