@@ -22,8 +22,8 @@ std::string_view consequence(UnreadableReason reason)
     case UnreadableReason::Comma:
         return "holds a comma, which would split it in two when the level is opened again";
     case UnreadableReason::LeadingQuote:
-        return "begins with a double quote and holds another one, so the text between them "
-               "would be taken for a quoted text when the level is opened again";
+        return "begins with a double quote, which the game takes for the start of a quoted text "
+               "that runs on to the next double quote, over the end of its line";
     case UnreadableReason::LineBreak:
         return "holds a line break, which would split it over two lines of the level file";
     case UnreadableReason::NotUtf8:
@@ -31,6 +31,10 @@ std::string_view consequence(UnreadableReason reason)
     case UnreadableReason::LeadingByteOrderMark:
         return "begins with an invisible byte-order mark, which would be dropped when the level "
                "is opened again";
+    case UnreadableReason::FileTooLarge:
+        static_assert(kMaxLevelFileBytes == 1024 * 1024, "the message gives the limit");
+        return "is the longest of a level whose file would be larger than 1 MiB, the most that a "
+               "level file can hold and still be opened again";
     }
     return "";
 }

@@ -30,12 +30,9 @@ public:
                 return found;
             }
             const char end = bytes_[position_++];
-            if (end == ',') {
-                continue; // a comma leaves one more item on its line, even at the end of the file
-            }
             skipLineEnd(end);
             if (atEnd()) {
-                return found; // the line end of the last line
+                return found; // the line end or comma that ends the last item starts no other
             }
         }
     }
@@ -48,7 +45,7 @@ private:
         return std::min(bytes_.find_first_of(anyOf, from), bytes_.size());
     }
 
-    // After a CR, an LF belongs to the same line end.
+    // After a CR, an LF belongs to the same line end; a comma is the end alone.
     void skipLineEnd(char end)
     {
         if (end == '\r' && !atEnd() && bytes_[position_] == '\n') {
@@ -82,16 +79,18 @@ private:
 
 std::vector<std::string> readLevelItems(std::string_view bytes)
 {
+    if (const std::optional<Utf16ByteOrder> order = utf16ByteOrderMark(bytes)) {
+        const std::string text = utf16ToUtf8(bytes.substr(kUtf16ByteOrderMarkSize), *order);
+        return ItemScanner(text).items();
+    }
     if (bytes.starts_with(kUtf8ByteOrderMark)) {
         bytes.remove_prefix(kUtf8ByteOrderMark.size());
     }
     // The separators are ASCII, which no UTF-8 sequence contains and Latin-1 keeps, so the
     // file can be split first and decoded item by item.
     std::vector<std::string> items = ItemScanner(bytes).items();
-    if (!isUtf8(bytes)) {
-        for (std::string &item : items) {
-            item = latin1ToUtf8(item);
-        }
+    for (std::string &item : items) {
+        item = utf8OrLatin1ToUtf8(item);
     }
     return items;
 }

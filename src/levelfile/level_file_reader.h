@@ -4,14 +4,17 @@
 //
 // A file is a sequence of lines; CR LF, a lone LF and a lone CR each end a line, and the last
 // line needs no line end. A comma ends an item within a line, so a line holds one item more
-// than it holds commas, and an empty line is one empty item. An item that begins with a double
+// than it holds commas, and an empty line is one empty item. Like a line end, a comma at the
+// very end of the file ends the last item and starts no other. An item that begins with a double
 // quote runs to the next double quote on its line: the quotes are dropped, a comma between them
 // is kept, and any text after the closing quote up to the item's end is kept as written. A
 // double quote with no partner on its line is an ordinary character, so a stray quote never
 // swallows the lines after it. Blanks are never trimmed.
 //
-// Well-formed UTF-8 is taken as it is; any other file is taken as Latin-1. A UTF-8 byte-order
-// mark at the start is dropped.
+// Characters are decoded one sequence at a time: each well-formed UTF-8 sequence as UTF-8, each
+// byte that is not part of one as its Latin-1 character. A UTF-8 byte-order mark at the start is
+// dropped. A file that starts with a UTF-16 byte-order mark (either byte order) is read as
+// UTF-16 text.
 
 #include "level_file_storage.h"
 

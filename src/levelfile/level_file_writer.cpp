@@ -13,8 +13,7 @@ std::optional<UnreadableReason> unreadableReason(const std::string &text, bool s
     if (text.find(',') != std::string::npos) {
         return UnreadableReason::Comma;
     }
-    // A leading quote with no partner after it is read as an ordinary character.
-    if (text.starts_with('"') && text.find('"', 1) != std::string::npos) {
+    if (text.starts_with('"')) {
         return UnreadableReason::LeadingQuote;
     }
     if (text.find_first_of("\r\n") != std::string::npos) {
@@ -29,11 +28,42 @@ std::optional<UnreadableReason> unreadableReason(const std::string &text, bool s
     return std::nullopt;
 }
 
+UnreadableText longestText(const std::vector<FieldTexts> &entries)
+{
+    UnreadableText longest{1, kFieldsInFileOrder.front(), UnreadableReason::FileTooLarge};
+    std::size_t longestSize = 0;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        for (const Field field : kFieldsInFileOrder) {
+            const std::size_t size = entries[i][fieldIndex(field)].size();
+            if (size > longestSize) {
+                longest = {static_cast<int>(i) + 1, field, UnreadableReason::FileTooLarge};
+                longestSize = size;
+            }
+        }
+    }
+    return longest;
+}
+
 } // namespace
+
+std::size_t levelFileSize(const std::vector<FieldTexts> &entries)
+{
+    if (entries.empty()) {
+        return 0;
+    }
+    std::size_t size = (entries.size() - 1) * kLineEnd.size();
+    for (const FieldTexts &texts : entries) {
+        for (const std::string &text : texts) {
+            size += text.size() + kLineEnd.size();
+        }
+    }
+    return size;
+}
 
 std::string levelFileBytes(const std::vector<FieldTexts> &entries)
 {
     std::string bytes;
+    bytes.reserve(levelFileSize(entries));
     for (std::size_t i = 0; i < entries.size(); ++i) {
         if (i > 0) {
             bytes += kLineEnd;
@@ -62,6 +92,9 @@ std::optional<UnreadableText> findUnreadableText(const std::vector<FieldTexts> &
                 return UnreadableText{static_cast<int>(i) + 1, field, *reason};
             }
         }
+    }
+    if (levelFileSize(entries) > kMaxLevelFileBytes) {
+        return longestText(entries);
     }
     return std::nullopt;
 }

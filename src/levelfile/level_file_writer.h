@@ -15,18 +15,27 @@ namespace grhw {
 
 std::string levelFileBytes(const std::vector<FieldTexts> &entries);
 
+// The size of levelFileBytes(entries), without building it.
+std::size_t levelFileSize(const std::vector<FieldTexts> &entries);
+
 // Writes the level file to `path` (see saveFileBytes); the error says why it failed.
 std::optional<FileError> writeLevelFile(const std::string &path,
                                         const std::vector<FieldTexts> &entries);
 
-// Why a text, written unquoted, would not come back the same from the reader.
+// Why a text, written unquoted, would not come back the same from the reader, or would not be
+// read by the game as it stands.
 enum class UnreadableReason
 {
-    Comma,               // ends an item: the text comes back split and later items move on
-    LeadingQuote,        // with another quote after it, makes a quoted item
-    LineBreak,           // ends a line
-    NotUtf8,             // the file would be read as Latin-1
-    LeadingByteOrderMark // at the very start of the file it is taken for an encoding mark
+    Comma, // ends an item: the text comes back split and later items move on
+    // Opens a quoted item. The game runs one on to the next quote wherever it is, also over the
+    // line end, even where this reader takes a quote with no partner on its line as it stands.
+    LeadingQuote,
+    LineBreak,            // ends a line
+    NotUtf8,              // those bytes would be read as Latin-1 characters
+    LeadingByteOrderMark, // at the very start of the file it is taken for an encoding mark
+    // The file would be larger than Open reads (kMaxLevelFileBytes); the text named is the
+    // longest of the level, the one to shorten.
+    FileTooLarge
 };
 
 struct UnreadableText
@@ -36,7 +45,8 @@ struct UnreadableText
     UnreadableReason reason;
 };
 
-// The first text of the entries, in file order, that would not read back unchanged.
+// The first text of the entries, in file order, that would not read back unchanged; failing
+// that, the longest text when the file would be too large to be opened again.
 std::optional<UnreadableText> findUnreadableText(const std::vector<FieldTexts> &entries);
 
 } // namespace grhw

@@ -1,8 +1,10 @@
 #pragma once
 
 // The model holds every text as UTF-8. Level files written by the editor are UTF-8 as well;
-// files from elsewhere may be in an 8-bit code page, which is taken as Latin-1.
+// files from elsewhere may hold bytes of an 8-bit code page, taken as Latin-1, or be UTF-16
+// as Windows editors save "Unicode" text.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -11,7 +13,24 @@ namespace grhw {
 // True when the bytes are well-formed UTF-8 (no overlong forms, no surrogates, nothing cut off).
 bool isUtf8(std::string_view bytes);
 
-// Each byte as the Latin-1 character of that code, written as UTF-8.
-std::string latin1ToUtf8(std::string_view bytes);
+// Each well-formed UTF-8 sequence as it is, and each byte that is not part of one as the
+// Latin-1 character of that byte, so UTF-8 texts keep their characters in a file where a few
+// bytes of a code page stand beside them.
+std::string utf8OrLatin1ToUtf8(std::string_view bytes);
+
+enum class Utf16ByteOrder
+{
+    LittleEndian,
+    BigEndian
+};
+
+// The byte order that a UTF-16 byte-order mark at the start of the bytes gives, if there is one.
+std::optional<Utf16ByteOrder> utf16ByteOrderMark(std::string_view bytes);
+
+inline constexpr std::size_t kUtf16ByteOrderMarkSize = 2;
+
+// UTF-16 text (without its mark) as UTF-8. A unit with no partner and a last odd byte become
+// the replacement character U+FFFD, as text editors show them.
+std::string utf16ToUtf8(std::string_view bytes, Utf16ByteOrder order);
 
 } // namespace grhw

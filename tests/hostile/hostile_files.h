@@ -87,12 +87,12 @@ inline std::vector<HostileFile> hostileFiles()
         refused("101Entries", sampleLevelFile(101), "at most 600"),
         refused("TenMegabytesOfOneLine", std::string(10 * 1024 * 1024, '7'), "larger than 1 MiB"),
         // A megabyte of one line of quoted items: read in one pass, not once per item.
-        refused("LongLineOfQuotedItems", repeated("\",", 1000 * 1000), "at most 600"),
+        refused("LongLineOfQuotedItems", repeated("\",", 1000 * 1000), "its 250000 items"),
         // A quote without a partner on its line is an ordinary character.
         loaded("UnterminatedQuote", levelFileBytes(twoEntriesWith(Field::Team, "\"7")),
                twoEntriesWith(Field::Team, "\"7")),
-        // Five commas are six empty items: one entry, every text empty, which the rules of
-        // entry 1 then correct or let stand.
+        // Five commas are five empty items, the last comma ending the last of them: one entry,
+        // every text empty, which the rules of entry 1 then correct or let stand.
         loaded("OnlyCommas", ",,,,,", {{"1", "", "", "", ""}}),
         refused("OnlyCommasShortOfAnEntry", ",,,", "it is empty"),
         // Not UTF-8, so taken as Latin-1.

@@ -64,8 +64,6 @@ const std::string kAwkwardTexts[] = {
     "a\"\"",
     "'single'",
     "Text1",
-    "\"",
-    "\"unpaired",
     "-0",
     "1e4",
     "&H10",
@@ -142,6 +140,50 @@ TEST(UnreadableTextCheck, NamesTheFirstTextThatWouldComeBackChanged)
     }
 }
 
+TEST(UnreadableTextCheck, RefusesEveryLeadingQuoteAsTheGameRunsItOnToTheNextQuote)
+{
+    // This reader takes a quote with no partner on its line as it stands, but the game would run
+    // the item on over the line end and misread the rest of the level.
+    for (const std::string text : {"\"", "\"unpaired", "\"7 ", "\"\""}) {
+        const Entries level = {{"1", "1", "1", "10", "10"}, {"2", "1", text, "10", "10"}};
+        const std::optional<UnreadableText> found = findUnreadableText(level);
+        ASSERT_TRUE(found.has_value()) << "text '" << text << "'";
+        EXPECT_EQ(found->entry, 2);
+        EXPECT_EQ(found->field, Field::Team);
+        EXPECT_EQ(found->reason, UnreadableReason::LeadingQuote);
+    }
+    const Entries quoteInside = {{"1", "1", "1", "10", "10"}, {"2", "1", "a\"", " \"", "10"}};
+    EXPECT_EQ(findUnreadableText(quoteInside), std::nullopt);
+}
+
+// A level whose file is `size` bytes, the Team of entry 2 taking up what the rest leaves.
+Entries levelOfFileSize(std::size_t size)
+{
+    Entries level = {{"1", "1", "1", "10", "10"}, {"2", "1", "", "10", "10"}};
+    level[1][fieldIndex(Field::Team)] = std::string(size - levelFileSize(level), 'T');
+    return level;
+}
+
+TEST(UnreadableTextCheck, RefusesALevelLargerThanOpenReadsNamingItsLongestText)
+{
+    const Entries largest = levelOfFileSize(kMaxLevelFileBytes);
+    ASSERT_EQ(levelFileSize(largest), levelFileBytes(largest).size());
+    EXPECT_EQ(findUnreadableText(largest), std::nullopt);
+
+    Entries tooLarge = levelOfFileSize(kMaxLevelFileBytes + 1);
+    tooLarge[0][fieldIndex(Field::Rank)] = "a,b"; // a text that would not read back comes first
+    std::optional<UnreadableText> found = findUnreadableText(tooLarge);
+    ASSERT_TRUE(found.has_value());
+    EXPECT_EQ(found->reason, UnreadableReason::Comma);
+
+    tooLarge[0][fieldIndex(Field::Rank)] = "1";
+    found = findUnreadableText(tooLarge);
+    ASSERT_TRUE(found.has_value());
+    EXPECT_EQ(found->entry, 2);
+    EXPECT_EQ(found->field, Field::Team);
+    EXPECT_EQ(found->reason, UnreadableReason::FileTooLarge);
+}
+
 TEST(UnreadableTextCheck, AByteOrderMarkMattersOnlyAtTheStartOfTheFile)
 {
     const std::string mark = "\xEF\xBB\xBF";
@@ -182,8 +224,15 @@ TEST(LevelFileReader, AnItemEndsAtALineEndOrAComma)
         {"1,2\r\n", {"1", "2"}},
         {"1,\r\n2", {"1", "", "2"}},
         {",\r\n", {"", ""}},
-        {"1,", {"1", ""}},
         {" a \r\n\t\r\n", {" a ", "\t"}}, // blanks are kept at both ends
+        // A comma at the very end of the file ends the last item, as a line end does.
+        {"1,", {"1"}},
+        {",", {""}},
+        {"1,,", {"1", ""}},
+        {"\"a,b\",", {"a,b"}},
+        {"1,\n", {"1", ""}},
+        {"1,1,1,1500,8200,,2,1,2,6000,",
+         {"1", "1", "1", "1500", "8200", "", "2", "1", "2", "6000"}},
     });
 }
 
@@ -226,17 +275,21 @@ TEST(LevelFileReader, AQuoteWithNoPartnerOnItsLineIsAnOrdinaryCharacter)
     });
 }
 
-TEST(LevelFileReader, DecodesUtf8AsItIsAndAnythingElseAsLatin1)
+TEST(LevelFileReader, DecodesEachUtf8SequenceAsUtf8AndEveryOtherByteAsLatin1)
 {
     expectItems({
-        {"\xC3\xA9\r\n\xE6\x97\xA5", {"\xC3\xA9", "\xE6\x97\xA5"}},
+        {"\xC3\xA9\r\n\xE6\x97\xA5\xF0\x9F\x98\x80", {"\xC3\xA9", "\xE6\x97\xA5\xF0\x9F\x98\x80"}},
         {"\xE9\r\n", {"\xC3\xA9"}},                     // e acute in Latin-1
         {"\x80\xFF", {"\xC2\x80\xC3\xBF"}},             // every byte is a Latin-1 character
         {"a\xC3", {"a\xC3\x83"}},                       // a UTF-8 sequence cut off
         {"\xC0\xAF", {"\xC3\x80\xC2\xAF"}},             // overlong
         {"\xED\xA0\x80", {"\xC3\xAD\xC2\xA0\xC2\x80"}}, // surrogate
-        // One encoding for the whole file: a single stray byte makes every item Latin-1.
-        {"\xC3\xA9\r\n\xE9", {"\xC3\x83\xC2\xA9", "\xC3\xA9"}},
+        {"\xF4\x90\x80\x80", {"\xC3\xB4\xC2\x90\xC2\x80\xC2\x80"}}, // above U+10FFFF
+        // A stray byte changes no sequence beside it, in its item or in another.
+        {"Jos\xC3\xA9\r\n\xE9", {"Jos\xC3\xA9", "\xC3\xA9"}},
+        {"Jos\xC3\xA9 \xE9t\xE9", {"Jos\xC3\xA9 \xC3\xA9t\xC3\xA9"}},
+        {"\xC3\xC3\xA9", {"\xC3\x83\xC3\xA9"}}, // a cut-off lead, then a whole one
+        {"\xE6\x97\xF0\x9F\x98\x80", {"\xC3\xA6\xC2\x97\xF0\x9F\x98\x80"}},
         // The mark some editors put before UTF-8 text is not part of the first item.
         {"\xEF\xBB\xBF"
          "1\r\n2",
@@ -244,6 +297,44 @@ TEST(LevelFileReader, DecodesUtf8AsItIsAndAnythingElseAsLatin1)
         {"\xEF\xBB\xBF", {}},
         {"1\r\n\xEF\xBB\xBF", {"1", "\xEF\xBB\xBF"}},
     });
+}
+
+// The example level as a Windows editor saves it as "Unicode", with an e acute and a character
+// beyond the first 65536 in its texts.
+const std::u16string kUtf16Level = u"1\r\n1\r\n\u00C9quipe\r\n1500\r\n8200\r\n\r\n"
+                                   u"2\r\n1\r\n\U0001F600\r\n6000\r\n3000\r\n";
+const Items kUtf16LevelItems = {"1", "1", "\xC3\x89quipe",    "1500", "8200", "",
+                                "2", "1", "\xF0\x9F\x98\x80", "6000", "3000"};
+
+std::string utf16Bytes(const std::u16string &text, bool littleEndian)
+{
+    std::string bytes = littleEndian ? "\xFF\xFE" : "\xFE\xFF";
+    for (const char16_t unit : text) {
+        const auto high = static_cast<char>(unit >> 8);
+        const auto low = static_cast<char>(unit & 0xFF);
+        bytes += littleEndian ? std::string{low, high} : std::string{high, low};
+    }
+    return bytes;
+}
+
+TEST(LevelFileReader, ReadsAFileThatStartsWithAUtf16MarkAsUtf16)
+{
+    const std::string replacement = "\xEF\xBF\xBD";
+    for (const bool littleEndian : {true, false}) {
+        SCOPED_TRACE(littleEndian ? "little-endian" : "big-endian");
+        EXPECT_EQ(readLevelItems(utf16Bytes(kUtf16Level, littleEndian)), kUtf16LevelItems);
+        expectItems({
+            {utf16Bytes(u"", littleEndian), {}},
+            {utf16Bytes(u"a,\"b,c\"\n\u00E9,", littleEndian), {"a", "b,c", "\xC3\xA9"}},
+            // What is not UTF-16 comes out as the replacement character, as editors show it.
+            {utf16Bytes(u"a\xD800"
+                        u"b",
+                        littleEndian),
+             {"a" + replacement + "b"}},
+            {utf16Bytes(u"\xDC00\xD800", littleEndian), {replacement + replacement}},
+            {utf16Bytes(u"ab", littleEndian) + "c", {"ab" + replacement}},
+        });
+    }
 }
 
 Items numberedItems(std::size_t count)
