@@ -1,3 +1,5 @@
+#include "utf16_bytes.h"
+
 #include "levelfile/level_file_reader.h"
 #include "levelfile/level_file_writer.h"
 
@@ -9,6 +11,9 @@
 
 namespace grhw {
 namespace {
+
+using testing::ByteOrder;
+using testing::utf16Bytes;
 
 using Items = std::vector<std::string>;
 using Entries = std::vector<FieldTexts>;
@@ -306,33 +311,19 @@ const std::u16string kUtf16Level = u"1\r\n1\r\n\u00C9quipe\r\n1500\r\n8200\r\n\r
 const Items kUtf16LevelItems = {"1", "1", "\xC3\x89quipe",    "1500", "8200", "",
                                 "2", "1", "\xF0\x9F\x98\x80", "6000", "3000"};
 
-std::string utf16Bytes(const std::u16string &text, bool littleEndian)
-{
-    std::string bytes = littleEndian ? "\xFF\xFE" : "\xFE\xFF";
-    for (const char16_t unit : text) {
-        const auto high = static_cast<char>(unit >> 8);
-        const auto low = static_cast<char>(unit & 0xFF);
-        bytes += littleEndian ? std::string{low, high} : std::string{high, low};
-    }
-    return bytes;
-}
-
 TEST(LevelFileReader, ReadsAFileThatStartsWithAUtf16MarkAsUtf16)
 {
     const std::string replacement = "\xEF\xBF\xBD";
-    for (const bool littleEndian : {true, false}) {
-        SCOPED_TRACE(littleEndian ? "little-endian" : "big-endian");
-        EXPECT_EQ(readLevelItems(utf16Bytes(kUtf16Level, littleEndian)), kUtf16LevelItems);
+    for (const ByteOrder order : {ByteOrder::LittleEndian, ByteOrder::BigEndian}) {
+        SCOPED_TRACE(order == ByteOrder::LittleEndian ? "little-endian" : "big-endian");
+        EXPECT_EQ(readLevelItems(utf16Bytes(kUtf16Level, order)), kUtf16LevelItems);
         expectItems({
-            {utf16Bytes(u"", littleEndian), {}},
-            {utf16Bytes(u"a,\"b,c\"\n\u00E9,", littleEndian), {"a", "b,c", "\xC3\xA9"}},
+            {utf16Bytes(u"", order), {}},
+            {utf16Bytes(u"a,\"b,c\"\n\u00E9,", order), {"a", "b,c", "\xC3\xA9"}},
             // What is not UTF-16 comes out as the replacement character, as editors show it.
-            {utf16Bytes(u"a\xD800"
-                        u"b",
-                        littleEndian),
-             {"a" + replacement + "b"}},
-            {utf16Bytes(u"\xDC00\xD800", littleEndian), {replacement + replacement}},
-            {utf16Bytes(u"ab", littleEndian) + "c", {"ab" + replacement}},
+            {utf16Bytes(u"a\xD800z", order), {"a" + replacement + "z"}},
+            {utf16Bytes(u"\xDC00\xD800", order), {replacement + replacement}},
+            {utf16Bytes(u"ab", order) + "c", {"ab" + replacement}},
         });
     }
 }

@@ -1,4 +1,5 @@
 #include "level_command_fixture.h"
+#include "utf16_bytes.h"
 
 #include "levelfile/level_commands.h"
 #include "levelfile/level_file_writer.h"
@@ -226,12 +227,52 @@ TEST(OpenCommand, ReadsTheSameLevelFromEveryUsualFormOfTheFile)
     }
 }
 
-TEST_F(OpenCommandTest, TakesALatin1FileAsLatin1)
+// A file from elsewhere opens with the characters it was written with, and the next Save writes
+// those same characters as UTF-8.
+struct ForeignEncodingCase
 {
-    openFile("1\r\n1\r\n1\r\n1500\r\n8200\r\n\r\n2\r\n1\r\n\xC9quipe\r\n6000\r\n3000\r\n");
+    const char *name;
+    friend void PrintTo(const ForeignEncodingCase &c, std::ostream *os) { *os << c.name; }
+    std::string bytes;
+};
 
+class OpenReadsAFileOfAnotherEncoding : public OpenCommandTest,
+                                        public ::testing::WithParamInterface<ForeignEncodingCase>
+{
+};
+
+// The example level with a team of each entry outside ASCII, as UTF-8.
+const std::string kNonAsciiFile = "1\r\n1\r\nJos\xC3\xA9\r\n1500\r\n8200\r\n\r\n"
+                                  "2\r\n1\r\n\xC3\x89quipe\r\n6000\r\n3000\r\n";
+const std::u16string kNonAsciiText = u"1\r\n1\r\nJos\u00E9\r\n1500\r\n8200\r\n\r\n"
+                                     u"2\r\n1\r\n\u00C9quipe\r\n6000\r\n3000\r\n";
+
+TEST_P(OpenReadsAFileOfAnotherEncoding, AsItsCharactersAndSaveWritesThemAsUtf8)
+{
+    openFile(GetParam().bytes);
+
+    EXPECT_EQ(messageLog.messages, Messages{kFirstEntryMessage});
+    EXPECT_EQ(level.field(1, Field::Team), "Jos\xC3\xA9");
     EXPECT_EQ(level.field(2, Field::Team), "\xC3\x89quipe");
+    const std::string saved = folder / "saved.txt";
+    dialogs.answer(saved);
+    saveLevel(level, dialogs);
+    EXPECT_EQ(readBytes(saved), kNonAsciiFile);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, OpenReadsAFileOfAnotherEncoding,
+    ::testing::Values(
+        ForeignEncodingCase{"Utf8", kNonAsciiFile},
+        ForeignEncodingCase{"Latin1", "1\r\n1\r\nJos\xE9\r\n1500\r\n8200\r\n\r\n"
+                                      "2\r\n1\r\n\xC9quipe\r\n6000\r\n3000\r\n"},
+        // One byte that is not UTF-8 leaves the UTF-8 text beside it as it is.
+        ForeignEncodingCase{"Utf8WithOneLatin1Byte", "1\r\n1\r\nJos\xC3\xA9\r\n1500\r\n8200\r\n\r\n"
+                                                     "2\r\n1\r\n\xC9quipe\r\n6000\r\n3000\r\n"},
+        ForeignEncodingCase{"Utf16LittleEndian",
+                            utf16Bytes(kNonAsciiText, ByteOrder::LittleEndian)},
+        ForeignEncodingCase{"Utf16BigEndian", utf16Bytes(kNonAsciiText, ByteOrder::BigEndian)}),
+    caseName<ForeignEncodingCase>);
 
 TEST_F(OpenCommandTest, CancellingTheDialogChangesNothing)
 {
@@ -354,6 +395,13 @@ INSTANTIATE_TEST_SUITE_P(
                                                         "2\r\n1\r\n2\r\n6000\r\n3000\r\n");
                          },
                          "its 12 items"},
+        // The comma at the very end ends the last item: ten items, not an entry 2 with an empty
+        // Z Pos.
+        UnusableFileCase{"CommaAtTheEnd",
+                         [](const TempFolder &folder) {
+                             return fileHolding(folder, "1,1,1,1500,8200,,2,1,2,6000,");
+                         },
+                         "its 10 items"},
         UnusableFileCase{"HundredAndOneEntries",
                          [](const TempFolder &folder) {
                              return fileHolding(folder,

@@ -1,6 +1,9 @@
 #include "level_command_fixture.h"
 
 #include "levelfile/level_commands.h"
+#include "levelfile/level_file_storage.h"
+#include "levelfile/level_file_writer.h"
+#include "model/menu_commands.h"
 
 #include <gmock/gmock.h>
 
@@ -153,7 +156,7 @@ struct UnreadableCase
     friend void PrintTo(const UnreadableCase &c, std::ostream *os) { *os << c.name; }
     int entry;
     Field field;
-    const char *text;
+    std::string text;
     const char *label;
     const char *why;
 };
@@ -200,6 +203,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         UnreadableCase{"Comma", 2, Field::Team, "1,2", "Team", "comma"},
         UnreadableCase{"QuotedText", 3, Field::Rank, "\"elite\" 2", "Rank", "double quote"},
+        // Read back as it stands here, but the game would run it on over the line end.
+        UnreadableCase{"LoneLeadingQuote", 2, Field::Team, "\"7", "Team", "double quote"},
+        // A text pasted in that makes a file Open would refuse as larger than 1 MiB.
+        UnreadableCase{"FileTooLargeToOpen", 3, Field::Team, std::string(1100 * 1000, 'T'), "Team",
+                       "larger than 1 MiB"},
         UnreadableCase{"LineBreak", 2, Field::ZPOS, "5\n0", "Z Pos", "line break"},
         UnreadableCase{"CarriageReturn", 3, Field::XPOS, "50\r", "X Pos", "line break"},
         UnreadableCase{"NotUtf8", 2, Field::CType, "3\xFF", "Type", "UTF-8"}),
@@ -218,6 +226,29 @@ TEST_F(SaveCommandTest, NamesTheFirstUnreadableTextInFileOrder)
 
     ASSERT_EQ(messageLog.messages.size(), 2U);
     EXPECT_THAT(messageLog.messages[1], StartsWith("Entry 2 cannot be saved: its Z Pos text "));
+}
+
+TEST_F(SaveCommandTest, WritesTheLargestLevelThatOpensAndItOpensAgain)
+{
+    placeExampleLevel();
+    const std::vector<FieldTexts> example = {textsOf(1), textsOf(2)};
+    const std::string longTeam(kMaxLevelFileBytes - levelFileSize(example) + 1, 'T');
+    level.setField(2, Field::Team, longTeam);
+    const std::vector<FieldTexts> saved = {textsOf(1), textsOf(2)};
+    const std::string path = folder / "001.txt";
+    dialogs.answer(path);
+
+    saveLevel(level, dialogs);
+
+    EXPECT_EQ(std::filesystem::file_size(path), kMaxLevelFileBytes);
+    newLevel(level);
+    messageLog.take();
+    dialogs.answer(path);
+    openLevel(level, dialogs);
+    EXPECT_EQ(messageLog.messages, Messages{});
+    EXPECT_EQ(level.counterCaption(Counter::NumOFObj), "2");
+    EXPECT_EQ(textsOf(1), saved[0]);
+    EXPECT_EQ(textsOf(2), saved[1]);
 }
 
 // --- Targets that cannot be written ----------------------------------------------------------

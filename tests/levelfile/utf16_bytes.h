@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+
+namespace grhw::testing {
+
+enum class ByteOrder
+{
+    LittleEndian,
+    BigEndian
+};
+
+// The text as a Windows editor saves it as "Unicode": a byte-order mark, then UTF-16 units.
+inline std::string utf16Bytes(const std::u16string &text, ByteOrder order)
+{
+    const bool little = order == ByteOrder::LittleEndian;
+    std::string bytes = little ? "\xFF\xFE" : "\xFE\xFF";
+    for (const char16_t unit : text) {
+        const auto high = static_cast<char>(unit >> 8);
+        const auto low = static_cast<char>(unit & 0xFF);
+        bytes += little ? std::string{low, high} : std::string{high, low};
+    }
+    return bytes;
+}
+
+} // namespace grhw::testing
