@@ -3,6 +3,8 @@
 // Level files that no Save writes, each with what Open must make of it: either a refusal whose
 // message gives the reason, with the map left as it was, or a complete level of known texts.
 
+#include "levelfile/level_file_storage.h"
+#include "levelfile/utf16_bytes.h"
 #include "support/sample_level.h"
 
 #include <gtest/gtest.h>
@@ -70,6 +72,19 @@ inline std::string repeated(const std::string &unit, std::size_t size)
     return bytes;
 }
 
+// The two-entry level whose file is exactly `size` bytes, entry 2's team taking up the rest.
+inline std::vector<FieldTexts> twoEntriesOfFileSize(std::size_t size)
+{
+    const std::size_t rest = size - levelFileSize(twoEntriesWith(Field::Team, ""));
+    return twoEntriesWith(Field::Team, std::string(rest, 'T'));
+}
+
+// ASCII bytes as UTF-16 with its byte-order mark.
+inline std::string asUtf16(const std::string &ascii, ByteOrder order)
+{
+    return utf16Bytes(std::u16string(ascii.begin(), ascii.end()), order);
+}
+
 inline std::vector<HostileFile> hostileFiles()
 {
     using bench::sampleLevel;
@@ -98,6 +113,19 @@ inline std::vector<HostileFile> hostileFiles()
         // Not UTF-8, so taken as Latin-1.
         loaded("InvalidUtf8", levelFileBytes(twoEntriesWith(Field::Team, "Gr\xFCn")),
                twoEntriesWith(Field::Team, "Gr\xC3\xBCn")),
+        // Byte by byte: the UTF-8 sequences stay, the stray Latin-1 bytes beside them turn into
+        // their characters.
+        loaded("Utf8AndLatin1InOneText",
+               levelFileBytes(twoEntriesWith(Field::Team, "Jos\xC3\xA9 \xE9t\xE9 \xC3")),
+               twoEntriesWith(Field::Team, "Jos\xC3\xA9 \xC3\xA9t\xC3\xA9 \xC3\x83")),
+        loaded("Utf16LittleEndian", asUtf16(sampleLevelFile(3), ByteOrder::LittleEndian),
+               sampleLevel(3)),
+        loaded("Utf16BigEndian", asUtf16(sampleLevelFile(3), ByteOrder::BigEndian), sampleLevel(3)),
+        // The largest file Open reads: the field box holds its long text whole.
+        loaded("LongestTextOpenReads", levelFileBytes(twoEntriesOfFileSize(kMaxLevelFileBytes)),
+               twoEntriesOfFileSize(kMaxLevelFileBytes)),
+        refused("OneByteLargerThanOpenReads",
+                levelFileBytes(twoEntriesOfFileSize(kMaxLevelFileBytes + 1)), "larger than 1 MiB"),
         loaded("CarriageReturnLineEnds", bench::withLineEnds(sampleLevelFile(2), "\r"),
                sampleLevel(2)),
         loaded("LineFeedLineEnds", bench::withLineEnds(sampleLevelFile(3), "\n"), sampleLevel(3)),
