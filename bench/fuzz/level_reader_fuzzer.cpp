@@ -7,6 +7,7 @@
 #include "levelfile/level_file_writer.h"
 #include "levelfile/text_encoding.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -70,6 +71,19 @@ void checkRoundTrip(const std::vector<std::string> &items)
           "a written level reads back as written");
 }
 
+// Characters are decoded one sequence at a time: a line holding only a byte that is not UTF-8,
+// added at the end, changes none of the items before it.
+void checkStrayByteChangesNoOtherItem(std::string_view bytes, const std::vector<std::string> &items)
+{
+    const std::string withStrayByte = std::string(bytes) + "\n\xFF";
+    if (grhw::utf16ByteOrderMark(withStrayByte)) {
+        return; // UTF-16 text, whose units a byte more would shift
+    }
+    const std::vector<std::string> more = grhw::readLevelItems(withStrayByte);
+    check(more.size() >= items.size() && std::equal(items.begin(), items.end(), more.begin()),
+          "a stray byte on a line of its own changes no item before it");
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
@@ -82,5 +96,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     }
     checkCount(items);
     checkRoundTrip(items);
+    checkStrayByteChangesNoOtherItem(bytes, items);
     return 0;
 }

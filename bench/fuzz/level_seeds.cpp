@@ -18,13 +18,23 @@ std::string withoutLastLineEnd(std::string bytes)
     return bytes;
 }
 
+// ASCII bytes as UTF-16 with its byte-order mark, as a Windows editor saves "Unicode" text.
+std::string asUtf16(const std::string &ascii, bool littleEndian)
+{
+    std::string bytes = littleEndian ? "\xFF\xFE" : "\xFE\xFF";
+    for (const char byte : ascii) {
+        bytes += littleEndian ? std::string{byte, '\0'} : std::string{'\0', byte};
+    }
+    return bytes;
+}
+
 std::vector<std::pair<std::string, std::string>> seeds()
 {
     using grhw::bench::sampleLevel;
     using grhw::bench::sampleLevelFile;
     using grhw::bench::withLineEnds;
     std::vector<grhw::FieldTexts> oddTexts = sampleLevel(4);
-    oddTexts[1] = {"2", "", "Blue", "-5", "12000"};  // corrected by the edit rules
+    oddTexts[1] = {"2", "", "Blue", "-5", "12000"};   // corrected by the edit rules
     oddTexts[2] = {"7", "0", "1", "1e3", "&H10"};     // a bad type, rank 0, the Player's team
     oddTexts[3] = {"3", "2", "Grün", " 40 ", "5000"}; // non-ASCII, blanks
     return {
@@ -35,7 +45,13 @@ std::vector<std::pair<std::string, std::string>> seeds()
         {"no-last-line-end.txt", withoutLastLineEnd(sampleLevelFile(3))},
         {"lf-line-ends.txt", withLineEnds(sampleLevelFile(3), "\n")},
         {"cr-line-ends.txt", withLineEnds(sampleLevelFile(3), "\r")},
-        {"quoted-items.txt", "\"1\"\r\n\"1,5\"\r\n1\r\n100,200\r\n\"300\r\n\r\n2\r\n1\r\n2\r\n50\r\n60\r\n"},
+        {"utf16-le.txt", asUtf16(sampleLevelFile(3), true)},
+        {"utf16-be.txt", asUtf16(sampleLevelFile(3), false)},
+        {"utf8-and-latin1.txt",
+         "1\r\n1\r\nJos\xC3\xA9\r\n100\r\n200\r\n\r\n2\r\n1\r\n\xC9quipe\r\n50\r\n60\r\n"},
+        {"comma-at-end.txt", "1,1,1,1500,8200,,2,1,2,6000,"},
+        {"quoted-items.txt",
+         "\"1\"\r\n\"1,5\"\r\n1\r\n100,200\r\n\"300\r\n\r\n2\r\n1\r\n2\r\n50\r\n60\r\n"},
     };
 }
 
