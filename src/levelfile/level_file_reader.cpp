@@ -90,7 +90,9 @@ std::vector<std::string> readLevelItems(std::string_view bytes)
     // file can be split first and decoded item by item.
     std::vector<std::string> items = ItemScanner(bytes).items();
     for (std::string &item : items) {
-        item = utf8OrLatin1ToUtf8(item);
+        if (!isUtf8(item)) { // almost every item is, and is kept without a copy
+            item = utf8OrLatin1ToUtf8(item);
+        }
     }
     return items;
 }

@@ -91,6 +91,10 @@ bool isLowSurrogate(char32_t unit)
 bool isUtf8(std::string_view bytes)
 {
     for (std::size_t position = 0; position < bytes.size();) {
+        if (static_cast<unsigned char>(bytes[position]) < 0x80) {
+            ++position; // ASCII, nearly every byte of a level file
+            continue;
+        }
         const std::size_t length = sequenceLength(bytes, position);
         if (length == 0) {
             return false;

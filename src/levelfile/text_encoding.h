@@ -4,6 +4,7 @@
 // files from elsewhere may hold bytes of an 8-bit code page, taken as Latin-1, or be UTF-16
 // as Windows editors save "Unicode" text.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
