@@ -67,8 +67,11 @@ void checkRoundTrip(const std::vector<std::string> &items)
     if (entries.empty() || grhw::findUnreadableText(entries)) {
         return;
     }
-    check(grhw::readLevelItems(grhw::levelFileBytes(entries)) == itemsOf(entries),
-          "a written level reads back as written");
+    const std::vector<std::string> readBack = grhw::readLevelItems(grhw::levelFileBytes(entries));
+    check(readBack == itemsOf(entries), "a written level reads back as written");
+    if (entries.size() * 6 - 1 <= static_cast<std::size_t>(grhw::kMaxLevelItems)) {
+        check(!grhw::countEntries(readBack).problem, "a written level opens again");
+    }
 }
 
 // Characters are decoded one sequence at a time: a line holding only a byte that is not UTF-8,
