@@ -5,9 +5,11 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <random>
+#include <string>
 #include <system_error>
 #include <variant>
 #include <vector>
@@ -216,30 +218,55 @@ std::optional<FileError> saveNewFile(const fs::path &target, std::string_view by
     return commitTemporaryFile(fd, name, target, bytes);
 }
 
-// Gives `to` every extended attribute of `from` (POSIX ACLs and SELinux labels among them);
-// false where one cannot be read or set.
+// The names of the file's extended attributes: an empty list on a file system without them, no
+// list where they cannot be read.
+std::optional<std::vector<std::string>> attributeNames(int fd)
+{
+    const ssize_t size = ::flistxattr(fd, nullptr, 0);
+    if (size < 0) {
+        if (errno == ENOTSUP) {
+            return std::vector<std::string>{};
+        }
+        return std::nullopt;
+    }
+    std::vector<char> list(static_cast<std::size_t>(size));
+    const ssize_t listed = ::flistxattr(fd, list.data(), list.size());
+    if (listed < 0) {
+        return std::nullopt; // also when the list grew in between
+    }
+    std::vector<std::string> names;
+    for (std::size_t at = 0; at < static_cast<std::size_t>(listed);) {
+        names.emplace_back(list.data() + at);
+        at += names.back().size() + 1;
+    }
+    return names;
+}
+
+// Gives `to` exactly the extended attributes of `from`: POSIX ACLs and SELinux labels among them,
+// and none of those that a new file takes from its folder (a default ACL) unless `from` has them
+// too. False where one cannot be read, set or removed.
 bool copyExtendedAttributes(int from, int to)
 {
-    const ssize_t listSize = ::flistxattr(from, nullptr, 0);
-    if (listSize < 0) {
-        return errno == ENOTSUP; // a file system without them: nothing to keep
+    const std::optional<std::vector<std::string>> names = attributeNames(from);
+    const std::optional<std::vector<std::string>> inherited = attributeNames(to);
+    if (!names || !inherited) {
+        return false;
     }
-    std::vector<char> names(static_cast<std::size_t>(listSize));
-    const ssize_t listed = ::flistxattr(from, names.data(), names.size());
-    if (listed < 0) {
-        return false; // also when the list grew in between: better written in place
-    }
-    for (std::size_t at = 0; at < static_cast<std::size_t>(listed);) {
-        const char *name = names.data() + at;
-        at += std::char_traits<char>::length(name) + 1;
-        const ssize_t valueSize = ::fgetxattr(from, name, nullptr, 0);
-        if (valueSize < 0) {
+    for (const std::string &name : *inherited) {
+        if (std::find(names->begin(), names->end(), name) == names->end() &&
+            ::fremovexattr(to, name.c_str()) != 0) {
             return false;
         }
-        std::vector<char> value(static_cast<std::size_t>(valueSize));
-        const ssize_t read = ::fgetxattr(from, name, value.data(), value.size());
+    }
+    for (const std::string &name : *names) {
+        const ssize_t size = ::fgetxattr(from, name.c_str(), nullptr, 0);
+        if (size < 0) {
+            return false;
+        }
+        std::vector<char> value(static_cast<std::size_t>(size));
+        const ssize_t read = ::fgetxattr(from, name.c_str(), value.data(), value.size());
         if (read < 0 ||
-            ::fsetxattr(to, name, value.data(), static_cast<std::size_t>(read), 0) != 0) {
+            ::fsetxattr(to, name.c_str(), value.data(), static_cast<std::size_t>(read), 0) != 0) {
             return false;
         }
     }

@@ -214,6 +214,12 @@ INSTANTIATE_TEST_SUITE_P(
                 return setAttribute(folder, path, "system.posix_acl_access",
                                     accessAclGrantingNobody(), skipReason);
             }},
+        // A new file in this folder would get an ACL that the old one does not have.
+        IdentityCase{"FolderWithADefaultAcl",
+                     [](const TempFolder &folder, const std::string &, std::string &skipReason) {
+                         return setAttribute(folder, folder / "", "system.posix_acl_default",
+                                             accessAclGrantingNobody(), skipReason);
+                     }},
         IdentityCase{
             "UserAttribute",
             [](const TempFolder &folder, const std::string &path, std::string &skipReason) {
