@@ -171,7 +171,9 @@ class SaveKeepsTheFile : public ::testing::TestWithParam<IdentityCase>
 
 TEST_P(SaveKeepsTheFile, WithItsOwnerGroupModeAttributesAndLinks)
 {
-    TempFolder folder;
+    // In the build folder, run from there: its file system keeps ACLs and attributes where the
+    // temporary folder's (a tmpfs on older kernels) may not.
+    TempFolder folder(fs::current_path());
     const std::string path = folder / "level.txt";
     writeBytes(path, kOldFile);
     fs::permissions(path, fs::perms(0640));
