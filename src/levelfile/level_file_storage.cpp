@@ -1,12 +1,14 @@
 #include "level_file_storage.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -361,6 +363,25 @@ std::optional<FileError> replaceFile(const fs::path &target, const struct stat &
     return writeInPlace(old, bytes);
 }
 
+// A write past the process's file size limit raises SIGXFSZ, which ends a program that neither
+// ignores nor handles it, unsaved level and all; such a save is refused before it starts. Where
+// the signal is ignored or handled, the write itself fails with EFBIG and the save with it.
+std::optional<FileError> checkFileSizeLimit(std::size_t size)
+{
+    struct sigaction action
+    {
+    };
+    const bool signalEndsTheProgram = ::sigaction(SIGXFSZ, nullptr, &action) == 0 &&
+                                      (action.sa_flags & SA_SIGINFO) == 0 &&
+                                      action.sa_handler == SIG_DFL;
+    rlimit limit{};
+    if (signalEndsTheProgram && ::getrlimit(RLIMIT_FSIZE, &limit) == 0 &&
+        limit.rlim_cur != RLIM_INFINITY && size > limit.rlim_cur) {
+        return systemError(EFBIG);
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 std::optional<FileError> saveFileBytes(const std::string &path, std::string_view bytes)
@@ -370,11 +391,16 @@ std::optional<FileError> saveFileBytes(const std::string &path, std::string_view
         return std::move(*error);
     }
     const SaveTarget &target = std::get<SaveTarget>(resolved);
+    if (target.node) {
+        if (std::optional<FileError> refusal = refusalOfKind(*target.node)) {
+            return refusal;
+        }
+    }
+    if (std::optional<FileError> refusal = checkFileSizeLimit(bytes.size())) {
+        return refusal;
+    }
     if (!target.node) {
         return saveNewFile(target.path, bytes);
-    }
-    if (const std::optional<FileError> refusal = refusalOfKind(*target.node)) {
-        return refusal;
     }
     return replaceFile(target.path, *target.node, bytes);
 }

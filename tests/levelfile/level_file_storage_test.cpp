@@ -397,7 +397,7 @@ TEST_P(SaveMeetsALimit, WithTheSystemsReasonTheOldFileIntactAndNothingLeft)
     if (c.limit == Limit::FileSize) {
         ASSERT_GT(levelFileBytes(kLargeLevel).size(), kFileSizeLimit);
         reason = runInChild([&path] {
-            std::signal(SIGXFSZ, SIG_IGN); // as a shell's ulimit -f leaves it, with a reason
+            std::signal(SIGXFSZ, SIG_IGN); // so the writes themselves meet the limit
             const rlimit limit{kFileSizeLimit, kFileSizeLimit};
             if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) {
                 return std::string("cannot set the file size limit");
@@ -418,6 +418,28 @@ TEST_P(SaveMeetsALimit, WithTheSystemsReasonTheOldFileIntactAndNothingLeft)
     if (c.target == Target::HardLinkedFile) {
         EXPECT_EQ(readBytes(folder / "002.txt"), kOldFile);
     }
+}
+
+// Under a shell's plain `ulimit -f` a write past the limit raises SIGXFSZ, which would end the
+// editor with the level unsaved; the save is refused instead.
+TEST(LevelFileStorage, AFileSizeLimitRefusesTheSaveWithoutEndingTheProgram)
+{
+    TempFolder folder;
+    const std::string path = folder / "001.txt";
+    writeBytes(path, kOldFile);
+
+    const std::string reason = runInChild([&path] {
+        std::signal(SIGXFSZ, SIG_DFL);
+        const rlimit limit{kFileSizeLimit, kFileSizeLimit};
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) {
+            return std::string("cannot set the file size limit");
+        }
+        return reasonOf(writeLevelFile(path, kLargeLevel));
+    });
+
+    EXPECT_EQ(reason, systemReason(EFBIG));
+    EXPECT_EQ(readBytes(path), kOldFile);
+    EXPECT_EQ(folder.names(), std::set<std::string>{"001.txt"});
 }
 
 // A hard-linked file is written in place, the others by renaming: both ways meet each limit.
