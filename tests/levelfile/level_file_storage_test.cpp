@@ -203,12 +203,11 @@ INSTANTIATE_TEST_SUITE_P(
                      }},
         IdentityCase{"AnotherOwner",
                      [](const TempFolder &, const std::string &path, std::string &skipReason) {
-                         if (::chown(path.c_str(), kNobody, kNogroup) != 0) {
-                             skipReason = "only root can give a file to another user: " +
-                                          systemReason(errno);
+                         if (::geteuid() != 0) {
+                             skipReason = "only root can give a file to another user";
                              return false;
                          }
-                         return true;
+                         return ::chown(path.c_str(), kNobody, kNogroup) == 0;
                      }},
         IdentityCase{
             "AclEntry",
