@@ -207,7 +207,8 @@ INSTANTIATE_TEST_SUITE_P(
                              skipReason = "only root can give a file to another user";
                              return false;
                          }
-                         return ::chown(path.c_str(), kNobody, kNogroup) == 0;
+                         EXPECT_EQ(::chown(path.c_str(), kNobody, kNogroup), 0);
+                         return true;
                      }},
         IdentityCase{
             "AclEntry",
