@@ -14,11 +14,14 @@ struct FileError
     std::string reason; // the system's words, e.g. "No space left on device"
 };
 
-// Replaces the file at `path` with `bytes`. A regular file (or a path that does not exist yet)
-// is written to a temporary file beside it and renamed over it only once every byte is on disk,
-// so a failed save leaves the old file as it was; the new file keeps the old one's permissions,
-// and a symbolic link is followed to its file and stays a link. Anything else that exists there
-// (a device, a pipe) is written in place, since renaming over it would replace the node itself.
+// Replaces the file at `path` with `bytes`, or creates it; a symbolic link is followed to its
+// file and stays a link. Only a regular file is replaced: anything else there (a folder, a pipe,
+// a device) is refused before it is opened for writing. The new content goes to a temporary file
+// beside the target and is renamed over it only once every byte is synced to disk, so a failed
+// save leaves the old file as it was. Where the renamed file could not keep the old one's owner,
+// group, mode and extended attributes (ACLs among them), or where the old file has more than one
+// name or its folder takes no new file, the old file is overwritten in place instead, after its
+// new size has been reserved, so that a full disk or a size limit still changes nothing.
 std::optional<FileError> saveFileBytes(const std::string &path, std::string_view bytes);
 
 // No level file comes near this size; the limit keeps a device such as /dev/zero, chosen by
@@ -31,8 +34,9 @@ struct FileBytes
     std::optional<FileError> error;
 };
 
-// The whole content of the file at `path`, or why it could not be read (a file larger than
-// kMaxLevelFileBytes included).
+// The whole content of the regular file at `path`, or why it could not be read (anything but a
+// regular file, and a file larger than kMaxLevelFileBytes, included). It never waits: a named
+// pipe is refused, not opened for reading.
 FileBytes readFileBytes(const std::string &path);
 
 } // namespace grhw

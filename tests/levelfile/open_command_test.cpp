@@ -1,3 +1,4 @@
+#include "child_process.h"
 #include "level_command_fixture.h"
 #include "utf16_bytes.h"
 
@@ -7,6 +8,11 @@
 
 #include <gmock/gmock.h>
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 namespace grhw::testing {
@@ -417,6 +423,70 @@ INSTANTIATE_TEST_SUITE_P(
                          },
                          "larger than 1 MiB"}),
     caseName<UnusableFileCase>);
+
+// Files that are no regular file: a named pipe would block a reader for ever, a device such as
+// /dev/zero would read without end. Each is refused at once.
+struct NonRegularFileCase
+{
+    const char *name;
+    friend void PrintTo(const NonRegularFileCase &c, std::ostream *os) { *os << c.name; }
+    // Returns the path, or "" with the reason when the node cannot be made here.
+    std::string (*prepare)(const TempFolder &folder, std::string &skipReason);
+};
+
+class OpenRefusesANonRegularFile : public OpenCommandTest,
+                                   public ::testing::WithParamInterface<NonRegularFileCase>
+{
+};
+
+TEST_P(OpenRefusesANonRegularFile, AtOnceWithItsMessage)
+{
+    std::string skipReason;
+    const std::string path = GetParam().prepare(folder, skipReason);
+    if (path.empty()) {
+        GTEST_SKIP() << skipReason;
+    }
+    dialogs.answer(path);
+    const int filesOpenBefore = openFileCount();
+    LevelChangeCounter changes(level);
+
+    {
+        const HangGuard guard;
+        openLevel(level, dialogs);
+    }
+
+    expectOneOpenDialogFirst();
+    EXPECT_EQ(messageLog.messages, Messages{"The level file \"" + path +
+                                            "\" cannot be opened: it is not a regular file."});
+    EXPECT_EQ(changes.changes, 0);
+    EXPECT_EQ(openFileCount(), filesOpenBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, OpenRefusesANonRegularFile,
+    ::testing::Values(NonRegularFileCase{"NamedPipe",
+                                         [](const TempFolder &folder, std::string &) {
+                                             const std::string path = folder / "f.txt";
+                                             EXPECT_EQ(mkfifo(path.c_str(), 0600), 0);
+                                             return path;
+                                         }},
+                      NonRegularFileCase{"NullDevice",
+                                         [](const TempFolder &, std::string &) {
+                                             return std::string("/dev/null");
+                                         }},
+                      // With the numbers of /dev/zero, in the test's own folder.
+                      NonRegularFileCase{"CharacterDevice",
+                                         [](const TempFolder &folder, std::string &skipReason) {
+                                             const std::string path = folder / "zero.txt";
+                                             if (mknod(path.c_str(), S_IFCHR | 0666,
+                                                       makedev(1, 5)) != 0) {
+                                                 skipReason = "cannot make a device node here: " +
+                                                              std::string(std::strerror(errno));
+                                                 return std::string();
+                                             }
+                                             return path;
+                                         }}),
+    caseName<NonRegularFileCase>);
 
 } // namespace
 } // namespace grhw::testing

@@ -1,3 +1,4 @@
+#include "child_process.h"
 #include "level_command_fixture.h"
 
 #include "levelfile/level_commands.h"
@@ -269,6 +270,15 @@ class SaveReportsAFailure : public SaveCommandTest,
 {
 };
 
+// What kind of node is at `path`, without following a link: a fault could replace it by a file.
+mode_t kindOf(const std::string &path)
+{
+    struct stat node
+    {
+    };
+    return ::lstat(path.c_str(), &node) == 0 ? node.st_mode & S_IFMT : 0;
+}
+
 TEST_P(SaveReportsAFailure, KeepingTheOldFileAndLeavingNothingBehind)
 {
     placeExampleLevel();
@@ -279,11 +289,15 @@ TEST_P(SaveReportsAFailure, KeepingTheOldFileAndLeavingNothingBehind)
         GTEST_SKIP() << skipReason;
     }
     const std::set<std::string> namesBefore = folder.names();
+    const mode_t kindBefore = kindOf(target);
     const int filesOpenBefore = openFileCount();
     dialogs.answer(target);
     LevelChangeCounter changes(level);
 
-    saveLevel(level, dialogs);
+    {
+        const HangGuard guard; // a pipe opened for writing waits for a reader
+        saveLevel(level, dialogs);
+    }
 
     ASSERT_EQ(messageLog.messages.size(), 2U);
     EXPECT_EQ(messageLog.messages[0], kSaveReminder);
@@ -293,31 +307,24 @@ TEST_P(SaveReportsAFailure, KeepingTheOldFileAndLeavingNothingBehind)
     EXPECT_THAT(messageLog.messages[1], HasSubstr(GetParam().reason));
     EXPECT_EQ(readBytes(folder / "old.txt"), kOldFile);
     EXPECT_EQ(folder.names(), namesBefore) << "no temporary file is left";
+    EXPECT_EQ(kindOf(target), kindBefore) << "the target is what it was";
     EXPECT_EQ(openFileCount(), filesOpenBefore) << "no file is left open";
     EXPECT_EQ(changes.changes, 0);
 }
 
-// A character device with the numbers of /dev/full, made in the test's own folder: every write
-// to it fails for want of space. The real /dev/full is never a target: a faulty save would
-// replace it.
-std::string makeFullDevice(const TempFolder &folder, std::string &skipReason)
+// A character device with the numbers of /dev/full, made in the test's own folder. The real
+// /dev/full is never a target: a faulty save run as root would replace it.
+std::string makeCharacterDevice(const TempFolder &folder, std::string &skipReason)
 {
     const std::string path = folder / "full";
     if (mknod(path.c_str(), S_IFCHR | 0666, makedev(1, 7)) != 0) {
         skipReason = "cannot make a device node here: " + std::string(std::strerror(errno));
         return {};
     }
-    const int fd = ::open(path.c_str(), O_WRONLY);
-    const bool full = fd >= 0 && ::write(fd, "x", 1) < 0 && errno == ENOSPC;
-    if (fd >= 0) {
-        ::close(fd);
-    }
-    if (!full) {
-        skipReason = "device nodes do not work in this folder";
-        return {};
-    }
     return path;
 }
+
+constexpr const char *kNotARegularFile = "it is not a regular file.";
 
 INSTANTIATE_TEST_SUITE_P(
     Targets, SaveReportsAFailure,
@@ -342,9 +349,58 @@ INSTANTIATE_TEST_SUITE_P(
                                           folder / "old.txt", std::filesystem::perms::owner_read);
                                       return folder / "old.txt";
                                   },
-                                  "not writable"},
-                      FailureCase{"FullDisk", makeFullDevice, "No space left on device"}),
+                                  "Permission denied"},
+                      FailureCase{"NamedPipe",
+                                  [](const TempFolder &folder, std::string &) {
+                                      const std::string path = folder / "001.txt";
+                                      EXPECT_EQ(mkfifo(path.c_str(), 0600), 0);
+                                      return path;
+                                  },
+                                  kNotARegularFile},
+                      FailureCase{"CharacterDevice", makeCharacterDevice, kNotARegularFile},
+                      FailureCase{"LinkToAPipe",
+                                  [](const TempFolder &folder, std::string &) {
+                                      EXPECT_EQ(mkfifo((folder / "pipe").c_str(), 0600), 0);
+                                      std::filesystem::create_symlink("pipe", folder / "001.txt");
+                                      return folder / "001.txt";
+                                  },
+                                  kNotARegularFile},
+                      FailureCase{"SymbolicLinkLoop",
+                                  [](const TempFolder &folder, std::string &) {
+                                      std::filesystem::create_symlink("002.txt",
+                                                                      folder / "001.txt");
+                                      std::filesystem::create_symlink("001.txt",
+                                                                      folder / "002.txt");
+                                      return folder / "001.txt";
+                                  },
+                                  "Too many levels of symbolic links."}),
     caseName<FailureCase>);
+
+// The system's own /dev/null, which takes every byte and keeps none. The save runs as a user who
+// cannot write /dev (nobody, where the test runs as root), so a fault cannot replace the node.
+TEST_F(SaveCommandTest, RefusesTheNullDevice)
+{
+    placeExampleLevel();
+    dialogs.answer("/dev/null");
+
+    const std::string outcome = runAsAnOrdinaryUser([this] {
+        LevelChangeCounter changes(level);
+        saveLevel(level, dialogs);
+        std::string seen;
+        for (const std::string &message : messageLog.messages) {
+            seen += message + "\n";
+        }
+        return seen + std::to_string(changes.changes) + " changes";
+    });
+
+    EXPECT_EQ(outcome, kSaveReminder + "\nThe level could not be saved to \"/dev/null\": " +
+                           kNotARegularFile + "\n0 changes");
+    struct stat node
+    {
+    };
+    ASSERT_EQ(::lstat("/dev/null", &node), 0);
+    EXPECT_TRUE(S_ISCHR(node.st_mode));
+}
 
 } // namespace
 } // namespace grhw::testing

@@ -12,14 +12,14 @@
 
 namespace grhw::testing {
 
-// A folder of the test's own, removed with everything in it at the end.
+// A folder of the test's own in `parent`, removed with everything in it at the end.
 class TempFolder
 {
 public:
-    TempFolder()
+    explicit TempFolder(
+        const std::filesystem::path &parent = std::filesystem::temp_directory_path())
     {
-        std::string name =
-            (std::filesystem::temp_directory_path() / "grhw-levelfile-XXXXXX").string();
+        std::string name = (parent / "grhw-levelfile-XXXXXX").string();
         if (mkdtemp(name.data()) == nullptr) {
             ADD_FAILURE() << "cannot make a temporary folder";
         }
