@@ -5,9 +5,10 @@
 
 #include "app/editor.h"
 #include "levelfile/file_dialog_port.h"
-#include "support/quiet_messages.h"
 #include "support/first_paint_watch.h"
+#include "support/quiet_messages.h"
 #include "support/sample_level.h"
+#include "ui/widget_contract.h"
 
 #include <benchmark/benchmark.h>
 
@@ -155,7 +156,8 @@ void EditorOpen(benchmark::State &state)
         }
         painted.reset();
         messages.shown = 0;
-        QAction *open = editor.toolsWindow().findChild<QAction *>(QStringLiteral("Open"));
+        QAction *open =
+            editor.toolsWindow().findChild<QAction *>(QString::fromLatin1(grhw::kOpenMenuItemName));
         if (open == nullptr) {
             state.SkipWithError("no File > Open");
             break;

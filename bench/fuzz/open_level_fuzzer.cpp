@@ -80,7 +80,10 @@ private:
     std::filesystem::path path_;
 };
 
-bool sameFloat(float a, float b) { return a == b || (std::isnan(a) && std::isnan(b)); }
+bool sameFloat(float a, float b)
+{
+    return a == b || (std::isnan(a) && std::isnan(b));
+}
 
 void checkUntouched(const grhw::Level &level, const CountingMessagePort &messages)
 {
@@ -90,8 +93,7 @@ void checkUntouched(const grhw::Level &level, const CountingMessagePort &message
     check(level.counterCaption(grhw::Counter::NumOFObj) == "1" &&
               level.counterCaption(grhw::Counter::Obj) == "1",
           "a refused file leaves the counters");
-    check(level.isPlayerOptionEnabled() &&
-              level.selectedOption() == grhw::PaletteOption::Player,
+    check(level.isPlayerOptionEnabled() && level.selectedOption() == grhw::ObjectType::Player,
           "a refused file leaves the palette");
 }
 
@@ -108,7 +110,8 @@ void checkLoaded(const grhw::Level &level, int entries)
         check(marker->shown && marker->enabled, "every marker is shown and takes clicks");
         check(marker->width == grhw::kMarkerWidth && marker->height == grhw::kMarkerHeight,
               "every marker has the Player picture's size");
-        const float left = static_cast<float>(grhw::readLenient(level.field(entry, grhw::Field::XPOS)));
+        const float left =
+            static_cast<float>(grhw::readLenient(level.field(entry, grhw::Field::XPOS)));
         const float top = static_cast<float>(
             grhw::kMapSize - grhw::readLenient(level.field(entry, grhw::Field::ZPOS)));
         check(sameFloat(marker->left, left) && sameFloat(marker->top, top),
@@ -116,14 +119,15 @@ void checkLoaded(const grhw::Level &level, int entries)
         // "1" keeps the marker's picture: the Player's for entry 1, a new marker's for the rest.
         const std::string &type = level.field(entry, grhw::Field::CType);
         if (type == "2") {
-            check(marker->picture == grhw::Picture::Gunner, "type 2 shows a gunner");
+            check(marker->picture == grhw::ObjectType::Gunner, "type 2 shows a gunner");
         } else if (type != "1") {
-            check(marker->picture == grhw::Picture::Bunker, "any other type shows a bunker");
+            check(marker->picture == grhw::ObjectType::Bunker, "any other type shows a bunker");
         } else if (entry == 1) {
-            check(marker->picture == grhw::Picture::Player, "entry 1 of type 1 shows the Player");
+            check(marker->picture == grhw::ObjectType::Player,
+                  "entry 1 of type 1 shows the Player");
         }
     }
-    check(!level.isPlayerOptionEnabled() && level.selectedOption() == grhw::PaletteOption::Gunner,
+    check(!level.isPlayerOptionEnabled() && level.selectedOption() == grhw::ObjectType::Gunner,
           "the palette moves on to Gunner");
 }
 

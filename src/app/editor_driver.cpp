@@ -5,7 +5,8 @@
 #include "script_error.h"
 
 #include "model/numbers.h"
-#include "toolswindow/twips.h"
+#include "ui/twips.h"
+#include "ui/widget_contract.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -27,10 +28,10 @@
 namespace grhw::scenario {
 namespace {
 
-// The fields as the level file orders them, which is the order of an `entry` line.
-constexpr std::array<const char *, 5> kFieldNames = {"CType", "Rank", "Team", "XPOS", "ZPOS"};
-
-std::string utf8(const QString &text) { return text.toStdString(); }
+std::string utf8(const QString &text)
+{
+    return text.toStdString();
+}
 
 template <typename Widget> Widget *find(const QWidget *root, const QString &name)
 {
@@ -92,8 +93,8 @@ void mouseClick(QWidget *target, const QPointF &local, Qt::MouseButton button)
     QSpontaneKeyEvent::setSpontaneous(&press);
     QApplication::sendEvent(target, &press);
     if (guard) {
-        QMouseEvent release(QEvent::MouseButtonRelease, local, scene, global, button,
-                            Qt::NoButton, Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, local, scene, global, button, Qt::NoButton,
+                            Qt::NoModifier);
         QSpontaneKeyEvent::setSpontaneous(&release);
         QApplication::sendEvent(target, &release);
     }
@@ -103,11 +104,14 @@ void mouseClick(QWidget *target, const QPointF &local, Qt::MouseButton button)
 
 EditorDriver::EditorDriver(Editor &editor) : editor_(editor) {}
 
-QWidget *EditorDriver::toolsWindow() const { return &editor_.toolsWindow(); }
+QWidget *EditorDriver::toolsWindow() const
+{
+    return &editor_.toolsWindow();
+}
 
 QWidget *EditorDriver::mapArea() const
 {
-    auto *area = find<QWidget>(&editor_.mapWindow(), QStringLiteral("MapArea"));
+    auto *area = find<QWidget>(&editor_.mapWindow(), QString::fromLatin1(kMapAreaName));
     if (area == nullptr) {
         throw ScriptError{"the Map window has no drawing area"};
     }
@@ -127,9 +131,8 @@ void EditorDriver::clickMap(double x, double y, Qt::MouseButton button)
                           numberText(size.height() * kTwipsPerPixel) + ")"};
     }
     // The topmost shown widget under the pointer takes the press, as the pointer's pixel says.
-    QWidget *target =
-        area->childAt(QPoint(static_cast<int>(std::floor(point.x())),
-                             static_cast<int>(std::floor(point.y()))));
+    QWidget *target = area->childAt(
+        QPoint(static_cast<int>(std::floor(point.x())), static_cast<int>(std::floor(point.y()))));
     if (target == nullptr) {
         mouseClick(area, point, button);
     } else {
@@ -139,7 +142,7 @@ void EditorDriver::clickMap(double x, double y, Qt::MouseButton button)
 
 void EditorDriver::clickMarker(int entry)
 {
-    auto *marker = find<QWidget>(mapArea(), QStringLiteral("Object_%1").arg(entry));
+    auto *marker = find<QWidget>(mapArea(), markerName(entry));
     if (marker == nullptr) {
         throw ScriptError{"marker " + std::to_string(entry) + " does not exist"};
     }
@@ -151,10 +154,11 @@ void EditorDriver::clickMarker(int entry)
 
 // --- Keyboard in the fields ------------------------------------------------------------------
 
-QLineEdit *EditorDriver::focusedField(const QString &field, int entry)
+QLineEdit *EditorDriver::focusedField(Field field, int entry)
 {
-    auto *box = find<QLineEdit>(toolsWindow(), QStringLiteral("%1_%2").arg(field).arg(entry));
-    const std::string where = "field " + utf8(field) + " of entry " + std::to_string(entry);
+    auto *box = find<QLineEdit>(toolsWindow(), fieldBoxName(field, entry));
+    const std::string where =
+        "field " + std::string(fieldName(field)) + " of entry " + std::to_string(entry);
     if (box == nullptr) {
         throw ScriptError{"entry " + std::to_string(entry) + " has no field group"};
     }
@@ -185,26 +189,26 @@ void EditorDriver::typeText(QLineEdit *box, const QString &text)
     }
 }
 
-void EditorDriver::type(const QString &field, int entry, const QString &text)
+void EditorDriver::type(Field field, int entry, const QString &text)
 {
     typeText(focusedField(field, entry), text);
 }
 
-void EditorDriver::replace(const QString &field, int entry, const QString &text)
+void EditorDriver::replace(Field field, int entry, const QString &text)
 {
     QLineEdit *box = focusedField(field, entry);
     box->selectAll();
     typeText(box, text);
 }
 
-void EditorDriver::clear(const QString &field, int entry)
+void EditorDriver::clear(Field field, int entry)
 {
     QLineEdit *box = focusedField(field, entry);
     box->selectAll();
     keystroke(box, Qt::Key_Delete, QString());
 }
 
-void EditorDriver::backspace(const QString &field, int entry, int count)
+void EditorDriver::backspace(Field field, int entry, int count)
 {
     QLineEdit *box = focusedField(field, entry);
     for (int i = 0; i < count; ++i) {
@@ -212,7 +216,7 @@ void EditorDriver::backspace(const QString &field, int entry, int count)
     }
 }
 
-void EditorDriver::paste(const QString &field, int entry, const QString &text)
+void EditorDriver::paste(Field field, int entry, const QString &text)
 {
     QLineEdit *box = focusedField(field, entry);
     QGuiApplication::clipboard()->setText(text);
@@ -227,15 +231,14 @@ void EditorDriver::paste(const QString &field, int entry, const QString &text)
 
 void EditorDriver::clickOption(const QString &name)
 {
-    static const std::array<QString, 3> kOptions = {QStringLiteral("Player"),
-                                                    QStringLiteral("Gunner"),
-                                                    QStringLiteral("Bunker")};
-    const auto found = std::find(kOptions.begin(), kOptions.end(), name);
-    if (found == kOptions.end()) {
+    const auto found =
+        std::find_if(kPaletteTypes.begin(), kPaletteTypes.end(), [&name](ObjectType type) {
+            return name == QString::fromLatin1(typeName(type));
+        });
+    if (found == kPaletteTypes.end()) {
         throw ScriptError{"no palette option \"" + utf8(name) + "\" (Player, Gunner or Bunker)"};
     }
-    const auto index = found - kOptions.begin() + 1;
-    auto *button = find<QAbstractButton>(toolsWindow(), QStringLiteral("Option%1").arg(index));
+    auto *button = find<QAbstractButton>(toolsWindow(), optionName(*found));
     if (button == nullptr) {
         throw ScriptError{"the palette has no option " + utf8(name)};
     }
@@ -244,7 +247,7 @@ void EditorDriver::clickOption(const QString &name)
 
 void EditorDriver::clickPicture(int number)
 {
-    auto *picture = find<QWidget>(toolsWindow(), QStringLiteral("Image%1").arg(number));
+    auto *picture = find<QWidget>(toolsWindow(), pictureName(number));
     if (picture == nullptr) {
         throw ScriptError{"no palette picture " + std::to_string(number) + " (1, 2 or 3)"};
     }
@@ -286,24 +289,22 @@ std::string EditorDriver::counterLine() const
         const auto *label = find<QLabel>(toolsWindow(), QString::fromLatin1(name));
         return label == nullptr ? std::string("?") : utf8(label->text());
     };
-    return "counter " + caption("Obj") + " of " + caption("NumOFObj");
+    return "counter " + caption(kCurrentEntryLabelName) + " of " + caption(kEntryCountLabelName);
 }
 
 std::string EditorDriver::paletteLine() const
 {
-    static constexpr std::array<const char *, 3> kCaptions = {"Player", "Gunner", "Bunker"};
-    std::string selected = "none";
+    std::string selected(typeName(ObjectType::None));
     bool playerDisabled = false;
-    for (std::size_t i = 0; i < kCaptions.size(); ++i) {
-        const auto *button =
-            find<QAbstractButton>(toolsWindow(), QStringLiteral("Option%1").arg(i + 1));
+    for (const ObjectType type : kPaletteTypes) {
+        const auto *button = find<QAbstractButton>(toolsWindow(), optionName(type));
         if (button == nullptr) {
             continue;
         }
         if (button->isChecked()) {
-            selected = kCaptions[i];
+            selected = typeName(type);
         }
-        if (i == 0) {
+        if (type == ObjectType::Player) {
             playerDisabled = !button->isEnabled();
         }
     }
@@ -315,11 +316,10 @@ std::string EditorDriver::paletteLine() const
 std::string EditorDriver::shownLine() const
 {
     std::string list;
-    for (const int entry : numbered(toolsWindow(), QStringLiteral("CType"))) {
+    for (const int entry : numbered(toolsWindow(), QString::fromLatin1(fieldName(Field::CType)))) {
         int shownBoxes = 0;
-        for (const char *field : kFieldNames) {
-            const auto *box = find<QLineEdit>(
-                toolsWindow(), QStringLiteral("%1_%2").arg(QString::fromLatin1(field)).arg(entry));
+        for (const Field field : kFieldsInFileOrder) {
+            const auto *box = find<QLineEdit>(toolsWindow(), fieldBoxName(field, entry));
             shownBoxes += box != nullptr && box->isVisible() ? 1 : 0;
         }
         if (shownBoxes == 0) {
@@ -329,7 +329,7 @@ std::string EditorDriver::shownLine() const
             list += ' ';
         }
         list += std::to_string(entry);
-        if (shownBoxes != static_cast<int>(kFieldNames.size())) {
+        if (shownBoxes != static_cast<int>(kFieldsInFileOrder.size())) {
             list += "(partly)";
         }
     }
@@ -339,11 +339,10 @@ std::string EditorDriver::shownLine() const
 std::vector<std::string> EditorDriver::entryLines() const
 {
     std::vector<std::string> lines;
-    for (const int entry : numbered(toolsWindow(), QStringLiteral("CType"))) {
+    for (const int entry : numbered(toolsWindow(), QString::fromLatin1(fieldName(Field::CType)))) {
         std::string line = "entry " + std::to_string(entry);
-        for (const char *field : kFieldNames) {
-            const auto *box = find<QLineEdit>(
-                toolsWindow(), QStringLiteral("%1_%2").arg(QString::fromLatin1(field)).arg(entry));
+        for (const Field field : kFieldsInFileOrder) {
+            const auto *box = find<QLineEdit>(toolsWindow(), fieldBoxName(field, entry));
             line += ' ';
             line += box == nullptr ? std::string("missing") : quotedText(utf8(box->text()));
         }
@@ -355,20 +354,21 @@ std::vector<std::string> EditorDriver::entryLines() const
 std::vector<std::string> EditorDriver::markerLines() const
 {
     std::vector<std::string> lines;
-    for (const int entry : numbered(mapArea(), QStringLiteral("Object"))) {
+    for (const int entry : numbered(mapArea(), QString::fromLatin1(kMarkerNamePrefix))) {
         if (entry == 0) {
             continue; // the template marker
         }
-        const auto *marker = find<QWidget>(mapArea(), QStringLiteral("Object_%1").arg(entry));
+        const auto *marker = find<QWidget>(mapArea(), markerName(entry));
         const auto twips = [marker](const char *property) {
             return numberText(marker->property(property).toFloat());
         };
-        lines.push_back("marker " + std::to_string(entry) + " " +
-                        utf8(marker->property("pictureName").toString()) + " " +
-                        twips("leftTwips") + " " + twips("topTwips") + " " + twips("widthTwips") +
-                        "x" + twips("heightTwips") + " " +
-                        (marker->isVisible() ? "shown" : "hidden") + " " +
-                        (marker->isEnabled() ? "enabled" : "disabled"));
+        lines.push_back(
+            "marker " + std::to_string(entry) + " " +
+            utf8(marker->property(marker_property::kPictureName).toString()) + " " +
+            twips(marker_property::kLeftTwips) + " " + twips(marker_property::kTopTwips) + " " +
+            twips(marker_property::kWidthTwips) + "x" + twips(marker_property::kHeightTwips) + " " +
+            (marker->isVisible() ? "shown" : "hidden") + " " +
+            (marker->isEnabled() ? "enabled" : "disabled"));
     }
     return lines;
 }

@@ -4,6 +4,8 @@
 // what the windows show back from the widgets themselves. Widgets are found by object name.
 // Anything a person could not do raises ScriptError.
 
+#include "model/entry.h"
+
 #include <QPointF>
 #include <QString>
 
@@ -29,12 +31,11 @@ public:
     void clickMap(double x, double y, Qt::MouseButton button);
     void clickMarker(int entry); // the centre of marker `entry` itself
 
-    // field is one of CType, Rank, Team, XPOS, ZPOS.
-    void type(const QString &field, int entry, const QString &text);
-    void replace(const QString &field, int entry, const QString &text);
-    void clear(const QString &field, int entry);
-    void backspace(const QString &field, int entry, int count);
-    void paste(const QString &field, int entry, const QString &text);
+    void type(Field field, int entry, const QString &text);
+    void replace(Field field, int entry, const QString &text);
+    void clear(Field field, int entry);
+    void backspace(Field field, int entry, int count);
+    void paste(Field field, int entry, const QString &text);
 
     void clickOption(const QString &name); // Player, Gunner or Bunker
     void clickPicture(int number);         // 1 to 3
@@ -47,7 +48,7 @@ public:
 private:
     QWidget *toolsWindow() const;
     QWidget *mapArea() const;
-    QLineEdit *focusedField(const QString &field, int entry);
+    QLineEdit *focusedField(Field field, int entry);
     void typeText(QLineEdit *box, const QString &text);
 
     std::string counterLine() const;

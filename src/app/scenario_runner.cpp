@@ -7,6 +7,7 @@
 
 #include "levelfile/file_dialog_port.h"
 #include "model/ports.h"
+#include "ui/widget_contract.h"
 
 #include <charconv>
 #include <cmath>
@@ -131,11 +132,11 @@ int wholeNumber(std::string_view word, const char *what)
     return value;
 }
 
-QString fieldName(std::string_view word)
+Field fieldOfWord(std::string_view word)
 {
-    for (const char *field : {"CType", "Rank", "Team", "XPOS", "ZPOS"}) {
-        if (word == field) {
-            return QString::fromLatin1(field);
+    for (const Field field : kFieldsInFileOrder) {
+        if (word == fieldName(field)) {
+            return field;
         }
     }
     throw ScriptError{"unknown field \"" + std::string(word) +
@@ -166,8 +167,9 @@ Qt::MouseButton mouseButton(std::string_view word)
 QString menuItem(std::string_view caption)
 {
     static const std::map<std::string_view, const char *> kItems = {
-        {"New", "New"},     {"Save", "Save"},   {"Open", "Open"},
-        {"Close", "Close"}, {"About", "About"}, {"Help Me!", "Help_Me"}};
+        {"New", kNewMenuItemName},     {"Save", kSaveMenuItemName},
+        {"Open", kOpenMenuItemName},   {"Close", kCloseMenuItemName},
+        {"About", kAboutMenuItemName}, {"Help Me!", kHelpMenuItemName}};
     const auto found = kItems.find(caption);
     if (found == kItems.end()) {
         throw ScriptError{"no menu item \"" + std::string(caption) +
@@ -235,8 +237,8 @@ private:
             {"paste", &Session::paste},
             {"option", &Session::option},
             {"picture", &Session::picture},
-            {"next", [](Session &s, Arguments &a) { s.button(a, "Next"); }},
-            {"prev", [](Session &s, Arguments &a) { s.button(a, "Prev"); }},
+            {"next", [](Session &s, Arguments &a) { s.button(a, kNextButtonName); }},
+            {"prev", [](Session &s, Arguments &a) { s.button(a, kPrevButtonName); }},
             {"menu", &Session::menu},
             {"dialog", &Session::dialog},
             {"state", &Session::state},
@@ -270,9 +272,9 @@ private:
     }
 
     // FIELD I, then TEXT.
-    std::pair<QString, int> fieldOf(Arguments &arguments)
+    std::pair<Field, int> fieldOf(Arguments &arguments)
     {
-        const QString field = fieldName(arguments.word("FIELD"));
+        const Field field = fieldOfWord(arguments.word("FIELD"));
         const int entry = wholeNumber(arguments.word("entry number"), "entry number");
         return {field, entry};
     }
@@ -380,7 +382,8 @@ private:
         std::ifstream in(name, std::ios::binary);
         const std::string content((std::istreambuf_iterator<char>(in)),
                                   std::istreambuf_iterator<char>());
-        transcript_.push_back("file " + quotedText(name) + " \"" + escapedFileContent(content) + "\"");
+        transcript_.push_back("file " + quotedText(name) + " \"" + escapedFileContent(content) +
+                              "\"");
     }
 
     Transcript transcript_;

@@ -94,12 +94,12 @@ const std::string &itemAt(std::span<const std::string> items, int position)
     return index < items.size() ? items[index] : kNoItem;
 }
 
-Picture pictureOfLoadedType(const std::string &type, Picture current)
+ObjectType pictureOfLoadedType(const std::string &type, ObjectType current)
 {
     if (type == "1") {
         return current;
     }
-    return type == "2" ? Picture::Gunner : Picture::Bunker;
+    return type == "2" ? ObjectType::Gunner : ObjectType::Bunker;
 }
 
 void loadEntry(Level &level, int entry, std::span<const std::string> items)
@@ -107,7 +107,7 @@ void loadEntry(Level &level, int entry, std::span<const std::string> items)
     // The marker exists before any text is set: the type and coordinate rules act on it.
     level.createEntry(entry);
     if (entry == 1) {
-        level.setMarkerPicture(1, Picture::Player);
+        level.setMarkerPicture(1, ObjectType::Player);
     }
     const int first = 6 * (entry - 1) + 1;
     for (std::size_t i = 0; i < kFieldsInFileOrder.size(); ++i) {
@@ -116,7 +116,7 @@ void loadEntry(Level &level, int entry, std::span<const std::string> items)
 
     const Marker *marker = level.marker(entry);
     level.setMarkerPicture(entry, pictureOfLoadedType(level.field(entry, Field::CType),
-                                                      marker ? marker->picture : Picture::None));
+                                                      marker ? marker->picture : ObjectType::None));
     level.setMarkerShown(entry, true);
     level.setMarkerEnabled(entry, true);
     level.setMarkerSize(entry, kMarkerWidth, kMarkerHeight);
@@ -138,7 +138,7 @@ void loadLevel(Level &level, std::span<const std::string> items)
     }
     // The palette as placing the Player leaves it.
     level.setPlayerOptionEnabled(false);
-    level.selectOption(PaletteOption::Gunner);
+    level.selectOption(ObjectType::Gunner);
 }
 
 } // namespace

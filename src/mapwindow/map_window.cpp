@@ -4,8 +4,9 @@
 
 #include "model/level.h"
 #include "model/placement.h"
-#include "toolswindow/palette_pictures.h"
-#include "toolswindow/twips.h"
+#include "ui/look.h"
+#include "ui/twips.h"
+#include "ui/widget_contract.h"
 
 #include <QCloseEvent>
 #include <QMouseEvent>
@@ -38,10 +39,13 @@ std::optional<MouseButton> modelButton(Qt::MouseButton button)
 
 MapArea::MapArea(QWidget *parent) : QWidget(parent)
 {
-    setObjectName(QStringLiteral("MapArea"));
+    setObjectName(QString::fromLatin1(kMapAreaName));
 }
 
-void MapArea::mousePressEvent(QMouseEvent *event) { event->accept(); }
+void MapArea::mousePressEvent(QMouseEvent *event)
+{
+    event->accept();
+}
 
 void MapArea::mouseReleaseEvent(QMouseEvent *event)
 {
@@ -52,7 +56,7 @@ void MapArea::mouseReleaseEvent(QMouseEvent *event)
 MapWindow::MapWindow(Level &level, std::function<void()> endProgram)
     : level_(level), endProgram_(std::move(endProgram))
 {
-    setObjectName(QStringLiteral("Form1"));
+    setObjectName(QString::fromLatin1(kMapWindowName));
     setWindowTitle(QStringLiteral("Map"));
     setWindowIcon(programIcon());
     setWindowFlags(frameWithoutMaximizeButton());
@@ -70,7 +74,10 @@ MapWindow::MapWindow(Level &level, std::function<void()> endProgram)
     level_.addObserver(this);
 }
 
-MapWindow::~MapWindow() { level_.removeObserver(this); }
+MapWindow::~MapWindow()
+{
+    level_.removeObserver(this);
+}
 
 void MapWindow::closeEvent(QCloseEvent *event)
 {
@@ -132,6 +139,9 @@ void MapWindow::markerDestroyed(int entry)
     }
 }
 
-void MapWindow::markerChanged(int entry) { showMarkerOf(entry); }
+void MapWindow::markerChanged(int entry)
+{
+    showMarkerOf(entry);
+}
 
 } // namespace grhw

@@ -1,44 +1,26 @@
 #include "marker_widget.h"
 
-#include "toolswindow/palette_pictures.h"
-#include "toolswindow/twips.h"
+#include "ui/look.h"
+#include "ui/twips.h"
+#include "ui/widget_contract.h"
 
 #include <QMouseEvent>
 
 namespace grhw {
-namespace {
-
-const char *pictureName(Picture picture)
-{
-    switch (picture) {
-    case Picture::Player:
-        return "Player";
-    case Picture::Gunner:
-        return "Gunner";
-    case Picture::Bunker:
-        return "Bunker";
-    case Picture::None:
-        break;
-    }
-    return "none";
-}
-
-} // namespace
-
 MarkerWidget::MarkerWidget(int entry, QWidget *parent) : QLabel(parent), entry_(entry)
 {
-    setObjectName(QStringLiteral("Object_%1").arg(entry));
+    setObjectName(markerName(entry));
     // A picture element shows its bitmap at its natural size from the top-left corner.
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }
 
 void MarkerWidget::showMarker(const Marker &marker)
 {
-    setProperty("pictureName", QString::fromLatin1(pictureName(marker.picture)));
-    setProperty("leftTwips", marker.left);
-    setProperty("topTwips", marker.top);
-    setProperty("widthTwips", marker.width);
-    setProperty("heightTwips", marker.height);
+    setProperty(marker_property::kPictureName, QString::fromLatin1(typeName(marker.picture)));
+    setProperty(marker_property::kLeftTwips, marker.left);
+    setProperty(marker_property::kTopTwips, marker.top);
+    setProperty(marker_property::kWidthTwips, marker.width);
+    setProperty(marker_property::kHeightTwips, marker.height);
 
     // Loading a picture costs far more than the rest; a marker changes it seldom.
     if (marker.picture != shownPicture_) {
@@ -58,7 +40,10 @@ void MarkerWidget::showMarker(const Marker &marker)
 
 // Only a shown, enabled marker gets here (Qt passes a disabled one's input on to the map). It
 // takes every button, so the map never sees a click over it.
-void MarkerWidget::mousePressEvent(QMouseEvent *event) { event->accept(); }
+void MarkerWidget::mousePressEvent(QMouseEvent *event)
+{
+    event->accept();
+}
 
 void MarkerWidget::mouseReleaseEvent(QMouseEvent *event)
 {

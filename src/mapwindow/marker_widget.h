@@ -1,9 +1,8 @@
 #pragma once
 
 // One marker of the map (an element of Object): the picture of its entry at its position. It
-// keeps the model's values as the model holds them in the dynamic properties "pictureName",
-// "leftTwips", "topTwips", "widthTwips" and "heightTwips"; its geometry is those values rounded
-// to pixels.
+// keeps the model's values as the model holds them in its dynamic properties (the keys in
+// ui/widget_contract.h); its geometry is those values rounded to pixels.
 
 #include "model/entry.h"
 
@@ -31,7 +30,7 @@ protected:
 
 private:
     int entry_;
-    Picture shownPicture_ = Picture::None;
+    ObjectType shownPicture_ = ObjectType::None;
 };
 
 } // namespace grhw

@@ -8,18 +8,18 @@ namespace {
 
 // Every step reads the field anew: a rule nested in an earlier step's set may have changed it.
 
-Picture pictureOfTypeText(const std::string &text)
+ObjectType pictureOfTypeText(const std::string &text)
 {
     if (text == "1") {
-        return Picture::Player;
+        return ObjectType::Player;
     }
     if (text == "2") {
-        return Picture::Gunner;
+        return ObjectType::Gunner;
     }
     if (text == "3") {
-        return Picture::Bunker;
+        return ObjectType::Bunker;
     }
-    return Picture::None;
+    return ObjectType::None;
 }
 
 void typeRule(Level &level, int entry)
@@ -40,8 +40,8 @@ void typeRule(Level &level, int entry)
     }
     // Only the exact codes choose a picture: '01' or '2.5' pass the range test but keep the old
     // one.
-    const Picture picture = pictureOfTypeText(level.field(entry, Field::CType));
-    if (picture != Picture::None) {
+    const ObjectType picture = pictureOfTypeText(level.field(entry, Field::CType));
+    if (picture != ObjectType::None) {
         level.setMarkerPicture(entry, picture);
     }
 }

@@ -36,4 +36,19 @@ std::string_view fieldLabel(Field field)
     return {};
 }
 
+std::string_view typeName(ObjectType type)
+{
+    switch (type) {
+    case ObjectType::Player:
+        return "Player";
+    case ObjectType::Gunner:
+        return "Gunner";
+    case ObjectType::Bunker:
+        return "Bunker";
+    case ObjectType::None:
+        break;
+    }
+    return "none";
+}
+
 } // namespace grhw

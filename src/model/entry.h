@@ -19,11 +19,6 @@ enum class Field
 inline constexpr std::array<Field, 5> kFieldsInFileOrder = {Field::CType, Field::Rank, Field::Team,
                                                             Field::XPOS, Field::ZPOS};
 
-// The order in which the Tools window stacks the boxes, top row first (Z Pos above X Pos); the
-// program shows and hides a group's boxes in this order.
-inline constexpr std::array<Field, 5> kFieldsInScreenOrder = {
-    Field::CType, Field::Rank, Field::Team, Field::ZPOS, Field::XPOS};
-
 constexpr std::size_t fieldIndex(Field field)
 {
     return static_cast<std::size_t>(field);
@@ -33,7 +28,7 @@ std::string_view fieldName(Field field);  // "CType", "Rank", "Team", "XPOS", "Z
 std::string_view fieldLabel(Field field); // as the Tools window labels it: "Type" ... "X Pos"
 
 // Object types: the code written into CType, the palette option and the picture.
-enum class Picture
+enum class ObjectType
 {
     None,
     Player,
@@ -41,13 +36,8 @@ enum class Picture
     Bunker
 };
 
-enum class PaletteOption
-{
-    None,
-    Player,
-    Gunner,
-    Bunker
-};
+// "Player", "Gunner", "Bunker": the palette's captions and the markers' picture names; "none".
+std::string_view typeName(ObjectType type);
 
 // One entry's five texts, indexed by fieldIndex().
 using FieldTexts = std::array<std::string, 5>;
@@ -67,7 +57,7 @@ inline constexpr float kMarkerHeight = 645.0F;
 
 struct Marker
 {
-    Picture picture = Picture::None;
+    ObjectType picture = ObjectType::None;
     float left = 0.0F;
     float top = 0.0F;
     float width = 0.0F;
@@ -77,8 +67,8 @@ struct Marker
 };
 
 // Marker 0: never shown, never clicked; every new marker starts as a copy of it.
-inline constexpr Marker kTemplateMarker{Picture::None, 9720.0F, 1920.0F, 495.0F,
-                                        375.0F,        false,   false};
+inline constexpr Marker kTemplateMarker{ObjectType::None, 9720.0F, 1920.0F, 495.0F,
+                                        375.0F,           false,   false};
 
 // Limits of the level.
 inline constexpr double kPlacementLimit = 99; // placing stops once the count reads this

@@ -196,7 +196,7 @@ void Level::setMarkerProperty(int entry, Value Marker::*property, Value value)
     notify([entry](LevelObserver &o) { o.markerChanged(entry); });
 }
 
-void Level::setMarkerPicture(int entry, Picture picture)
+void Level::setMarkerPicture(int entry, ObjectType picture)
 {
     setMarkerProperty(entry, &Marker::picture, picture);
 }
@@ -252,7 +252,7 @@ void Level::setCounter(Counter counter, double value)
 
 // --- Palette ---------------------------------------------------------------------------------
 
-void Level::selectOption(PaletteOption option)
+void Level::selectOption(ObjectType option)
 {
     if (selectedOption_ == option) {
         return;
@@ -261,9 +261,9 @@ void Level::selectOption(PaletteOption option)
     notify([](LevelObserver &o) { o.paletteChanged(); });
 }
 
-void Level::userSelectsOption(PaletteOption option)
+void Level::userSelectsOption(ObjectType option)
 {
-    if (option == PaletteOption::Player && !playerOptionEnabled_) {
+    if (option == ObjectType::Player && !playerOptionEnabled_) {
         return;
     }
     selectOption(option);

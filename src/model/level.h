@@ -61,7 +61,7 @@ public:
     int highestMarker() const;
 
     // Marker setters run no rule; a missing marker is ignored.
-    void setMarkerPicture(int entry, Picture picture);
+    void setMarkerPicture(int entry, ObjectType picture);
     void setMarkerLeft(int entry, float left);
     void setMarkerTop(int entry, float top);
     void setMarkerSize(int entry, float width, float height);
@@ -81,12 +81,12 @@ public:
 
     // --- Palette -----------------------------------------------------------------------------
 
-    PaletteOption selectedOption() const { return selectedOption_; }
+    ObjectType selectedOption() const { return selectedOption_; }
     bool isPlayerOptionEnabled() const { return playerOptionEnabled_; }
     // The program's selection; selecting clears the other options.
-    void selectOption(PaletteOption option);
+    void selectOption(ObjectType option);
     // The user's click on an option: a disabled Player option ignores it.
-    void userSelectsOption(PaletteOption option);
+    void userSelectsOption(ObjectType option);
     void setPlayerOptionEnabled(bool enabled);
 
 private:
@@ -101,7 +101,7 @@ private:
     std::vector<std::optional<Marker>> markers_;         // index = entry number, 0 = template
     std::string entryCount_ = "1";
     std::string currentEntry_ = "1";
-    PaletteOption selectedOption_ = PaletteOption::Player;
+    ObjectType selectedOption_ = ObjectType::Player;
     bool playerOptionEnabled_ = true;
 };
 

@@ -20,7 +20,7 @@ void newLevel(Level &level)
         }
     }
     level.setPlayerOptionEnabled(true);
-    level.selectOption(PaletteOption::Player);
+    level.selectOption(ObjectType::Player);
     level.setCounter(Counter::Obj, 1);
     level.setCounter(Counter::NumOFObj, 1);
     level.destroyMarker(1);

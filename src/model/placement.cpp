@@ -9,7 +9,7 @@ namespace {
 
 // Marker `entry` at the clicked point: its top-left corner is the point, its size that of the
 // Player's picture whatever the type.
-void placeMarker(Level &level, int entry, Picture picture, float x, float y)
+void placeMarker(Level &level, int entry, ObjectType picture, float x, float y)
 {
     level.setMarkerPicture(entry, picture);
     level.setMarkerShown(entry, true);
@@ -29,23 +29,23 @@ void setPosition(Level &level, int entry, float x, float y)
 void placePlayer(Level &level, float x, float y)
 {
     level.createEntry(1);
-    placeMarker(level, 1, Picture::Player, x, y);
+    placeMarker(level, 1, ObjectType::Player, x, y);
     level.setField(1, Field::CType, "1");
     level.setField(1, Field::Rank, "1");
     level.setField(1, Field::Team, "1");
     setPosition(level, 1, x, y);
     level.setPlayerOptionEnabled(false);
-    level.selectOption(PaletteOption::Gunner);
+    level.selectOption(ObjectType::Gunner);
 }
 
-void placeEnemy(Level &level, Picture picture, float x, float y)
+void placeEnemy(Level &level, ObjectType picture, float x, float y)
 {
     const double count = readStrict(level.counterCaption(Counter::NumOFObj)).value_or(0.0);
     level.setCounter(Counter::NumOFObj, count + 1.0);
     const int entry = readWhole(level.counterCaption(Counter::NumOFObj)).value_or(0);
     level.createEntry(entry);
     placeMarker(level, entry, picture, x, y);
-    level.setField(entry, Field::CType, picture == Picture::Gunner ? "2" : "3");
+    level.setField(entry, Field::CType, picture == ObjectType::Gunner ? "2" : "3");
     level.setField(entry, Field::Rank, "1");
     level.setField(entry, Field::Team, "2");
     setPosition(level, entry, x, y);
@@ -63,8 +63,8 @@ void switchPalette(Level &level)
     if (level.counterCaption(Counter::NumOFObj) == "1") {
         return;
     }
-    level.selectOption(level.selectedOption() == PaletteOption::Gunner ? PaletteOption::Bunker
-                                                                       : PaletteOption::Gunner);
+    level.selectOption(level.selectedOption() == ObjectType::Gunner ? ObjectType::Bunker
+                                                                    : ObjectType::Gunner);
 }
 
 } // namespace
@@ -77,16 +77,16 @@ void mapMouseUp(Level &level, MouseButton button, float x, float y)
     }
     if (button == MouseButton::Left && *count < kPlacementLimit) {
         switch (level.selectedOption()) {
-        case PaletteOption::Player:
+        case ObjectType::Player:
             placePlayer(level, x, y);
             break;
-        case PaletteOption::Gunner:
-            placeEnemy(level, Picture::Gunner, x, y);
+        case ObjectType::Gunner:
+            placeEnemy(level, ObjectType::Gunner, x, y);
             break;
-        case PaletteOption::Bunker:
-            placeEnemy(level, Picture::Bunker, x, y);
+        case ObjectType::Bunker:
+            placeEnemy(level, ObjectType::Bunker, x, y);
             break;
-        case PaletteOption::None:
+        case ObjectType::None:
             break;
         }
     } else if (button == MouseButton::Right) {

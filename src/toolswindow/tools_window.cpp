@@ -1,8 +1,9 @@
 #include "tools_window.h"
 
-#include "palette_pictures.h"
 #include "single_line_validator.h"
-#include "twips.h"
+#include "ui/look.h"
+#include "ui/twips.h"
+#include "ui/widget_contract.h"
 
 #include "levelfile/level_commands.h"
 #include "model/level.h"
@@ -57,19 +58,9 @@ constexpr int kFieldBoxLeft = 1500;
 constexpr int kFieldBoxWidth = 2250;
 constexpr int kRowHeight = 375;
 
-struct PaletteRow
-{
-    PaletteOption option;
-    Picture picture;
-    const char *caption;
-    int top; // of the picture, in twips; the option button stands 120 twips lower
-};
-
-constexpr std::array<PaletteRow, 3> kPaletteRows = {{
-    {PaletteOption::Player, Picture::Player, "Player", 120},
-    {PaletteOption::Gunner, Picture::Gunner, "Gunner", 840},
-    {PaletteOption::Bunker, Picture::Bunker, "Bunker", 1560},
-}};
+// The top of each palette row's picture, in twips, in the order of kPaletteTypes; the option
+// button stands 120 twips lower.
+constexpr std::array<int, 3> kPaletteRowTops = {120, 840, 1560};
 
 // An option button answers a click anywhere on its area, not only on its mark and caption.
 class PaletteOptionButton : public QRadioButton
@@ -119,17 +110,12 @@ QLabel *makeLabel(QWidget *client, const char *name, std::string_view caption,
     return label;
 }
 
-QString fieldBoxName(Field field, int entry)
-{
-    return QStringLiteral("%1_%2").arg(QString::fromLatin1(fieldName(field))).arg(entry);
-}
-
 } // namespace
 
 ToolsWindow::ToolsWindow(Level &level, FileDialogPort &dialogs, std::function<void()> endProgram)
     : level_(level), dialogs_(dialogs), endProgram_(std::move(endProgram))
 {
-    setObjectName(QStringLiteral("Form2"));
+    setObjectName(QString::fromLatin1(kToolsWindowName));
     setWindowTitle(QStringLiteral("Tools"));
     setWindowIcon(programIcon());
     setWindowFlags(frameWithoutMaximizeButton());
@@ -154,7 +140,7 @@ ToolsWindow::ToolsWindow(Level &level, FileDialogPort &dialogs, std::function<vo
 
     const QRect client = twipsRect(0, 0, kClientWidth, kClientHeight);
     resize(client.width(), client.height() + menuBar()->sizeHint().height());
-    optionButtons_.at(PaletteOption::Player)->setFocus();
+    optionButtons_.at(ObjectType::Player)->setFocus();
 
     level_.addObserver(this);
 }
@@ -190,14 +176,14 @@ void ToolsWindow::buildMenus()
         }
     };
     addMenu("File", {
-                        {"New", "New", [this] { newLevel(level_); }},
-                        {"Save", "Save", [this] { saveLevel(level_, dialogs_); }},
-                        {"Open", "Open", [this] { openLevel(level_, dialogs_); }},
-                        {"Close", "Close", [this] { endProgram_(); }},
+                        {kNewMenuItemName, "New", [this] { newLevel(level_); }},
+                        {kSaveMenuItemName, "Save", [this] { saveLevel(level_, dialogs_); }},
+                        {kOpenMenuItemName, "Open", [this] { openLevel(level_, dialogs_); }},
+                        {kCloseMenuItemName, "Close", [this] { endProgram_(); }},
                     });
     addMenu("Help", {
-                        {"About", "About", [this] { showAbout(level_); }},
-                        {"Help_Me", "Help Me!", [this] { showHelp(level_); }},
+                        {kAboutMenuItemName, "About", [this] { showAbout(level_); }},
+                        {kHelpMenuItemName, "Help Me!", [this] { showHelp(level_); }},
                     });
 }
 
@@ -205,18 +191,20 @@ void ToolsWindow::buildPalette(QWidget *client)
 {
     options_ = new QButtonGroup(this);
     options_->setExclusive(true);
-    for (std::size_t i = 0; i < kPaletteRows.size(); ++i) {
-        const PaletteRow &row = kPaletteRows[i];
+    for (std::size_t i = 0; i < kPaletteTypes.size(); ++i) {
+        const ObjectType type = kPaletteTypes[i];
         const int index = static_cast<int>(i) + 1;
+        const int top = kPaletteRowTops[i];
 
-        // A picture only shows; clicking it selects nothing.
+        // A picture only shows; clicking it selects nothing. It has the markers' size.
         auto *image = new QLabel(client);
-        image->setObjectName(QStringLiteral("Image%1").arg(index));
-        image->setGeometry(twipsRect(120, row.top, 615, 645));
-        image->setPixmap(palettePicture(row.picture));
+        image->setObjectName(pictureName(index));
+        image->setGeometry(
+            twipsRect(120, top, static_cast<int>(kMarkerWidth), static_cast<int>(kMarkerHeight)));
+        image->setPixmap(palettePicture(type));
         image->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-        addPaletteOption(client, row.option, index);
+        addPaletteOption(client, type, index, top);
     }
 
     auto *divider = placed(new QFrame(client), "Frame1", twipsRect(120, 2400, 3495, 135));
@@ -224,12 +212,11 @@ void ToolsWindow::buildPalette(QWidget *client)
     divider->setFrameShadow(QFrame::Sunken);
 }
 
-void ToolsWindow::addPaletteOption(QWidget *client, PaletteOption option, int index)
+void ToolsWindow::addPaletteOption(QWidget *client, ObjectType option, int index, int top)
 {
-    const PaletteRow &row = kPaletteRows[static_cast<std::size_t>(index - 1)];
-    auto *button = new PaletteOptionButton(QString::fromLatin1(row.caption), client);
-    button->setObjectName(QStringLiteral("Option%1").arg(index));
-    button->setGeometry(twipsRect(840, row.top + 120, 2775, 375));
+    auto *button = new PaletteOptionButton(QString::fromLatin1(typeName(option)), client);
+    button->setObjectName(optionName(option));
+    button->setGeometry(twipsRect(840, top + 120, 2775, 375));
     button->setFont(layoutFont(kTextPoints));
     options_->addButton(button, index);
     optionButtons_[option] = button;
@@ -251,9 +238,9 @@ void ToolsWindow::buildFieldLabels(QWidget *client)
 void ToolsWindow::buildCounterLine(QWidget *client)
 {
     QPushButton *prev = placed(new WrappingCaptionButton(QStringLiteral("<-- Prev"), client),
-                               "Prev", twipsRect(120, 6960, 855, 735));
+                               kPrevButtonName, twipsRect(120, 6960, 855, 735));
     QPushButton *next = placed(new WrappingCaptionButton(QStringLiteral("--> Next"), client),
-                               "Next", twipsRect(2880, 6960, 855, 735));
+                               kNextButtonName, twipsRect(2880, 6960, 855, 735));
     for (QPushButton *button : {prev, next}) {
         button->setFont(layoutFont(kTextPoints));
         button->setAutoDefault(false);
@@ -263,10 +250,11 @@ void ToolsWindow::buildCounterLine(QWidget *client)
     prevButton_ = prev;
     nextButton_ = next;
 
-    currentEntry_ = makeLabel(client, "Obj", "", twipsRect(1080, 7080, 495, 495), kCounterPoints);
+    currentEntry_ = makeLabel(client, kCurrentEntryLabelName, "", twipsRect(1080, 7080, 495, 495),
+                              kCounterPoints);
     makeLabel(client, "Label6", "of", twipsRect(1800, 7200, 255, 375), kOfPoints);
-    entryCount_ =
-        makeLabel(client, "NumOFObj", "", twipsRect(2280, 7080, 495, 495), kCounterPoints);
+    entryCount_ = makeLabel(client, kEntryCountLabelName, "", twipsRect(2280, 7080, 495, 495),
+                            kCounterPoints);
 }
 
 void ToolsWindow::setFocusOrder()
@@ -278,8 +266,8 @@ void ToolsWindow::setFocusOrder()
         }
         previous = widget;
     };
-    for (const PaletteRow &row : kPaletteRows) {
-        chain(optionButtons_.at(row.option));
+    for (const ObjectType type : kPaletteTypes) {
+        chain(optionButtons_.at(type));
     }
     for (const FieldRow &row : kFieldRows) {
         chain(fieldBoxes_.at(1)[fieldIndex(row.field)]);
@@ -404,7 +392,7 @@ void ToolsWindow::counterChanged(Counter /*counter*/)
 
 void ToolsWindow::showPalette()
 {
-    optionButtons_.at(PaletteOption::Player)->setEnabled(level_.isPlayerOptionEnabled());
+    optionButtons_.at(ObjectType::Player)->setEnabled(level_.isPlayerOptionEnabled());
     const auto selected = optionButtons_.find(level_.selectedOption());
     if (selected != optionButtons_.end()) {
         selected->second->setChecked(true);

@@ -44,7 +44,7 @@ private:
     void buildCounterLine(QWidget *client);
     void buildMenus();
     void setFocusOrder();
-    void addPaletteOption(QWidget *client, PaletteOption option, int index);
+    void addPaletteOption(QWidget *client, ObjectType option, int index, int top);
 
     FieldBoxes &createFieldBoxes(int entry);
     void placeInFocusOrder(int entry, const FieldBoxes &boxes);
@@ -67,7 +67,7 @@ private:
     QWidget *client_ = nullptr;
     QValidator *singleLine_ = nullptr; // shared by every field box
     QButtonGroup *options_ = nullptr;
-    std::map<PaletteOption, QRadioButton *> optionButtons_;
+    std::map<ObjectType, QRadioButton *> optionButtons_;
     std::map<int, FieldBoxes> fieldBoxes_; // by entry number
     QLabel *currentEntry_ = nullptr;       // Obj
     QLabel *entryCount_ = nullptr;         // NumOFObj

@@ -8,6 +8,7 @@
 #include "levelfile/file_dialog_port.h"
 #include "model/placement.h"
 #include "toolswindow/single_line_validator.h"
+#include "ui/widget_contract.h"
 
 #include <QLineEdit>
 #include <QWidget>
@@ -36,7 +37,8 @@ protected:
     // The object names along the Tools window's focus chain, from Option1 once round.
     std::vector<std::string> focusOrder() const
     {
-        QWidget *first = editor_().toolsWindow().findChild<QWidget *>(QStringLiteral("Option1"));
+        QWidget *first =
+            editor_().toolsWindow().findChild<QWidget *>(optionName(ObjectType::Player));
         std::vector<std::string> names;
         QWidget *widget = first;
         do {
@@ -89,11 +91,11 @@ TEST_F(WindowsTest, WindowsHaveTheLayoutsSizeInPixels)
 TEST_F(WindowsTest, MarkerWidgetsRoundTwipsToPixelsButKeepTheModelsValues)
 {
     mapMouseUp(editor.level(), MouseButton::Left, 1000.5F, 2000);
-    const auto *marker = editor.mapWindow().findChild<QWidget *>(QStringLiteral("Object_1"));
+    const auto *marker = editor.mapWindow().findChild<QWidget *>(markerName(1));
     ASSERT_NE(marker, nullptr);
     EXPECT_EQ(marker->geometry(), QRect(67, 133, 41, 43));
-    EXPECT_FLOAT_EQ(marker->property("leftTwips").toFloat(), 1000.5F);
-    EXPECT_FLOAT_EQ(marker->property("topTwips").toFloat(), 2000.0F);
+    EXPECT_FLOAT_EQ(marker->property(marker_property::kLeftTwips).toFloat(), 1000.5F);
+    EXPECT_FLOAT_EQ(marker->property(marker_property::kTopTwips).toFloat(), 2000.0F);
 }
 
 TEST_F(WindowsTest, EitherWindowsCloseButtonEndsTheProgram)

@@ -9,6 +9,7 @@
 #include "levelfile/scripted_file_dialog_port.h"
 #include "levelfile/temp_folder.h"
 #include "support/recording_message_port.h"
+#include "ui/widget_contract.h"
 
 #include <QAction>
 #include <QApplication>
@@ -29,7 +30,8 @@ protected:
     void openFromTheMenu(const std::string &path)
     {
         dialogs.answer(path);
-        QAction *open = editor.toolsWindow().findChild<QAction *>(QStringLiteral("Open"));
+        QAction *open =
+            editor.toolsWindow().findChild<QAction *>(QString::fromLatin1(kOpenMenuItemName));
         ASSERT_TRUE(open != nullptr);
         open->trigger();
         QApplication::processEvents();
@@ -39,7 +41,7 @@ protected:
     {
         int shown = 0;
         const auto markers = editor.mapWindow().findChildren<QLabel *>(
-            QRegularExpression(QStringLiteral("^Object_\\d+$")));
+            QRegularExpression(QStringLiteral("^%1_\\d+$").arg(kMarkerNamePrefix)));
         for (const QLabel *marker : markers) {
             shown += marker->isVisible() ? 1 : 0;
         }
@@ -48,14 +50,14 @@ protected:
 
     QString entryCount()
     {
-        const auto *label = editor.toolsWindow().findChild<QLabel *>(QStringLiteral("NumOFObj"));
+        const auto *label =
+            editor.toolsWindow().findChild<QLabel *>(QString::fromLatin1(kEntryCountLabelName));
         return label != nullptr ? label->text() : QStringLiteral("(no NumOFObj)");
     }
 
     std::string boxText(Field field, int entry)
     {
-        const auto *box = editor.toolsWindow().findChild<QLineEdit *>(
-            QStringLiteral("%1_%2").arg(QString::fromLatin1(fieldName(field))).arg(entry));
+        const auto *box = editor.toolsWindow().findChild<QLineEdit *>(fieldBoxName(field, entry));
         return box != nullptr ? box->text().toStdString() : "(no box)";
     }
 

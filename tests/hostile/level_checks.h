@@ -28,7 +28,7 @@ inline void expectUntouched(const Level &level)
     EXPECT_EQ(level.field(1, Field::CType), "Text1");
     EXPECT_EQ(level.counterCaption(Counter::NumOFObj), "1");
     EXPECT_TRUE(level.isPlayerOptionEnabled());
-    EXPECT_EQ(level.selectedOption(), PaletteOption::Player);
+    EXPECT_EQ(level.selectedOption(), ObjectType::Player);
 }
 
 inline void expectWholeLevel(const Level &level, const std::vector<FieldTexts> &entries)
@@ -50,7 +50,7 @@ inline void expectWholeLevel(const Level &level, const std::vector<FieldTexts> &
                   static_cast<float>(kMapSize - readLenient(level.field(entry, Field::ZPOS))));
     }
     EXPECT_FALSE(level.isPlayerOptionEnabled());
-    EXPECT_EQ(level.selectedOption(), PaletteOption::Gunner);
+    EXPECT_EQ(level.selectedOption(), ObjectType::Gunner);
 }
 
 } // namespace grhw::testing

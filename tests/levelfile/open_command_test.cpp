@@ -37,7 +37,7 @@ const std::vector<FieldTexts> kExampleEntries = {{"1", "1", "1", "1500", "8200"}
 
 struct ExpectedMarker
 {
-    Picture picture;
+    ObjectType picture;
     float left;
     float top;
 };
@@ -63,7 +63,7 @@ protected:
         EXPECT_EQ(level.counterCaption(Counter::NumOFObj), std::to_string(entries.size()));
         EXPECT_EQ(level.counterCaption(Counter::Obj), "1");
         EXPECT_FALSE(level.isPlayerOptionEnabled());
-        EXPECT_EQ(level.selectedOption(), PaletteOption::Gunner);
+        EXPECT_EQ(level.selectedOption(), ObjectType::Gunner);
         EXPECT_EQ(level.highestMarker(), static_cast<int>(entries.size()));
         EXPECT_EQ(level.highestFieldGroup(), static_cast<int>(entries.size()));
         for (std::size_t i = 0; i < entries.size(); ++i) {
@@ -86,8 +86,8 @@ protected:
     }
 };
 
-const std::vector<ExpectedMarker> kExampleMarkers = {{Picture::Player, 1500, 1800},
-                                                     {Picture::Gunner, 6000, 7000}};
+const std::vector<ExpectedMarker> kExampleMarkers = {{ObjectType::Player, 1500, 1800},
+                                                     {ObjectType::Gunner, 6000, 7000}};
 
 TEST_F(OpenCommandTest, BuildsTheLevelOfASavedFileThroughTheEditRules)
 {
@@ -125,9 +125,9 @@ TEST_F(OpenCommandTest, OpensWhatSaveWroteAfterNew)
     // marker is placed all the same.
     EXPECT_EQ(messageLog.messages, Messages{});
     expectOneOpenDialogFirst();
-    expectLoaded(saved, {{Picture::Player, 1500, 1800},
-                         {Picture::Gunner, 6000, 7000},
-                         {Picture::Bunker, 2500, 500}});
+    expectLoaded(saved, {{ObjectType::Player, 1500, 1800},
+                         {ObjectType::Gunner, 6000, 7000},
+                         {ObjectType::Bunker, 2500, 500}});
     EXPECT_EQ(level.fieldGroup(1)->shown, groupOneShown);
 }
 
@@ -172,21 +172,21 @@ TEST_F(OpenCommandTest, RunsEveryRuleWithItsMessagesAndPlacesMarkersByTheCorrect
                   {"3", "1", "2", "01", "5e3"},
                   {"2", "1", "5", "100", "100"},
                   {"2.5", "1", "3", "0", "10000"}},
-                 {{Picture::Player, 10, 1800},
-                  {Picture::None, 1500, 9990}, // "1" keeps the new marker's picture
-                  {Picture::Bunker, 1, 5000},
-                  {Picture::Gunner, 100, 9900},
-                  {Picture::Bunker, 0, 0}});
+                 {{ObjectType::Player, 10, 1800},
+                  {ObjectType::None, 1500, 9990}, // "1" keeps the new marker's picture
+                  {ObjectType::Bunker, 1, 5000},
+                  {ObjectType::Gunner, 100, 9900},
+                  {ObjectType::Bunker, 0, 0}});
 }
 
 TEST_F(OpenCommandTest, LoadsAHundredEntries)
 {
     std::vector<FieldTexts> entries = {{"1", "1", "1", "0", "0"}};
-    std::vector<ExpectedMarker> markers = {{Picture::Player, 0, 10000}};
+    std::vector<ExpectedMarker> markers = {{ObjectType::Player, 0, 10000}};
     for (int i = 2; i <= 100; ++i) {
         const std::string at = std::to_string(i * 50);
         entries.push_back({i % 2 == 0 ? "2" : "3", "1", "2", at, at});
-        markers.push_back({i % 2 == 0 ? Picture::Gunner : Picture::Bunker,
+        markers.push_back({i % 2 == 0 ? ObjectType::Gunner : ObjectType::Bunker,
                            static_cast<float>(i * 50), static_cast<float>(10000 - i * 50)});
     }
 
@@ -327,7 +327,7 @@ INSTANTIATE_TEST_SUITE_P(
                                       }},
                       NonEmptyMapCase{"EnemiesButNoPlayer",
                                       [](Level &level) {
-                                          level.selectOption(PaletteOption::Gunner);
+                                          level.selectOption(ObjectType::Gunner);
                                           mapMouseUp(level, MouseButton::Left, 100, 100);
                                       }}),
     caseName<NonEmptyMapCase>);

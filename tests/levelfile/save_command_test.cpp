@@ -143,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The count alone would let this through, with entry 1 still "Text1" to "Text5".
         InvalidLevelCase{"EnemiesButNoPlayer",
                          [](LevelCommandTest &, Level &level) {
-                             level.selectOption(PaletteOption::Gunner);
+                             level.selectOption(ObjectType::Gunner);
                              mapMouseUp(level, MouseButton::Left, 100, 100);
                              mapMouseUp(level, MouseButton::Left, 200, 200);
                          }}),

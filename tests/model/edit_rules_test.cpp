@@ -20,10 +20,10 @@ const std::string kRange(messages::kCoordinateRange);
 
 TEST_F(LevelTest, PlayersTypeIsAlwaysOne)
 {
-    placeBareMarker(1, Picture::None);
+    placeBareMarker(1, ObjectType::None);
     level.setField(1, Field::CType, "1"); // "Text1" replaced by "1", as placement does
     EXPECT_EQ(messageLog.take(), Messages{kFirst});
-    EXPECT_EQ(markerOf(1).picture, Picture::Player);
+    EXPECT_EQ(markerOf(1).picture, ObjectType::Player);
 
     const struct
     {
@@ -36,11 +36,11 @@ TEST_F(LevelTest, PlayersTypeIsAlwaysOne)
         {"replacing it by 01", [&] { level.setField(1, Field::CType, "01"); }},
     };
     for (const auto &e : edits) {
-        level.setMarkerPicture(1, Picture::Bunker);
+        level.setMarkerPicture(1, ObjectType::Bunker);
         e.edit();
         EXPECT_EQ(messageLog.take(), (Messages{kFirst, kFirst})) << e.description;
         EXPECT_EQ(level.field(1, Field::CType), "1") << e.description;
-        EXPECT_EQ(markerOf(1).picture, Picture::Player) << e.description;
+        EXPECT_EQ(markerOf(1).picture, ObjectType::Player) << e.description;
     }
 }
 
@@ -59,21 +59,21 @@ TEST_F(LevelTest, EnemyTypeIsCorrectedToTwoOutsideOneToThree)
         const char *text;
         Messages shown;
         const char *result;
-        Picture picture;
+        ObjectType picture;
     } cases[] = {
-        {"3", {}, "3", Picture::Bunker},
-        {"1", {kOnlyFirst}, "2", Picture::Gunner},
-        {"7", {kOnly123}, "2", Picture::Gunner},
-        {"", {kOnly123}, "2", Picture::Gunner},
-        {"0", {kOnly123}, "2", Picture::Gunner},
-        {"3.5", {kOnly123}, "2", Picture::Gunner},
-        {"abc", {kOnly123}, "2", Picture::Gunner},
-        {"01", {}, "01", Picture::Bunker},   // reads 1 but is no code: picture kept
-        {"2.5", {}, "2.5", Picture::Bunker}, // reads 2.5, in range
-        {" 3", {}, " 3", Picture::Bunker},
-        {"3abc", {}, "3abc", Picture::Bunker},
+        {"3", {}, "3", ObjectType::Bunker},
+        {"1", {kOnlyFirst}, "2", ObjectType::Gunner},
+        {"7", {kOnly123}, "2", ObjectType::Gunner},
+        {"", {kOnly123}, "2", ObjectType::Gunner},
+        {"0", {kOnly123}, "2", ObjectType::Gunner},
+        {"3.5", {kOnly123}, "2", ObjectType::Gunner},
+        {"abc", {kOnly123}, "2", ObjectType::Gunner},
+        {"01", {}, "01", ObjectType::Bunker},   // reads 1 but is no code: picture kept
+        {"2.5", {}, "2.5", ObjectType::Bunker}, // reads 2.5, in range
+        {" 3", {}, " 3", ObjectType::Bunker},
+        {"3abc", {}, "3abc", ObjectType::Bunker},
     };
-    placeBareMarker(2, Picture::Gunner);
+    placeBareMarker(2, ObjectType::Gunner);
     for (const auto &c : cases) {
         level.setField(2, Field::CType, "3");
         messageLog.take();
@@ -86,17 +86,17 @@ TEST_F(LevelTest, EnemyTypeIsCorrectedToTwoOutsideOneToThree)
 
 TEST_F(LevelTest, TypingOverAnEnemysTypeRunsTheRulePerKeystroke)
 {
-    placeBareMarker(2, Picture::Gunner);
+    placeBareMarker(2, ObjectType::Gunner);
     level.setField(2, Field::CType, "2");
     replace(2, Field::CType, "3");
     EXPECT_TRUE(messageLog.take().empty());
-    EXPECT_EQ(markerOf(2).picture, Picture::Bunker);
+    EXPECT_EQ(markerOf(2).picture, ObjectType::Bunker);
 
     // Backspace over "3": the empty text reads 0 and "2" is put back at once.
     level.setField(2, Field::CType, "");
     EXPECT_EQ(messageLog.take(), Messages{kOnly123});
     EXPECT_EQ(level.field(2, Field::CType), "2");
-    EXPECT_EQ(markerOf(2).picture, Picture::Gunner);
+    EXPECT_EQ(markerOf(2).picture, ObjectType::Gunner);
 }
 
 // --- Rank --------------------------------------------------------------------------------------
@@ -170,7 +170,7 @@ TEST_F(LevelTest, PlayersTeamIsNeverTestedNorTestsOthers)
 
 TEST_F(LevelTest, XPosMovesTheMarkerOnEveryKeystroke)
 {
-    placeBareMarker(2, Picture::Gunner);
+    placeBareMarker(2, ObjectType::Gunner);
     std::vector<float> lefts;
     struct LeftLog : LevelObserver
     {
@@ -193,7 +193,7 @@ TEST_F(LevelTest, XPosMovesTheMarkerOnEveryKeystroke)
 
 TEST_F(LevelTest, CoordinateOutsideTheMapIsReportedAtTheKeystrokeAndSetToTen)
 {
-    placeBareMarker(2, Picture::Gunner);
+    placeBareMarker(2, ObjectType::Gunner);
     const struct
     {
         Field field;
@@ -222,7 +222,7 @@ TEST_F(LevelTest, CoordinateOutsideTheMapIsReportedAtTheKeystrokeAndSetToTen)
 
 TEST_F(LevelTest, CoordinateLimitsAreInclusiveAndTextsStayAsTyped)
 {
-    placeBareMarker(2, Picture::Gunner);
+    placeBareMarker(2, ObjectType::Gunner);
     const struct
     {
         const char *text;

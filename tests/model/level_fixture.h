@@ -35,7 +35,7 @@ protected:
     void clear(int entry, Field field) { level.setField(entry, field, ""); }
 
     // A marker as placement leaves it, with no field set.
-    void placeBareMarker(int entry, Picture picture)
+    void placeBareMarker(int entry, ObjectType picture)
     {
         level.createEntry(entry);
         level.setMarkerPicture(entry, picture);

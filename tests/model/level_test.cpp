@@ -19,12 +19,12 @@ TEST_F(LevelTest, StartsWithFieldGroupOneAndNoPlayer)
     EXPECT_FALSE(level.CommandElementExists(1));
     EXPECT_FALSE(level.hasMarker(1));
     EXPECT_EQ(level.highestMarker(), 0);
-    EXPECT_EQ(level.selectedOption(), PaletteOption::Player);
+    EXPECT_EQ(level.selectedOption(), ObjectType::Player);
     EXPECT_TRUE(level.isPlayerOptionEnabled());
 
     const Marker *templateMarker = level.marker(0);
     ASSERT_NE(templateMarker, nullptr);
-    EXPECT_EQ(templateMarker->picture, Picture::None);
+    EXPECT_EQ(templateMarker->picture, ObjectType::None);
     EXPECT_EQ(templateMarker->left, 9720.0F);
     EXPECT_EQ(templateMarker->top, 1920.0F);
     EXPECT_EQ(templateMarker->width, 495.0F);
@@ -42,7 +42,7 @@ TEST_F(LevelTest, NewEntryCopiesTheTemplateMarkerAndFieldGroupOneAsItIsNow)
     EXPECT_EQ(group->texts, (FieldTexts{"Text1", "Text2", "7", "Text5", "Text4"}));
     EXPECT_FALSE(group->shown);
     const Marker &m = markerOf(2);
-    EXPECT_EQ(m.picture, Picture::None);
+    EXPECT_EQ(m.picture, ObjectType::None);
     EXPECT_EQ(m.left, 9720.0F);
     EXPECT_EQ(m.width, 495.0F);
     EXPECT_FALSE(m.shown);
@@ -137,13 +137,13 @@ TEST_F(LevelTest, CountersHoldNumberTexts)
 
 TEST_F(LevelTest, DisabledPlayerOptionIgnoresTheUsersClick)
 {
-    level.userSelectsOption(PaletteOption::Bunker);
-    EXPECT_EQ(level.selectedOption(), PaletteOption::Bunker);
+    level.userSelectsOption(ObjectType::Bunker);
+    EXPECT_EQ(level.selectedOption(), ObjectType::Bunker);
     level.setPlayerOptionEnabled(false);
-    level.userSelectsOption(PaletteOption::Player);
-    EXPECT_EQ(level.selectedOption(), PaletteOption::Bunker);
-    level.selectOption(PaletteOption::Player); // the program may still select it
-    EXPECT_EQ(level.selectedOption(), PaletteOption::Player);
+    level.userSelectsOption(ObjectType::Player);
+    EXPECT_EQ(level.selectedOption(), ObjectType::Bunker);
+    level.selectOption(ObjectType::Player); // the program may still select it
+    EXPECT_EQ(level.selectedOption(), ObjectType::Player);
 }
 
 // An observer sees each change once, after it is made, in the order the rules make them.
@@ -169,7 +169,7 @@ private:
 
 TEST_F(LevelTest, ObserversSeeNestedChangesInOrder)
 {
-    placeBareMarker(2, Picture::Bunker);
+    placeBareMarker(2, ObjectType::Bunker);
     ChangeLog changes(level);
     level.addObserver(&changes);
     level.setField(2, Field::CType, "7");

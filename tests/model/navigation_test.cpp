@@ -69,7 +69,7 @@ TEST_F(NavigationTest, CallerMaySetTheCurrentEntryFirst)
 TEST_F(NavigationTest, SteppingRunsNoRuleAndTouchesNoMarkerOrPalette)
 {
     makeEntries(3, 1);
-    placeBareMarker(2, Picture::Gunner);
+    placeBareMarker(2, ObjectType::Gunner);
     level.setField(2, Field::Rank, "0");
     messageLog.take();
     const Marker before = markerOf(2);
@@ -78,7 +78,7 @@ TEST_F(NavigationTest, SteppingRunsNoRuleAndTouchesNoMarkerOrPalette)
     Prev_Click(level);
     EXPECT_TRUE(messageLog.messages.empty());
     EXPECT_EQ(markerOf(2).left, before.left);
-    EXPECT_EQ(level.selectedOption(), PaletteOption::Player);
+    EXPECT_EQ(level.selectedOption(), ObjectType::Player);
     EXPECT_EQ(level.field(2, Field::Rank), "0");
 }
 

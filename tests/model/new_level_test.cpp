@@ -24,7 +24,7 @@ protected:
 
 TEST_F(NewLevelTest, RefusedWhileThePlayerIsNotPlaced)
 {
-    level.userSelectsOption(PaletteOption::Gunner);
+    level.userSelectsOption(ObjectType::Gunner);
     mapMouseUp(level, MouseButton::Left, 3000, 4500); // an enemy, but no Player
     newLevel(level);
     EXPECT_EQ(messageLog.take(), Messages{kNothing});
@@ -40,7 +40,7 @@ TEST_F(NewLevelTest, WithOnlyThePlayerKeepsItsTextsShown)
     EXPECT_FALSE(level.hasMarker(1));
     EXPECT_FALSE(level.CommandElementExists(1));
     EXPECT_TRUE(level.isPlayerOptionEnabled());
-    EXPECT_EQ(level.selectedOption(), PaletteOption::Player);
+    EXPECT_EQ(level.selectedOption(), ObjectType::Player);
     EXPECT_EQ(level.fieldGroup(1)->texts, (FieldTexts{"1", "1", "1", "1500", "8000"}));
     EXPECT_TRUE(level.fieldGroup(1)->shown);
 

@@ -15,7 +15,7 @@ protected:
 
     FieldTexts texts(int entry) const { return level.fieldGroup(entry)->texts; }
 
-    void expectMarker(int entry, Picture picture, float left, float top)
+    void expectMarker(int entry, ObjectType picture, float left, float top)
     {
         const Marker &m = markerOf(entry);
         EXPECT_EQ(m.picture, picture) << "marker " << entry;
@@ -32,13 +32,13 @@ TEST_F(PlacementTest, FirstLeftClickPlacesThePlayer)
 {
     leftClick(1500, 2000);
     EXPECT_EQ(messageLog.take(), Messages{std::string(messages::kFirstEntryMustBePlayer)});
-    expectMarker(1, Picture::Player, 1500, 2000);
+    expectMarker(1, ObjectType::Player, 1500, 2000);
     EXPECT_EQ(texts(1), (FieldTexts{"1", "1", "1", "1500", "8000"}));
     EXPECT_EQ(level.counterCaption(Counter::NumOFObj), "1");
     EXPECT_EQ(level.counterCaption(Counter::Obj), "1");
     EXPECT_EQ(shownGroups(), std::vector<int>{1});
     EXPECT_FALSE(level.isPlayerOptionEnabled());
-    EXPECT_EQ(level.selectedOption(), PaletteOption::Gunner);
+    EXPECT_EQ(level.selectedOption(), ObjectType::Gunner);
     EXPECT_TRUE(level.CommandElementExists(1));
 }
 
@@ -46,18 +46,18 @@ TEST_F(PlacementTest, LaterClicksPlaceTheSelectedTypeAsTheNewCurrentEntry)
 {
     leftClick(1500, 2000);
     leftClick(3000, 4500);
-    expectMarker(2, Picture::Gunner, 3000, 4500);
+    expectMarker(2, ObjectType::Gunner, 3000, 4500);
     EXPECT_EQ(texts(2), (FieldTexts{"2", "1", "2", "3000", "5500"}));
     EXPECT_EQ(level.counterCaption(Counter::NumOFObj), "2");
     EXPECT_EQ(level.counterCaption(Counter::Obj), "2");
     EXPECT_EQ(shownGroups(), std::vector<int>{2});
 
-    level.userSelectsOption(PaletteOption::Bunker);
+    level.userSelectsOption(ObjectType::Bunker);
     leftClick(3000, 4500.5F);
-    expectMarker(3, Picture::Bunker, 3000, 4500.5F);
+    expectMarker(3, ObjectType::Bunker, 3000, 4500.5F);
     EXPECT_EQ(texts(3), (FieldTexts{"3", "1", "2", "3000", "5499.5"}));
     EXPECT_EQ(shownGroups(), std::vector<int>{3});
-    EXPECT_EQ(level.selectedOption(), PaletteOption::Bunker) << "placing keeps the selection";
+    EXPECT_EQ(level.selectedOption(), ObjectType::Bunker) << "placing keeps the selection";
     EXPECT_TRUE(messageLog.take().size() == 1U) << "only the Player's type message";
 }
 
@@ -66,12 +66,12 @@ TEST_F(PlacementTest, CornerOfTheMapGivesXZeroAndZTenThousand)
     leftClick(0, 0);
     EXPECT_EQ(texts(1)[fieldIndex(Field::XPOS)], "0");
     EXPECT_EQ(texts(1)[fieldIndex(Field::ZPOS)], "10000");
-    expectMarker(1, Picture::Player, 0, 0);
+    expectMarker(1, ObjectType::Player, 0, 0);
 }
 
 TEST_F(PlacementTest, EnemiesBeforeThePlayerAndThePlayerAfterThem)
 {
-    level.userSelectsOption(PaletteOption::Gunner);
+    level.userSelectsOption(ObjectType::Gunner);
     leftClick(3000, 4500);
     EXPECT_EQ(level.counterCaption(Counter::NumOFObj), "2");
     EXPECT_FALSE(level.hasMarker(1));
@@ -79,9 +79,9 @@ TEST_F(PlacementTest, EnemiesBeforeThePlayerAndThePlayerAfterThem)
     EXPECT_EQ(texts(2), (FieldTexts{"2", "1", "2", "3000", "5500"}));
     EXPECT_TRUE(messageLog.take().empty());
 
-    level.userSelectsOption(PaletteOption::Player);
+    level.userSelectsOption(ObjectType::Player);
     leftClick(100, 200);
-    expectMarker(1, Picture::Player, 100, 200);
+    expectMarker(1, ObjectType::Player, 100, 200);
     EXPECT_EQ(texts(1), (FieldTexts{"1", "1", "1", "100", "9800"}));
     EXPECT_EQ(level.counterCaption(Counter::Obj), "2") << "current entry unchanged";
     EXPECT_EQ(shownGroups(), std::vector<int>{2});
@@ -98,7 +98,7 @@ TEST_F(PlacementTest, PlacementStopsAtNinetyNineEntries)
     EXPECT_EQ(level.counterCaption(Counter::NumOFObj), "99");
     EXPECT_TRUE(level.hasMarker(99));
     leftClick(6000, 6000);
-    level.userSelectsOption(PaletteOption::Bunker);
+    level.userSelectsOption(ObjectType::Bunker);
     leftClick(6000, 6000);
     EXPECT_EQ(level.counterCaption(Counter::NumOFObj), "99");
     EXPECT_FALSE(level.hasMarker(100));
@@ -109,25 +109,25 @@ TEST_F(PlacementTest, RightClickSwitchesGunnerAndBunkerOnceAnEnemyIsPlaced)
 {
     leftClick(10, 10);
     rightClick();
-    EXPECT_EQ(level.selectedOption(), PaletteOption::Gunner) << "count caption is 1";
+    EXPECT_EQ(level.selectedOption(), ObjectType::Gunner) << "count caption is 1";
     leftClick(500, 500);
     rightClick();
-    EXPECT_EQ(level.selectedOption(), PaletteOption::Bunker);
+    EXPECT_EQ(level.selectedOption(), ObjectType::Bunker);
     rightClick();
-    EXPECT_EQ(level.selectedOption(), PaletteOption::Gunner);
-    level.selectOption(PaletteOption::Player);
+    EXPECT_EQ(level.selectedOption(), ObjectType::Gunner);
+    level.selectOption(ObjectType::Player);
     rightClick();
-    EXPECT_EQ(level.selectedOption(), PaletteOption::Gunner);
-    level.selectOption(PaletteOption::None);
+    EXPECT_EQ(level.selectedOption(), ObjectType::Gunner);
+    level.selectOption(ObjectType::None);
     rightClick();
-    EXPECT_EQ(level.selectedOption(), PaletteOption::Gunner);
+    EXPECT_EQ(level.selectedOption(), ObjectType::Gunner);
     EXPECT_EQ(level.counterCaption(Counter::NumOFObj), "2") << "right clicks place nothing";
 }
 
 TEST_F(PlacementTest, MiddleButtonAndNoSelectionPlaceNothing)
 {
     mapMouseUp(level, MouseButton::Middle, 100, 100);
-    level.selectOption(PaletteOption::None);
+    level.selectOption(ObjectType::None);
     leftClick(100, 100);
     EXPECT_FALSE(level.hasMarker(1));
     EXPECT_EQ(level.counterCaption(Counter::NumOFObj), "1");

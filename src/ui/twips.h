@@ -28,6 +28,9 @@ inline int twipsToPixels(double twips)
     return static_cast<int>(std::lround(std::clamp(twips / kTwipsPerPixel, -limit, limit)));
 }
 
-inline QPointF pixelsToTwips(const QPointF &pixels) { return pixels * kTwipsPerPixel; }
+inline QPointF pixelsToTwips(const QPointF &pixels)
+{
+    return pixels * kTwipsPerPixel;
+}
 
 } // namespace grhw

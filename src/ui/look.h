@@ -12,7 +12,7 @@
 
 namespace grhw {
 
-QPixmap palettePicture(Picture picture); // a null pixmap for Picture::None
+QPixmap palettePicture(ObjectType picture); // a null pixmap for ObjectType::None
 QIcon programIcon();
 Qt::WindowFlags frameWithoutMaximizeButton(); // title, system menu, minimize and close
 QFont layoutFont(double pointSize);

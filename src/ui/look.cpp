@@ -1,19 +1,19 @@
-#include "palette_pictures.h"
+#include "look.h"
 
 #include <QString>
 
 namespace grhw {
 
-QPixmap palettePicture(Picture picture)
+QPixmap palettePicture(ObjectType picture)
 {
     switch (picture) {
-    case Picture::Player:
+    case ObjectType::Player:
         return QPixmap(QStringLiteral(":/grhw/player.bmp"));
-    case Picture::Gunner:
+    case ObjectType::Gunner:
         return QPixmap(QStringLiteral(":/grhw/gunner.bmp"));
-    case Picture::Bunker:
+    case ObjectType::Bunker:
         return QPixmap(QStringLiteral(":/grhw/bunker.bmp"));
-    case Picture::None:
+    case ObjectType::None:
         break;
     }
     return {};
@@ -25,7 +25,10 @@ Qt::WindowFlags frameWithoutMaximizeButton()
            Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
 }
 
-QIcon programIcon() { return QIcon(QStringLiteral(":/grhw/icon.png")); }
+QIcon programIcon()
+{
+    return QIcon(QStringLiteral(":/grhw/icon.png"));
+}
 
 QFont layoutFont(double pointSize)
 {

@@ -1,0 +1,28 @@
+#include "widget_contract.h"
+
+#include <algorithm>
+
+namespace grhw {
+
+QString fieldBoxName(Field field, int entry)
+{
+    return QStringLiteral("%1_%2").arg(QString::fromLatin1(fieldName(field))).arg(entry);
+}
+
+QString markerName(int entry)
+{
+    return QStringLiteral("%1_%2").arg(QString::fromLatin1(kMarkerNamePrefix)).arg(entry);
+}
+
+QString optionName(ObjectType option)
+{
+    const auto found = std::find(kPaletteTypes.begin(), kPaletteTypes.end(), option);
+    return QStringLiteral("Option%1").arg(found - kPaletteTypes.begin() + 1);
+}
+
+QString pictureName(int number)
+{
+    return QStringLiteral("Image%1").arg(number);
+}
+
+} // namespace grhw

@@ -1,0 +1,61 @@
+#pragma once
+
+// The names and properties by which the windows' widgets are known to whatever drives or reads
+// them: the scenario driver, the GUI tests and the hostile-file tests find the widgets through
+// these and nothing else, and the windows name their widgets through them.
+
+#include "model/entry.h"
+
+#include <QString>
+
+#include <array>
+
+namespace grhw {
+
+// The windows and the map's drawing area.
+inline constexpr const char *kToolsWindowName = "Form2";
+inline constexpr const char *kMapWindowName = "Form1";
+inline constexpr const char *kMapAreaName = "MapArea";
+
+// The counter line's labels and buttons.
+inline constexpr const char *kCurrentEntryLabelName = "Obj";
+inline constexpr const char *kEntryCountLabelName = "NumOFObj";
+inline constexpr const char *kNextButtonName = "Next";
+inline constexpr const char *kPrevButtonName = "Prev";
+
+// The menu items (QAction object names).
+inline constexpr const char *kNewMenuItemName = "New";
+inline constexpr const char *kSaveMenuItemName = "Save";
+inline constexpr const char *kOpenMenuItemName = "Open";
+inline constexpr const char *kCloseMenuItemName = "Close";
+inline constexpr const char *kAboutMenuItemName = "About";
+inline constexpr const char *kHelpMenuItemName = "Help_Me";
+
+// The field box of `field` in entry `entry`'s group: "CType_1", "XPOS_12", ...
+QString fieldBoxName(Field field, int entry);
+
+// Marker `entry` on the map, 0 being the template marker: "Object_0", "Object_1", ...
+QString markerName(int entry);
+inline constexpr const char *kMarkerNamePrefix = "Object";
+
+// The palette's option button of a type other than None: "Option1" (Player) to "Option3".
+QString optionName(ObjectType option);
+// The palette's picture `number`, 1 (Player) to 3 (Bunker): "Image1" to "Image3".
+QString pictureName(int number);
+
+// The palette's types in the order the window shows them, top first; option and picture
+// numbers count from 1 in this order.
+inline constexpr std::array<ObjectType, 3> kPaletteTypes = {ObjectType::Player, ObjectType::Gunner,
+                                                            ObjectType::Bunker};
+
+// The dynamic properties of a marker widget: the model's values as the model holds them
+// (a QString of typeName(), and floats in twips), which its geometry only rounds to pixels.
+namespace marker_property {
+inline constexpr const char *kPictureName = "pictureName";
+inline constexpr const char *kLeftTwips = "leftTwips";
+inline constexpr const char *kTopTwips = "topTwips";
+inline constexpr const char *kWidthTwips = "widthTwips";
+inline constexpr const char *kHeightTwips = "heightTwips";
+} // namespace marker_property
+
+} // namespace grhw
