@@ -4,9 +4,8 @@
 #include "level_file_reader.h"
 #include "level_file_writer.h"
 #include "model/level.h"
+#include "model/level_loading.h"
 #include "model/numbers.h"
-
-#include <span>
 
 namespace grhw {
 namespace {
@@ -86,61 +85,6 @@ std::string itemCountProblemText(ItemCountProblem problem, std::size_t items)
     return "";
 }
 
-// Items past the end of the file read as empty texts.
-const std::string &itemAt(std::span<const std::string> items, int position)
-{
-    static const std::string kNoItem;
-    const auto index = static_cast<std::size_t>(position - 1);
-    return index < items.size() ? items[index] : kNoItem;
-}
-
-ObjectType pictureOfLoadedType(const std::string &type, ObjectType current)
-{
-    if (type == "1") {
-        return current;
-    }
-    return type == "2" ? ObjectType::Gunner : ObjectType::Bunker;
-}
-
-void loadEntry(Level &level, int entry, std::span<const std::string> items)
-{
-    // The marker exists before any text is set: the type and coordinate rules act on it.
-    level.createEntry(entry);
-    if (entry == 1) {
-        level.setMarkerPicture(1, ObjectType::Player);
-    }
-    const int first = 6 * (entry - 1) + 1;
-    for (std::size_t i = 0; i < kFieldsInFileOrder.size(); ++i) {
-        level.setField(entry, kFieldsInFileOrder[i], itemAt(items, first + static_cast<int>(i)));
-    }
-
-    const Marker *marker = level.marker(entry);
-    level.setMarkerPicture(entry, pictureOfLoadedType(level.field(entry, Field::CType),
-                                                      marker ? marker->picture : ObjectType::None));
-    level.setMarkerShown(entry, true);
-    level.setMarkerEnabled(entry, true);
-    level.setMarkerSize(entry, kMarkerWidth, kMarkerHeight);
-    // The texts after their rules: a corrected coordinate places the marker where it now says.
-    level.setMarkerTop(entry,
-                       static_cast<float>(kMapSize - readLenient(level.field(entry, Field::ZPOS))));
-    level.setMarkerLeft(entry, static_cast<float>(readLenient(level.field(entry, Field::XPOS))));
-}
-
-void loadLevel(Level &level, std::span<const std::string> items)
-{
-    // The count is shown before any entry exists; the loop bound is read back from it.
-    level.setCounter(Counter::NumOFObj, (static_cast<double>(items.size()) + 1.0) / 6.0);
-    const double entries = roundHalfEven(readLenient(level.counterCaption(Counter::NumOFObj)));
-    // Entry 1 first: every later entry's group copies its texts, and the team rule compares
-    // with its team.
-    for (int entry = 1; entry <= entries; ++entry) {
-        loadEntry(level, entry, items);
-    }
-    // The palette as placing the Player leaves it.
-    level.setPlayerOptionEnabled(false);
-    level.selectOption(ObjectType::Gunner);
-}
-
 } // namespace
 
 void saveLevel(Level &level, FileDialogPort &dialogs)
@@ -180,7 +124,7 @@ void openLevel(Level &level, FileDialogPort &dialogs)
         return;
     }
     // The whole file is read and checked before anything is created.
-    const LevelFileItems file = readLevelFile(path);
+    LevelFileItems file = readLevelFile(path);
     if (file.error) {
         level.showMessage(cannotOpenMessage(path, file.error->reason));
         return;
@@ -193,7 +137,8 @@ void openLevel(Level &level, FileDialogPort &dialogs)
             cannotOpenMessage(path, itemCountProblemText(*count.problem, shownCount)));
         return;
     }
-    loadLevel(level, std::span<const std::string>(file.items).first(count.used));
+    file.items.resize(count.used);
+    loadLevel(level, file.items);
 }
 
 } // namespace grhw

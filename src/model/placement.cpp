@@ -7,18 +7,6 @@
 namespace grhw {
 namespace {
 
-// Marker `entry` at the clicked point: its top-left corner is the point, its size that of the
-// Player's picture whatever the type.
-void placeMarker(Level &level, int entry, ObjectType picture, float x, float y)
-{
-    level.setMarkerPicture(entry, picture);
-    level.setMarkerShown(entry, true);
-    level.setMarkerEnabled(entry, true);
-    level.setMarkerSize(entry, kMarkerWidth, kMarkerHeight);
-    level.setMarkerTop(entry, y);
-    level.setMarkerLeft(entry, x);
-}
-
 // Each set runs the field's edit rule, which moves the marker to the position the text gives.
 void setPosition(Level &level, int entry, float x, float y)
 {
@@ -68,6 +56,16 @@ void switchPalette(Level &level)
 }
 
 } // namespace
+
+void placeMarker(Level &level, int entry, ObjectType picture, float left, float top)
+{
+    level.setMarkerPicture(entry, picture);
+    level.setMarkerShown(entry, true);
+    level.setMarkerEnabled(entry, true);
+    level.setMarkerSize(entry, kMarkerWidth, kMarkerHeight);
+    level.setMarkerTop(entry, top);
+    level.setMarkerLeft(entry, left);
+}
 
 void mapMouseUp(Level &level, MouseButton button, float x, float y)
 {

@@ -4,6 +4,8 @@
 // switches the palette between Gunner and Bunker, a click on a marker makes its entry current.
 // The map window only hands its mouse events to these functions.
 
+#include "entry.h"
+
 namespace grhw {
 
 class Level;
@@ -21,5 +23,10 @@ void mapMouseUp(Level &level, MouseButton button, float x, float y);
 
 // A left click on marker `entry`.
 void markerClick(Level &level, int entry);
+
+// Shows marker `entry` with `picture`, enabled, its top-left corner at left, top (map units),
+// its size that of the Player's picture whatever the type. Placing on the map and loading a
+// level both put a marker down this way.
+void placeMarker(Level &level, int entry, ObjectType picture, float left, float top);
 
 } // namespace grhw

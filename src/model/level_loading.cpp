@@ -1,0 +1,64 @@
+#include "level_loading.h"
+
+#include "level.h"
+#include "numbers.h"
+#include "placement.h"
+
+namespace grhw {
+namespace {
+
+// Items past the end read as empty texts.
+const std::string &itemAt(const std::vector<std::string> &items, int position)
+{
+    static const std::string kNoItem;
+    const auto index = static_cast<std::size_t>(position - 1);
+    return index < items.size() ? items[index] : kNoItem;
+}
+
+ObjectType pictureOfLoadedType(const std::string &type, ObjectType current)
+{
+    if (type == "1") {
+        return current;
+    }
+    return type == "2" ? ObjectType::Gunner : ObjectType::Bunker;
+}
+
+void loadEntry(Level &level, int entry, const std::vector<std::string> &items)
+{
+    // The marker exists before any text is set: the type and coordinate rules act on it.
+    level.createEntry(entry);
+    if (entry == 1) {
+        level.setMarkerPicture(1, ObjectType::Player);
+    }
+    const int first = 6 * (entry - 1) + 1;
+    for (std::size_t i = 0; i < kFieldsInFileOrder.size(); ++i) {
+        level.setField(entry, kFieldsInFileOrder[i], itemAt(items, first + static_cast<int>(i)));
+    }
+
+    const Marker *marker = level.marker(entry);
+    const ObjectType picture = pictureOfLoadedType(level.field(entry, Field::CType),
+                                                   marker ? marker->picture : ObjectType::None);
+    // The texts after their rules: a corrected coordinate places the marker where it now says.
+    const auto left = static_cast<float>(readLenient(level.field(entry, Field::XPOS)));
+    const auto top = static_cast<float>(kMapSize - readLenient(level.field(entry, Field::ZPOS)));
+    placeMarker(level, entry, picture, left, top);
+}
+
+} // namespace
+
+void loadLevel(Level &level, const std::vector<std::string> &items)
+{
+    // The count is shown before any entry exists; the loop bound is read back from it.
+    level.setCounter(Counter::NumOFObj, (static_cast<double>(items.size()) + 1.0) / 6.0);
+    const double entries = roundHalfEven(readLenient(level.counterCaption(Counter::NumOFObj)));
+    // Entry 1 first: every later entry's group copies its texts, and the team rule compares
+    // with its team.
+    for (int entry = 1; entry <= entries; ++entry) {
+        loadEntry(level, entry, items);
+    }
+    // The palette as placing the Player leaves it.
+    level.setPlayerOptionEnabled(false);
+    level.selectOption(ObjectType::Gunner);
+}
+
+} // namespace grhw

@@ -1,0 +1,25 @@
+#pragma once
+
+// Building a level from the items of a level file onto an empty map: File > Open does it after
+// reading and checking the file, and anything that needs the same level without windows (a check
+// from the command line, undoing) does it the same way.
+
+#include <string>
+#include <vector>
+
+namespace grhw {
+
+class Level;
+
+// The items as the level file reader gives them, cut to whole entries: entry i is items
+// 6(i-1)+1 to 6(i-1)+5 (CType, Rank, Team, XPOS, ZPOS), the item after each entry but the last
+// separates it from the next and is not read, so n entries are 6n-1 items. Items missing at the
+// end read as empty texts.
+//
+// Shows the entry count first, then creates entry 1, 2, ... in turn, sets its five fields in file
+// order through the change rule (so each field's edit rule runs and may correct it) and places its
+// marker where the corrected coordinates say, with the picture its type gives. Leaves the palette
+// as placing the Player does. The caller makes sure the map is empty.
+void loadLevel(Level &level, const std::vector<std::string> &items);
+
+} // namespace grhw
