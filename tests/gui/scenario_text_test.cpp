@@ -1,9 +1,9 @@
 // The scenario runner's texts: decoding a script's TEXT, the transcript's quoting, and the
 // comparison with its wildcard and its diff.
 
-#include "app/scenario_script.h"
-#include "app/scenario_text.h"
-#include "app/transcript_diff.h"
+#include "scenario/scenario_script.h"
+#include "scenario/scenario_text.h"
+#include "scenario/transcript_diff.h"
 
 #include <gtest/gtest.h>
 

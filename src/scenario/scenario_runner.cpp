@@ -1,6 +1,6 @@
 #include "scenario_runner.h"
 
-#include "editor.h"
+#include "app/editor.h"
 #include "editor_driver.h"
 #include "scenario_text.h"
 #include "script_error.h"

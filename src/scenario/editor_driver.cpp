@@ -1,6 +1,6 @@
 #include "editor_driver.h"
 
-#include "editor.h"
+#include "app/editor.h"
 #include "scenario_text.h"
 #include "script_error.h"
 
