@@ -12,7 +12,7 @@
 #include "levelfile/level_commands.h"
 #include "levelfile/level_file_reader.h"
 #include "model/level.h"
-#include "support/quiet_messages.h"
+#include "support/fake_ports.h"
 #include "support/sample_level.h"
 
 #include <benchmark/benchmark.h>
@@ -33,16 +33,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class FixedAnswerDialogs : public grhw::FileDialogPort
-{
-public:
-    explicit FixedAnswerDialogs(std::string path) : path_(std::move(path)) {}
-    std::string openFileName(const std::string &, const std::string &) override { return path_; }
-    std::string saveFileName(const std::string &, const std::string &) override { return path_; }
+using grhw::testing::RecordingMessagePort;
+using grhw::testing::ScriptedFileDialogPort;
 
-private:
-    std::string path_;
-};
+// Every dialog is answered with the path.
+ScriptedFileDialogPort answering(std::string path)
+{
+    ScriptedFileDialogPort dialogs;
+    dialogs.answerEveryDialog(std::move(path));
+    return dialogs;
+}
 
 // A folder of its own for the run, removed at the end.
 class ScratchFolder
@@ -69,7 +69,7 @@ public:
     {
         const fs::path file = path_ / ("level-" + std::to_string(entries) + ".txt");
         if (!fs::exists(file)) {
-            std::ofstream(file, std::ios::binary) << grhw::bench::sampleLevelFile(entries);
+            std::ofstream(file, std::ios::binary) << grhw::testing::sampleLevelFile(entries);
         }
         return file.string();
     }
@@ -88,7 +88,10 @@ const ScratchFolder &scratch()
     return folder;
 }
 
-int entriesOf(const benchmark::State &state) { return static_cast<int>(state.range(0)); }
+int entriesOf(const benchmark::State &state)
+{
+    return static_cast<int>(state.range(0));
+}
 
 void countLines(benchmark::State &state)
 {
@@ -125,8 +128,8 @@ void ReadLevelFile(benchmark::State &state)
 void OpenLevel(benchmark::State &state)
 {
     const int entries = entriesOf(state);
-    FixedAnswerDialogs dialogs(scratch().levelFile(entries));
-    grhw::bench::QuietMessages messages;
+    ScriptedFileDialogPort dialogs = answering(scratch().levelFile(entries));
+    RecordingMessagePort messages;
     for (auto _ : state) {
         state.PauseTiming();
         auto level = std::make_unique<grhw::Level>(messages);
@@ -134,12 +137,13 @@ void OpenLevel(benchmark::State &state)
         grhw::openLevel(*level, dialogs);
         state.PauseTiming();
         // Entry 1's type always changes from its start text, and its rule says so once.
-        if (level->highestMarker() != entries || messages.shown != 1) {
+        if (level->highestMarker() != entries || messages.messages.size() != 1) {
             state.SkipWithError("the level did not load cleanly");
             break;
         }
         level.reset();
-        messages.shown = 0;
+        messages.messages.clear();
+        dialogs.requests.clear();
         state.ResumeTiming();
     }
     countLines(state);
@@ -149,7 +153,7 @@ void OpenLevel(benchmark::State &state)
 
 void PlainWrite(benchmark::State &state)
 {
-    const std::string bytes = grhw::bench::sampleLevelFile(entriesOf(state));
+    const std::string bytes = grhw::testing::sampleLevelFile(entriesOf(state));
     const std::string path = scratch().outputFile(entriesOf(state));
     for (auto _ : state) {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -160,13 +164,13 @@ void PlainWrite(benchmark::State &state)
 
 void PlainWriteSyncRename(benchmark::State &state)
 {
-    const std::string bytes = grhw::bench::sampleLevelFile(entriesOf(state));
+    const std::string bytes = grhw::testing::sampleLevelFile(entriesOf(state));
     const std::string path = scratch().outputFile(entriesOf(state));
     const std::string temporary = path + ".new";
     for (auto _ : state) {
         const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const bool written = fd >= 0 && write(fd, bytes.data(), bytes.size()) ==
-                                            static_cast<ssize_t>(bytes.size());
+        const bool written =
+            fd >= 0 && write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
         const bool synced = written && fdatasync(fd) == 0;
         if (fd >= 0) {
             close(fd);
@@ -182,17 +186,17 @@ void PlainWriteSyncRename(benchmark::State &state)
 void SaveLevel(benchmark::State &state)
 {
     const int entries = entriesOf(state);
-    grhw::bench::QuietMessages messages;
+    RecordingMessagePort messages;
     grhw::Level level(messages);
-    FixedAnswerDialogs opening(scratch().levelFile(entries));
+    ScriptedFileDialogPort opening = answering(scratch().levelFile(entries));
     grhw::openLevel(level, opening);
-    messages.shown = 0;
-    FixedAnswerDialogs saving(scratch().outputFile(entries));
+    messages.messages.clear();
+    ScriptedFileDialogPort saving = answering(scratch().outputFile(entries));
     for (auto _ : state) {
         grhw::saveLevel(level, saving);
     }
     // Only the reminder that every Save shows.
-    if (messages.shown != static_cast<int>(state.iterations())) {
+    if (messages.messages.size() != static_cast<std::size_t>(state.iterations())) {
         state.SkipWithError("Save refused the level or failed");
     }
     countLines(state);

@@ -4,9 +4,8 @@
 // the floor with the 500 hidden text boxes of the field groups added.
 
 #include "app/editor.h"
-#include "levelfile/file_dialog_port.h"
+#include "support/fake_ports.h"
 #include "support/first_paint_watch.h"
-#include "support/quiet_messages.h"
 #include "support/sample_level.h"
 #include "ui/widget_contract.h"
 
@@ -37,28 +36,10 @@ double secondsSince(Clock::time_point start)
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// The user picks the level file; the answer's moment starts the clock.
-class TimedOpenDialog : public grhw::FileDialogPort
-{
-public:
-    explicit TimedOpenDialog(std::string path) : path_(std::move(path)) {}
-    std::string openFileName(const std::string &, const std::string &) override
-    {
-        answeredAt = Clock::now();
-        return path_;
-    }
-    std::string saveFileName(const std::string &, const std::string &) override { return {}; }
-
-    Clock::time_point answeredAt;
-
-private:
-    std::string path_;
-};
-
 std::string writeSampleLevel(const QTemporaryDir &folder)
 {
     const std::string path = folder.filePath(QStringLiteral("level.txt")).toStdString();
-    std::ofstream(path, std::ios::binary) << grhw::bench::sampleLevelFile(kEntries);
+    std::ofstream(path, std::ios::binary) << grhw::testing::sampleLevelFile(kEntries);
     return path;
 }
 
@@ -107,7 +88,7 @@ void BareQtMarkersAndHiddenBoxes(benchmark::State &state)
     grhw::bench::FirstPaintWatch painted;
     QPixmap picture(41, 43);
     picture.fill(Qt::darkGreen);
-    const std::vector<grhw::FieldTexts> level = grhw::bench::sampleLevel(kEntries);
+    const std::vector<grhw::FieldTexts> level = grhw::testing::sampleLevel(kEntries);
     for (auto _ : state) {
         QWidget tools;
         tools.resize(256, 644);
@@ -144,8 +125,10 @@ void BareQtMarkersAndHiddenBoxes(benchmark::State &state)
 void EditorOpen(benchmark::State &state)
 {
     const QTemporaryDir folder;
-    TimedOpenDialog dialog(writeSampleLevel(folder));
-    grhw::bench::QuietMessages messages;
+    // The user picks the level file; the moment the dialog is answered starts the clock.
+    grhw::testing::ScriptedFileDialogPort dialog;
+    dialog.answerEveryDialog(writeSampleLevel(folder));
+    grhw::testing::RecordingMessagePort messages;
     grhw::bench::FirstPaintWatch painted;
     for (auto _ : state) {
         grhw::Editor editor(messages, dialog, [] {});
@@ -155,7 +138,8 @@ void EditorOpen(benchmark::State &state)
             break;
         }
         painted.reset();
-        messages.shown = 0;
+        messages.messages.clear();
+        dialog.requests.clear();
         QAction *open =
             editor.toolsWindow().findChild<QAction *>(QString::fromLatin1(grhw::kOpenMenuItemName));
         if (open == nullptr) {
@@ -166,9 +150,9 @@ void EditorOpen(benchmark::State &state)
         open->trigger();
         const bool shown = grhw::bench::processEventsUntil(
             [&] { return painted.paintedLabelsOn(&editor.mapWindow()) == kEntries; });
-        state.SetIterationTime(secondsSince(dialog.answeredAt));
+        state.SetIterationTime(secondsSince(dialog.requests.back().askedAt));
         // Entry 1's type always changes from its start text, and its rule says so once.
-        if (!shown || messages.shown != 1) {
+        if (!shown || messages.messages.size() != 1) {
             state.SkipWithError("the level did not load cleanly");
             break;
         }

@@ -30,9 +30,9 @@ std::string asUtf16(const std::string &ascii, bool littleEndian)
 
 std::vector<std::pair<std::string, std::string>> seeds()
 {
-    using grhw::bench::sampleLevel;
-    using grhw::bench::sampleLevelFile;
-    using grhw::bench::withLineEnds;
+    using grhw::testing::sampleLevel;
+    using grhw::testing::sampleLevelFile;
+    using grhw::testing::withLineEnds;
     std::vector<grhw::FieldTexts> oddTexts = sampleLevel(4);
     oddTexts[1] = {"2", "", "Blue", "-5", "12000"};   // corrected by the edit rules
     oddTexts[2] = {"7", "0", "1", "1e3", "&H10"};     // a bad type, rank 0, the Player's team

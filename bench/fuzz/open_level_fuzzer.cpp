@@ -4,12 +4,11 @@
 
 #include "fuzz_check.h"
 
-#include "levelfile/file_dialog_port.h"
 #include "levelfile/level_commands.h"
 #include "levelfile/level_file_reader.h"
 #include "model/level.h"
 #include "model/numbers.h"
-#include "model/ports.h"
+#include "support/fake_ports.h"
 
 #include <unistd.h>
 
@@ -25,29 +24,6 @@
 namespace {
 
 using grhw::fuzz::check;
-
-class CountingMessagePort : public grhw::MessagePort
-{
-public:
-    void showMessage(const std::string &text) override
-    {
-        check(!text.empty(), "no message is empty");
-        ++shown;
-    }
-    int shown = 0;
-};
-
-// The user picks the one file the input was written to.
-class ChosenFileDialogs : public grhw::FileDialogPort
-{
-public:
-    explicit ChosenFileDialogs(std::string path) : path_(std::move(path)) {}
-    std::string openFileName(const std::string &, const std::string &) override { return path_; }
-    std::string saveFileName(const std::string &, const std::string &) override { return {}; }
-
-private:
-    std::string path_;
-};
 
 // The file the input is written to: one per fuzzing process, so parallel jobs never share it,
 // removed when the process ends.
@@ -85,9 +61,16 @@ bool sameFloat(float a, float b)
     return a == b || (std::isnan(a) && std::isnan(b));
 }
 
-void checkUntouched(const grhw::Level &level, const CountingMessagePort &messages)
+void checkMessages(const grhw::testing::RecordingMessagePort &messages)
 {
-    check(messages.shown == 1, "a refused file gets exactly one message");
+    for (const std::string &message : messages.messages) {
+        check(!message.empty(), "no message is empty");
+    }
+}
+
+void checkUntouched(const grhw::Level &level, const grhw::testing::RecordingMessagePort &messages)
+{
+    check(messages.messages.size() == 1, "a refused file gets exactly one message");
     check(level.highestMarker() == 0 && level.highestFieldGroup() == 1,
           "a refused file creates nothing");
     check(level.counterCaption(grhw::Counter::NumOFObj) == "1" &&
@@ -139,10 +122,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     static const InputFile file;
     file.write(bytes);
 
-    CountingMessagePort messages;
+    grhw::testing::RecordingMessagePort messages;
     grhw::Level level(messages);
-    ChosenFileDialogs dialogs(file.path());
+    // The user picks the one file the input was written to.
+    grhw::testing::ScriptedFileDialogPort dialogs;
+    dialogs.answer(file.path());
     grhw::openLevel(level, dialogs);
+    checkMessages(messages);
 
     const grhw::ItemCount count = grhw::countEntries(grhw::readLevelItems(bytes));
     if (count.problem) {

@@ -40,7 +40,8 @@ TEST(ScenarioText, QuotesTranscriptTextsAndFileContentDifferently)
 
 TEST(ScenarioScript, SplitsCommandsFromExpectedLines)
 {
-    const Script script = parseScript("# note\r\nclick 1 2\r\n\n> message \"x\"\ntype CType 1 a \n>x");
+    const Script script =
+        parseScript("# note\r\nclick 1 2\r\n\n> message \"x\"\ntype CType 1 a \n>x");
     ASSERT_EQ(script.commands.size(), 3U);
     EXPECT_EQ(script.commands[0].number, 2);
     EXPECT_EQ(script.commands[1].text, "type CType 1 a ");
@@ -72,10 +73,10 @@ TEST(TranscriptDiff, WildcardMatchesAnyRunOfCharacters)
 
 TEST(TranscriptDiff, UnifiedDiffShowsChangesWithContextInHunks)
 {
-    const std::vector<std::string> expected = {"1", "2", "3", "4", "5", "6", "7", "8",
-                                               "9", "10", "11", "12", "13"};
+    const std::vector<std::string> expected = {"1", "2", "3",  "4",  "5",  "6", "7",
+                                               "8", "9", "10", "11", "12", "13"};
     std::vector<std::string> actual = expected;
-    actual[1] = "two";         // a change near the start
+    actual[1] = "two";                 // a change near the start
     actual.erase(actual.begin() + 11); // "12" missing, far from the first change
     actual.push_back("extra");
     EXPECT_EQ(unifiedDiff(expected, actual), "--- expected\n+++ actual\n"

@@ -3,7 +3,7 @@
 
 #include "app/editor.h"
 #include "app/qt_ports.h"
-#include "support/recording_message_port.h"
+#include "support/fake_ports.h"
 
 #include "levelfile/file_dialog_port.h"
 #include "model/placement.h"
@@ -21,13 +21,6 @@
 
 namespace grhw {
 namespace {
-
-class NoDialogs : public FileDialogPort
-{
-public:
-    std::string openFileName(const std::string &, const std::string &) override { return {}; }
-    std::string saveFileName(const std::string &, const std::string &) override { return {}; }
-};
 
 class WindowsTest : public ::testing::Test
 {
@@ -53,7 +46,7 @@ protected:
     Editor &editor_() const { return const_cast<Editor &>(editor); }
 
     testing::RecordingMessagePort messages;
-    NoDialogs dialogs;
+    testing::ScriptedFileDialogPort dialogs;
     int endings = 0;
     Editor editor{messages, dialogs, [this] { ++endings; }};
 };

@@ -47,7 +47,7 @@ inline HostileFile loaded(std::string name, std::string bytes, std::vector<Field
 // The two-entry level with one text of entry 2 replaced, as the file and as it loads.
 inline std::vector<FieldTexts> twoEntriesWith(Field field, const std::string &text)
 {
-    std::vector<FieldTexts> entries = bench::sampleLevel(2);
+    std::vector<FieldTexts> entries = sampleLevel(2);
     entries[1][fieldIndex(field)] = text;
     return entries;
 }
@@ -87,8 +87,6 @@ inline std::string asUtf16(const std::string &ascii, ByteOrder order)
 
 inline std::vector<HostileFile> hostileFiles()
 {
-    using bench::sampleLevel;
-    using bench::sampleLevelFile;
     const std::string notWhole = "do not make a whole number of entries";
     const std::string nul(1, '\0');
     return {
@@ -126,9 +124,9 @@ inline std::vector<HostileFile> hostileFiles()
                twoEntriesOfFileSize(kMaxLevelFileBytes)),
         refused("OneByteLargerThanOpenReads",
                 levelFileBytes(twoEntriesOfFileSize(kMaxLevelFileBytes + 1)), "larger than 1 MiB"),
-        loaded("CarriageReturnLineEnds", bench::withLineEnds(sampleLevelFile(2), "\r"),
+        loaded("CarriageReturnLineEnds", withLineEnds(sampleLevelFile(2), "\r"),
                sampleLevel(2)),
-        loaded("LineFeedLineEnds", bench::withLineEnds(sampleLevelFile(3), "\n"), sampleLevel(3)),
+        loaded("LineFeedLineEnds", withLineEnds(sampleLevelFile(3), "\n"), sampleLevel(3)),
     };
 }
 

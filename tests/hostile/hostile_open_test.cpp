@@ -5,9 +5,8 @@
 #include "level_checks.h"
 
 #include "levelfile/level_commands.h"
-#include "levelfile/scripted_file_dialog_port.h"
-#include "levelfile/temp_folder.h"
-#include "support/recording_message_port.h"
+#include "support/fake_ports.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +16,12 @@ namespace {
 class HostileOpen : public ::testing::TestWithParam<HostileFile>
 {
 protected:
+    void TearDown() override
+    {
+        EXPECT_EQ(dialogs.unexpectedDialogs, 0)
+            << "a dialog was shown that the test did not expect";
+    }
+
     TempFolder folder;
     RecordingMessagePort messages;
     ScriptedFileDialogPort dialogs{messages};
@@ -40,8 +45,7 @@ TEST_P(HostileOpen, RefusesWithTheReasonOrLoadsTheWholeLevel)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, HostileOpen, ::testing::ValuesIn(hostileFiles()),
-                         hostileFileName);
+INSTANTIATE_TEST_SUITE_P(Files, HostileOpen, ::testing::ValuesIn(hostileFiles()), hostileFileName);
 
 } // namespace
 } // namespace grhw::testing

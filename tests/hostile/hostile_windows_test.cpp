@@ -6,9 +6,8 @@
 #include "level_checks.h"
 
 #include "app/editor.h"
-#include "levelfile/scripted_file_dialog_port.h"
-#include "levelfile/temp_folder.h"
-#include "support/recording_message_port.h"
+#include "support/fake_ports.h"
+#include "support/temp_folder.h"
 #include "ui/widget_contract.h"
 
 #include <QAction>
@@ -59,6 +58,12 @@ protected:
     {
         const auto *box = editor.toolsWindow().findChild<QLineEdit *>(fieldBoxName(field, entry));
         return box != nullptr ? box->text().toStdString() : "(no box)";
+    }
+
+    void TearDown() override
+    {
+        EXPECT_EQ(dialogs.unexpectedDialogs, 0)
+            << "a dialog was shown that the test did not expect";
     }
 
     TempFolder folder;

@@ -1,12 +1,11 @@
 #pragma once
 
 #include "level_change_counter.h"
-#include "scripted_file_dialog_port.h"
-#include "temp_folder.h"
 
 #include "model/level.h"
 #include "model/placement.h"
-#include "support/recording_message_port.h"
+#include "support/fake_ports.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -58,6 +57,12 @@ protected:
         EXPECT_EQ(dialogs.requests[0].title, title);
         EXPECT_EQ(dialogs.requests[0].filter, kFilter);
         EXPECT_EQ(dialogs.requests[0].messagesBefore, messagesBefore);
+    }
+
+    void TearDown() override
+    {
+        EXPECT_EQ(dialogs.unexpectedDialogs, 0)
+            << "a dialog was shown that the test did not expect";
     }
 
     RecordingMessagePort messageLog;

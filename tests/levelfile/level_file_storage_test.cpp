@@ -1,6 +1,6 @@
 #include "child_process.h"
 #include "level_command_fixture.h" // caseName
-#include "temp_folder.h"
+#include "support/temp_folder.h"
 
 #include "levelfile/level_file_reader.h"
 #include "levelfile/level_file_storage.h"

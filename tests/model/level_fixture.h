@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/level.h"
-#include "support/recording_message_port.h"
+#include "support/fake_ports.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace grhw::bench {
+namespace grhw::testing {
 
 inline std::vector<FieldTexts> sampleLevel(int entries)
 {
@@ -25,7 +25,10 @@ inline std::vector<FieldTexts> sampleLevel(int entries)
 }
 
 // The bytes Save writes for sampleLevel(entries): 6 * entries - 1 lines.
-inline std::string sampleLevelFile(int entries) { return levelFileBytes(sampleLevel(entries)); }
+inline std::string sampleLevelFile(int entries)
+{
+    return levelFileBytes(sampleLevel(entries));
+}
 
 // The same bytes with every CR LF replaced by `lineEnd`, as another system's editor might save.
 inline std::string withLineEnds(const std::string &bytes, const std::string &lineEnd)
@@ -42,4 +45,4 @@ inline std::string withLineEnds(const std::string &bytes, const std::string &lin
     return converted;
 }
 
-} // namespace grhw::bench
+} // namespace grhw::testing
