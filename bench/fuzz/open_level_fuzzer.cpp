@@ -73,8 +73,8 @@ void checkUntouched(const grhw::Level &level, const grhw::testing::RecordingMess
     check(messages.messages.size() == 1, "a refused file gets exactly one message");
     check(level.highestMarker() == 0 && level.highestFieldGroup() == 1,
           "a refused file creates nothing");
-    check(level.counterCaption(grhw::Counter::NumOFObj) == "1" &&
-              level.counterCaption(grhw::Counter::Obj) == "1",
+    check(level.counterCaption(grhw::Counter::EntryCount) == "1" &&
+              level.counterCaption(grhw::Counter::CurrentEntry) == "1",
           "a refused file leaves the counters");
     check(level.isPlayerOptionEnabled() && level.selectedOption() == grhw::ObjectType::Player,
           "a refused file leaves the palette");
@@ -82,9 +82,9 @@ void checkUntouched(const grhw::Level &level, const grhw::testing::RecordingMess
 
 void checkLoaded(const grhw::Level &level, int entries)
 {
-    check(grhw::readLenient(level.counterCaption(grhw::Counter::NumOFObj)) == entries,
+    check(grhw::readLenient(level.counterCaption(grhw::Counter::EntryCount)) == entries,
           "the entry count is the file's whole number of entries");
-    check(level.counterCaption(grhw::Counter::Obj) == "1", "the current entry stays 1");
+    check(level.counterCaption(grhw::Counter::CurrentEntry) == "1", "the current entry stays 1");
     check(level.highestMarker() == entries && level.highestFieldGroup() == entries,
           "exactly the file's entries exist");
     for (int entry = 1; entry <= entries; ++entry) {
@@ -94,13 +94,13 @@ void checkLoaded(const grhw::Level &level, int entries)
         check(marker->width == grhw::kMarkerWidth && marker->height == grhw::kMarkerHeight,
               "every marker has the Player picture's size");
         const float left =
-            static_cast<float>(grhw::readLenient(level.field(entry, grhw::Field::XPOS)));
+            static_cast<float>(grhw::readLenient(level.field(entry, grhw::Field::XPos)));
         const float top = static_cast<float>(
-            grhw::kMapSize - grhw::readLenient(level.field(entry, grhw::Field::ZPOS)));
+            grhw::kMapSize - grhw::readLenient(level.field(entry, grhw::Field::ZPos)));
         check(sameFloat(marker->left, left) && sameFloat(marker->top, top),
               "every marker stands where its coordinates say");
         // "1" keeps the marker's picture: the Player's for entry 1, a new marker's for the rest.
-        const std::string &type = level.field(entry, grhw::Field::CType);
+        const std::string &type = level.field(entry, grhw::Field::Type);
         if (type == "2") {
             check(marker->picture == grhw::ObjectType::Gunner, "type 2 shows a gunner");
         } else if (type != "1") {

@@ -90,8 +90,8 @@ std::string itemCountProblemText(ItemCountProblem problem, std::size_t items)
 void saveLevel(Level &level, FileDialogPort &dialogs)
 {
     level.showMessage(messages::kSaveReminder);
-    const double count = readLenient(level.counterCaption(Counter::NumOFObj));
-    if (count <= 1 || !level.CommandElementExists(1)) {
+    const double count = readLenient(level.counterCaption(Counter::EntryCount));
+    if (count <= 1 || !level.commandElementExists(1)) {
         level.showMessage(messages::kInvalidLevel);
         return;
     }
@@ -114,7 +114,7 @@ void saveLevel(Level &level, FileDialogPort &dialogs)
 void openLevel(Level &level, FileDialogPort &dialogs)
 {
     // Any entry makes the map non-empty: entry 1's marker, or enemies placed before the Player.
-    if (level.hasMarker(1) || readLenient(level.counterCaption(Counter::NumOFObj)) > 1) {
+    if (level.hasMarker(1) || readLenient(level.counterCaption(Counter::EntryCount)) > 1) {
         level.showMessage(messages::kMapNotEmpty);
         return;
     }

@@ -27,20 +27,20 @@ void typeRule(Level &level, int entry)
     if (entry == 1) {
         // Entry 1 is the Player, whatever was typed.
         level.showMessage(messages::kFirstEntryMustBePlayer);
-        level.setField(1, Field::CType, "1");
+        level.setField(1, Field::Type, "1");
     }
-    const double type = readLenient(level.field(entry, Field::CType));
+    const double type = readLenient(level.field(entry, Field::Type));
     if (type < 1 || type > 3) {
         level.showMessage(messages::kOnlyTypes123);
-        level.setField(entry, Field::CType, "2");
+        level.setField(entry, Field::Type, "2");
     }
-    if (level.field(entry, Field::CType) == "1" && entry != 1) {
+    if (level.field(entry, Field::Type) == "1" && entry != 1) {
         level.showMessage(messages::kOnlyFirstEntryIsPlayer);
-        level.setField(entry, Field::CType, "2");
+        level.setField(entry, Field::Type, "2");
     }
     // Only the exact codes choose a picture: '01' or '2.5' pass the range test but keep the old
     // one.
-    const ObjectType picture = pictureOfTypeText(level.field(entry, Field::CType));
+    const ObjectType picture = pictureOfTypeText(level.field(entry, Field::Type));
     if (picture != ObjectType::None) {
         level.setMarkerPicture(entry, picture);
     }
@@ -75,14 +75,14 @@ double checkedCoordinate(Level &level, int entry, Field field)
 
 void xRule(Level &level, int entry)
 {
-    const double x = checkedCoordinate(level, entry, Field::XPOS);
+    const double x = checkedCoordinate(level, entry, Field::XPos);
     level.setMarkerLeft(entry, static_cast<float>(x));
 }
 
 void zRule(Level &level, int entry)
 {
     // Level Z grows upward from the map's bottom edge; the marker's top grows downward.
-    const double z = checkedCoordinate(level, entry, Field::ZPOS);
+    const double z = checkedCoordinate(level, entry, Field::ZPos);
     level.setMarkerTop(entry, static_cast<float>(kMapSize - z));
 }
 
@@ -91,7 +91,7 @@ void zRule(Level &level, int entry)
 void runEditRule(Level &level, int entry, Field field)
 {
     switch (field) {
-    case Field::CType:
+    case Field::Type:
         typeRule(level, entry);
         break;
     case Field::Rank:
@@ -100,10 +100,10 @@ void runEditRule(Level &level, int entry, Field field)
     case Field::Team:
         teamRule(level, entry);
         break;
-    case Field::XPOS:
+    case Field::XPos:
         xRule(level, entry);
         break;
-    case Field::ZPOS:
+    case Field::ZPos:
         zRule(level, entry);
         break;
     }

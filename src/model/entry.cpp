@@ -5,15 +5,15 @@ namespace grhw {
 std::string_view fieldName(Field field)
 {
     switch (field) {
-    case Field::CType:
+    case Field::Type:
         return "CType";
     case Field::Rank:
         return "Rank";
     case Field::Team:
         return "Team";
-    case Field::XPOS:
+    case Field::XPos:
         return "XPOS";
-    case Field::ZPOS:
+    case Field::ZPos:
         return "ZPOS";
     }
     return {};
@@ -22,15 +22,15 @@ std::string_view fieldName(Field field)
 std::string_view fieldLabel(Field field)
 {
     switch (field) {
-    case Field::CType:
+    case Field::Type:
         return "Type";
     case Field::Rank:
         return "Rank";
     case Field::Team:
         return "Team";
-    case Field::XPOS:
+    case Field::XPos:
         return "X Pos";
-    case Field::ZPOS:
+    case Field::ZPos:
         return "Z Pos";
     }
     return {};

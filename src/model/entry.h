@@ -9,22 +9,22 @@ namespace grhw {
 // The five fields of an entry, in the order a level file stores them.
 enum class Field
 {
-    CType,
+    Type,
     Rank,
     Team,
-    XPOS,
-    ZPOS
+    XPos,
+    ZPos
 };
 
-inline constexpr std::array<Field, 5> kFieldsInFileOrder = {Field::CType, Field::Rank, Field::Team,
-                                                            Field::XPOS, Field::ZPOS};
+inline constexpr std::array<Field, 5> kFieldsInFileOrder = {Field::Type, Field::Rank, Field::Team,
+                                                            Field::XPos, Field::ZPos};
 
 constexpr std::size_t fieldIndex(Field field)
 {
     return static_cast<std::size_t>(field);
 }
 
-std::string_view fieldName(Field field);  // "CType", "Rank", "Team", "XPOS", "ZPOS"
+std::string_view fieldName(Field field);  // "CType", "Rank", "Team", "XPOS", "ZPOS": box names
 std::string_view fieldLabel(Field field); // as the Tools window labels it: "Type" ... "X Pos"
 
 // Object types: the code written into CType, the palette option and the picture.

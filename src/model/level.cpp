@@ -222,7 +222,7 @@ void Level::setMarkerSize(int entry, float width, float height)
     setMarkerProperty(entry, &Marker::height, height);
 }
 
-bool Level::CommandElementExists(double n) const
+bool Level::commandElementExists(double n) const
 {
     const std::optional<std::int16_t> entry = toEntryNumber(n);
     if (!entry) {
@@ -236,12 +236,12 @@ bool Level::CommandElementExists(double n) const
 
 const std::string &Level::counterCaption(Counter counter) const
 {
-    return counter == Counter::NumOFObj ? entryCount_ : currentEntry_;
+    return counter == Counter::EntryCount ? entryCount_ : currentEntry_;
 }
 
 void Level::setCounter(Counter counter, double value)
 {
-    std::string &caption = counter == Counter::NumOFObj ? entryCount_ : currentEntry_;
+    std::string &caption = counter == Counter::EntryCount ? entryCount_ : currentEntry_;
     std::string text = numberText(value);
     if (caption == text) {
         return;

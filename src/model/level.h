@@ -70,7 +70,7 @@ public:
 
     // True only when marker n exists and is shown; n is made an entry number by rounding half to
     // even. Any failure (no such marker, n out of range) gives false.
-    bool CommandElementExists(double n) const;
+    bool commandElementExists(double n) const;
 
     // --- Counters ----------------------------------------------------------------------------
 

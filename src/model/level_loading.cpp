@@ -36,11 +36,11 @@ void loadEntry(Level &level, int entry, const std::vector<std::string> &items)
     }
 
     const Marker *marker = level.marker(entry);
-    const ObjectType picture = pictureOfLoadedType(level.field(entry, Field::CType),
+    const ObjectType picture = pictureOfLoadedType(level.field(entry, Field::Type),
                                                    marker ? marker->picture : ObjectType::None);
     // The texts after their rules: a corrected coordinate places the marker where it now says.
-    const auto left = static_cast<float>(readLenient(level.field(entry, Field::XPOS)));
-    const auto top = static_cast<float>(kMapSize - readLenient(level.field(entry, Field::ZPOS)));
+    const auto left = static_cast<float>(readLenient(level.field(entry, Field::XPos)));
+    const auto top = static_cast<float>(kMapSize - readLenient(level.field(entry, Field::ZPos)));
     placeMarker(level, entry, picture, left, top);
 }
 
@@ -49,8 +49,8 @@ void loadEntry(Level &level, int entry, const std::vector<std::string> &items)
 void loadLevel(Level &level, const std::vector<std::string> &items)
 {
     // The count is shown before any entry exists; the loop bound is read back from it.
-    level.setCounter(Counter::NumOFObj, (static_cast<double>(items.size()) + 1.0) / 6.0);
-    const double entries = roundHalfEven(readLenient(level.counterCaption(Counter::NumOFObj)));
+    level.setCounter(Counter::EntryCount, (static_cast<double>(items.size()) + 1.0) / 6.0);
+    const double entries = roundHalfEven(readLenient(level.counterCaption(Counter::EntryCount)));
     // Entry 1 first: every later entry's group copies its texts, and the team rule compares
     // with its team.
     for (int entry = 1; entry <= entries; ++entry) {

@@ -6,8 +6,8 @@ namespace grhw {
 
 enum class Counter
 {
-    NumOFObj,
-    Obj
+    EntryCount,  // shown by the label NumOFObj
+    CurrentEntry // shown by the label Obj
 };
 
 // What a view of the level listens to. Every change the model makes is announced once, after it

@@ -9,11 +9,11 @@ namespace grhw {
 
 void newLevel(Level &level)
 {
-    if (!level.CommandElementExists(1)) {
+    if (!level.commandElementExists(1)) {
         level.showMessage(messages::kNothingToClear);
         return;
     }
-    const double count = readStrict(level.counterCaption(Counter::NumOFObj)).value_or(1.0);
+    const double count = readStrict(level.counterCaption(Counter::EntryCount)).value_or(1.0);
     for (double i = count; i >= 2; i -= 1.0) {
         if (const std::optional<std::int16_t> entry = toEntryNumber(i)) {
             level.destroyEntry(*entry);
@@ -21,8 +21,8 @@ void newLevel(Level &level)
     }
     level.setPlayerOptionEnabled(true);
     level.selectOption(ObjectType::Player);
-    level.setCounter(Counter::Obj, 1);
-    level.setCounter(Counter::NumOFObj, 1);
+    level.setCounter(Counter::CurrentEntry, 1);
+    level.setCounter(Counter::EntryCount, 1);
     level.destroyMarker(1);
 }
 

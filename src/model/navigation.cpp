@@ -7,7 +7,7 @@ namespace grhw {
 
 int currentEntryNumber(const Level &level)
 {
-    return readWhole(level.counterCaption(Counter::Obj)).value_or(0);
+    return readWhole(level.counterCaption(Counter::CurrentEntry)).value_or(0);
 }
 
 namespace {
@@ -16,26 +16,26 @@ namespace {
 void stepCurrentEntry(Level &level, double step)
 {
     level.setFieldGroupShown(currentEntryNumber(level), false);
-    const double current = readStrict(level.counterCaption(Counter::Obj)).value_or(0.0);
-    level.setCounter(Counter::Obj, current + step);
+    const double current = readStrict(level.counterCaption(Counter::CurrentEntry)).value_or(0.0);
+    level.setCounter(Counter::CurrentEntry, current + step);
     level.setFieldGroupShown(currentEntryNumber(level), true);
 }
 
 } // namespace
 
-void Next_Click(Level &level)
+void nextClick(Level &level)
 {
-    const double count = readLenient(level.counterCaption(Counter::NumOFObj));
-    const double current = readLenient(level.counterCaption(Counter::Obj));
+    const double count = readLenient(level.counterCaption(Counter::EntryCount));
+    const double current = readLenient(level.counterCaption(Counter::CurrentEntry));
     if (!(count > current)) {
         return;
     }
     stepCurrentEntry(level, +1.0);
 }
 
-void Prev_Click(Level &level)
+void prevClick(Level &level)
 {
-    const double current = readLenient(level.counterCaption(Counter::Obj));
+    const double current = readLenient(level.counterCaption(Counter::CurrentEntry));
     if (!(current > 1.0)) {
         return;
     }

@@ -10,7 +10,7 @@ class Level;
 // The current entry as the number of its field group; 0 (no group) should the caption be none.
 int currentEntryNumber(const Level &level);
 
-void Next_Click(Level &level); // step forward; nothing at the last entry
-void Prev_Click(Level &level); // step back; nothing at entry 1
+void nextClick(Level &level); // step forward; nothing at the last entry
+void prevClick(Level &level); // step back; nothing at entry 1
 
 } // namespace grhw

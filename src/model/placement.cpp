@@ -10,15 +10,15 @@ namespace {
 // Each set runs the field's edit rule, which moves the marker to the position the text gives.
 void setPosition(Level &level, int entry, float x, float y)
 {
-    level.setField(entry, Field::XPOS, numberText(x));
-    level.setField(entry, Field::ZPOS, numberText(static_cast<float>(kMapSize) - y));
+    level.setField(entry, Field::XPos, numberText(x));
+    level.setField(entry, Field::ZPos, numberText(static_cast<float>(kMapSize) - y));
 }
 
 void placePlayer(Level &level, float x, float y)
 {
     level.createEntry(1);
     placeMarker(level, 1, ObjectType::Player, x, y);
-    level.setField(1, Field::CType, "1");
+    level.setField(1, Field::Type, "1");
     level.setField(1, Field::Rank, "1");
     level.setField(1, Field::Team, "1");
     setPosition(level, 1, x, y);
@@ -28,27 +28,27 @@ void placePlayer(Level &level, float x, float y)
 
 void placeEnemy(Level &level, ObjectType picture, float x, float y)
 {
-    const double count = readStrict(level.counterCaption(Counter::NumOFObj)).value_or(0.0);
-    level.setCounter(Counter::NumOFObj, count + 1.0);
-    const int entry = readWhole(level.counterCaption(Counter::NumOFObj)).value_or(0);
+    const double count = readStrict(level.counterCaption(Counter::EntryCount)).value_or(0.0);
+    level.setCounter(Counter::EntryCount, count + 1.0);
+    const int entry = readWhole(level.counterCaption(Counter::EntryCount)).value_or(0);
     level.createEntry(entry);
     placeMarker(level, entry, picture, x, y);
-    level.setField(entry, Field::CType, picture == ObjectType::Gunner ? "2" : "3");
+    level.setField(entry, Field::Type, picture == ObjectType::Gunner ? "2" : "3");
     level.setField(entry, Field::Rank, "1");
     level.setField(entry, Field::Team, "2");
     setPosition(level, entry, x, y);
 
     // The new entry becomes the current one.
     level.setFieldGroupShown(currentEntryNumber(level), false);
-    const double newCount = readStrict(level.counterCaption(Counter::NumOFObj)).value_or(0.0);
-    level.setCounter(Counter::Obj, newCount - 1.0);
-    Next_Click(level);
+    const double newCount = readStrict(level.counterCaption(Counter::EntryCount)).value_or(0.0);
+    level.setCounter(Counter::CurrentEntry, newCount - 1.0);
+    nextClick(level);
 }
 
 void switchPalette(Level &level)
 {
     // Until an enemy stands on the map there is nothing to switch between.
-    if (level.counterCaption(Counter::NumOFObj) == "1") {
+    if (level.counterCaption(Counter::EntryCount) == "1") {
         return;
     }
     level.selectOption(level.selectedOption() == ObjectType::Gunner ? ObjectType::Bunker
@@ -69,7 +69,7 @@ void placeMarker(Level &level, int entry, ObjectType picture, float left, float 
 
 void mapMouseUp(Level &level, MouseButton button, float x, float y)
 {
-    const std::optional<double> count = readStrict(level.counterCaption(Counter::NumOFObj));
+    const std::optional<double> count = readStrict(level.counterCaption(Counter::EntryCount));
     if (!count) {
         return;
     }
@@ -96,13 +96,13 @@ void markerClick(Level &level, int entry)
 {
     level.setFieldGroupShown(currentEntryNumber(level), false);
     if (entry != 1) {
-        level.setCounter(Counter::Obj, entry - 1);
-        Next_Click(level);
-    } else if (readLenient(level.counterCaption(Counter::NumOFObj)) == 1.0) {
+        level.setCounter(Counter::CurrentEntry, entry - 1);
+        nextClick(level);
+    } else if (readLenient(level.counterCaption(Counter::EntryCount)) == 1.0) {
         level.setFieldGroupShown(1, true);
     } else {
-        level.setCounter(Counter::Obj, 2);
-        Prev_Click(level);
+        level.setCounter(Counter::CurrentEntry, 2);
+        prevClick(level);
     }
 }
 

@@ -316,7 +316,7 @@ std::string EditorDriver::paletteLine() const
 std::string EditorDriver::shownLine() const
 {
     std::string list;
-    for (const int entry : numbered(toolsWindow(), QString::fromLatin1(fieldName(Field::CType)))) {
+    for (const int entry : numbered(toolsWindow(), QString::fromLatin1(fieldName(Field::Type)))) {
         int shownBoxes = 0;
         for (const Field field : kFieldsInFileOrder) {
             const auto *box = find<QLineEdit>(toolsWindow(), fieldBoxName(field, entry));
@@ -339,7 +339,7 @@ std::string EditorDriver::shownLine() const
 std::vector<std::string> EditorDriver::entryLines() const
 {
     std::vector<std::string> lines;
-    for (const int entry : numbered(toolsWindow(), QString::fromLatin1(fieldName(Field::CType)))) {
+    for (const int entry : numbered(toolsWindow(), QString::fromLatin1(fieldName(Field::Type)))) {
         std::string line = "entry " + std::to_string(entry);
         for (const Field field : kFieldsInFileOrder) {
             const auto *box = find<QLineEdit>(toolsWindow(), fieldBoxName(field, entry));

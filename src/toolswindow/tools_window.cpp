@@ -45,11 +45,11 @@ struct FieldRow
 
 // Top row first: Z Pos stands above X Pos.
 constexpr std::array<FieldRow, 5> kFieldRows = {{
-    {Field::CType, "Label3", 2760},
+    {Field::Type, "Label3", 2760},
     {Field::Rank, "Label2", 3480},
     {Field::Team, "Label1", 4200},
-    {Field::ZPOS, "Label5", 4920},
-    {Field::XPOS, "Label4", 5640},
+    {Field::ZPos, "Label5", 4920},
+    {Field::XPos, "Label4", 5640},
 }};
 
 constexpr int kFieldLabelLeft = 120;
@@ -245,8 +245,8 @@ void ToolsWindow::buildCounterLine(QWidget *client)
         button->setFont(layoutFont(kTextPoints));
         button->setAutoDefault(false);
     }
-    connect(prev, &QPushButton::clicked, this, [this] { Prev_Click(level_); });
-    connect(next, &QPushButton::clicked, this, [this] { Next_Click(level_); });
+    connect(prev, &QPushButton::clicked, this, [this] { prevClick(level_); });
+    connect(next, &QPushButton::clicked, this, [this] { nextClick(level_); });
     prevButton_ = prev;
     nextButton_ = next;
 
@@ -381,8 +381,8 @@ void ToolsWindow::fieldTextChanged(int entry, Field field)
 
 void ToolsWindow::showCounters()
 {
-    currentEntry_->setText(QString::fromStdString(level_.counterCaption(Counter::Obj)));
-    entryCount_->setText(QString::fromStdString(level_.counterCaption(Counter::NumOFObj)));
+    currentEntry_->setText(QString::fromStdString(level_.counterCaption(Counter::CurrentEntry)));
+    entryCount_->setText(QString::fromStdString(level_.counterCaption(Counter::EntryCount)));
 }
 
 void ToolsWindow::counterChanged(Counter /*counter*/)

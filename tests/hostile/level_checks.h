@@ -25,8 +25,8 @@ inline void expectUntouched(const Level &level)
 {
     EXPECT_EQ(level.highestMarker(), 0);
     EXPECT_EQ(level.highestFieldGroup(), 1);
-    EXPECT_EQ(level.field(1, Field::CType), "Text1");
-    EXPECT_EQ(level.counterCaption(Counter::NumOFObj), "1");
+    EXPECT_EQ(level.field(1, Field::Type), "Text1");
+    EXPECT_EQ(level.counterCaption(Counter::EntryCount), "1");
     EXPECT_TRUE(level.isPlayerOptionEnabled());
     EXPECT_EQ(level.selectedOption(), ObjectType::Player);
 }
@@ -34,8 +34,8 @@ inline void expectUntouched(const Level &level)
 inline void expectWholeLevel(const Level &level, const std::vector<FieldTexts> &entries)
 {
     const int count = static_cast<int>(entries.size());
-    EXPECT_EQ(level.counterCaption(Counter::NumOFObj), std::to_string(count));
-    EXPECT_EQ(level.counterCaption(Counter::Obj), "1");
+    EXPECT_EQ(level.counterCaption(Counter::EntryCount), std::to_string(count));
+    EXPECT_EQ(level.counterCaption(Counter::CurrentEntry), "1");
     ASSERT_EQ(level.highestMarker(), count);
     ASSERT_EQ(level.highestFieldGroup(), count);
     for (int entry = 1; entry <= count; ++entry) {
@@ -45,9 +45,9 @@ inline void expectWholeLevel(const Level &level, const std::vector<FieldTexts> &
         const Marker *marker = level.marker(entry);
         ASSERT_TRUE(marker != nullptr);
         EXPECT_TRUE(marker->shown && marker->enabled);
-        EXPECT_EQ(marker->left, static_cast<float>(readLenient(level.field(entry, Field::XPOS))));
+        EXPECT_EQ(marker->left, static_cast<float>(readLenient(level.field(entry, Field::XPos))));
         EXPECT_EQ(marker->top,
-                  static_cast<float>(kMapSize - readLenient(level.field(entry, Field::ZPOS))));
+                  static_cast<float>(kMapSize - readLenient(level.field(entry, Field::ZPos))));
     }
     EXPECT_FALSE(level.isPlayerOptionEnabled());
     EXPECT_EQ(level.selectedOption(), ObjectType::Gunner);

@@ -138,7 +138,7 @@ TEST(UnreadableTextCheck, NamesTheFirstTextThatWouldComeBackChanged)
         const std::optional<UnreadableText> found = findUnreadableText(level);
         ASSERT_TRUE(found.has_value()) << "text '" << c.text << "'";
         EXPECT_EQ(found->entry, 3);
-        EXPECT_EQ(found->field, Field::XPOS) << "the first of the two in file order";
+        EXPECT_EQ(found->field, Field::XPos) << "the first of the two in file order";
         EXPECT_EQ(found->reason, c.reason) << "text '" << c.text << "'";
         EXPECT_NE(entriesOf(levelFileBytes(level)), level)
             << "text '" << c.text << "' would read back, so refusing it is needless";
@@ -196,7 +196,7 @@ TEST(UnreadableTextCheck, AByteOrderMarkMattersOnlyAtTheStartOfTheFile)
     const std::optional<UnreadableText> found = findUnreadableText(atStart);
     ASSERT_TRUE(found.has_value());
     EXPECT_EQ(found->entry, 1);
-    EXPECT_EQ(found->field, Field::CType);
+    EXPECT_EQ(found->field, Field::Type);
     EXPECT_EQ(found->reason, UnreadableReason::LeadingByteOrderMark);
 
     const Entries later = {{"1", mark + "1", "1", "10", "10"}, {mark, "1", "2", "10", "10"}};

@@ -60,8 +60,8 @@ protected:
                       const std::vector<ExpectedMarker> &markers)
     {
         ASSERT_EQ(entries.size(), markers.size());
-        EXPECT_EQ(level.counterCaption(Counter::NumOFObj), std::to_string(entries.size()));
-        EXPECT_EQ(level.counterCaption(Counter::Obj), "1");
+        EXPECT_EQ(level.counterCaption(Counter::EntryCount), std::to_string(entries.size()));
+        EXPECT_EQ(level.counterCaption(Counter::CurrentEntry), "1");
         EXPECT_FALSE(level.isPlayerOptionEnabled());
         EXPECT_EQ(level.selectedOption(), ObjectType::Gunner);
         EXPECT_EQ(level.highestMarker(), static_cast<int>(entries.size()));
@@ -108,7 +108,7 @@ TEST_F(OpenCommandTest, OpensWhatSaveWroteAfterNew)
     click(2500, 500);
     level.setField(2, Field::Rank, "5");
     level.setField(3, Field::Team, "7");
-    level.setField(2, Field::XPOS, " 6000");
+    level.setField(2, Field::XPos, " 6000");
     const std::vector<FieldTexts> saved = {textsOf(1), textsOf(2), textsOf(3)};
     const std::string path = folder / "003.txt";
     dialogs.answer(path);
@@ -137,7 +137,7 @@ TEST_F(OpenCommandTest, SetsTheCountBeforeCreatingAnyEntry)
     {
         void counterChanged(Counter counter) override
         {
-            events.push_back(counter == Counter::NumOFObj ? "count" : "current");
+            events.push_back(counter == Counter::EntryCount ? "count" : "current");
         }
         void markerCreated(int entry) override
         {
@@ -224,7 +224,7 @@ TEST(OpenCommand, ReadsTheSameLevelFromEveryUsualFormOfTheFile)
         openLevel(level, dialogs);
 
         EXPECT_EQ(messageLog.messages, Messages{kFirstEntryMessage});
-        EXPECT_EQ(level.counterCaption(Counter::NumOFObj), "2");
+        EXPECT_EQ(level.counterCaption(Counter::EntryCount), "2");
         for (int entry = 1; entry <= 2; ++entry) {
             for (const Field field : kFieldsInFileOrder) {
                 EXPECT_EQ(level.field(entry, field), kExampleEntries[entry - 1][fieldIndex(field)]);

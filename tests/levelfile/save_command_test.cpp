@@ -75,7 +75,7 @@ TEST_F(SaveCommandTest, WritesFieldsAsTheyStandEmptyOrNot)
     click(100, 200);
     click(300, 400);
     level.setField(2, Field::Rank, "");
-    level.setField(2, Field::ZPOS, "");
+    level.setField(2, Field::ZPos, "");
     level.setField(1, Field::Team,
                    " T\xC3\xA9"
                    "am ");
@@ -209,9 +209,9 @@ INSTANTIATE_TEST_SUITE_P(
         // A text pasted in that makes a file Open would refuse as larger than 1 MiB.
         UnreadableCase{"FileTooLargeToOpen", 3, Field::Team, std::string(1100 * 1000, 'T'), "Team",
                        "larger than 1 MiB"},
-        UnreadableCase{"LineBreak", 2, Field::ZPOS, "5\n0", "Z Pos", "line break"},
-        UnreadableCase{"CarriageReturn", 3, Field::XPOS, "50\r", "X Pos", "line break"},
-        UnreadableCase{"NotUtf8", 2, Field::CType, "3\xFF", "Type", "UTF-8"}),
+        UnreadableCase{"LineBreak", 2, Field::ZPos, "5\n0", "Z Pos", "line break"},
+        UnreadableCase{"CarriageReturn", 3, Field::XPos, "50\r", "X Pos", "line break"},
+        UnreadableCase{"NotUtf8", 2, Field::Type, "3\xFF", "Type", "UTF-8"}),
     caseName<UnreadableCase>);
 
 TEST_F(SaveCommandTest, NamesTheFirstUnreadableTextInFileOrder)
@@ -219,8 +219,8 @@ TEST_F(SaveCommandTest, NamesTheFirstUnreadableTextInFileOrder)
     click(100, 100);
     click(200, 200);
     click(300, 300);
-    level.setField(3, Field::CType, "3,");
-    level.setField(2, Field::ZPOS, "1,5");
+    level.setField(3, Field::Type, "3,");
+    level.setField(2, Field::ZPos, "1,5");
     messageLog.take();
 
     saveLevel(level, dialogs);
@@ -247,7 +247,7 @@ TEST_F(SaveCommandTest, WritesTheLargestLevelThatOpensAndItOpensAgain)
     dialogs.answer(path);
     openLevel(level, dialogs);
     EXPECT_EQ(messageLog.messages, Messages{});
-    EXPECT_EQ(level.counterCaption(Counter::NumOFObj), "2");
+    EXPECT_EQ(level.counterCaption(Counter::EntryCount), "2");
     EXPECT_EQ(textsOf(1), saved[0]);
     EXPECT_EQ(textsOf(2), saved[1]);
 }

@@ -21,7 +21,7 @@ const std::string kRange(messages::kCoordinateRange);
 TEST_F(LevelTest, PlayersTypeIsAlwaysOne)
 {
     placeBareMarker(1, ObjectType::None);
-    level.setField(1, Field::CType, "1"); // "Text1" replaced by "1", as placement does
+    level.setField(1, Field::Type, "1"); // "Text1" replaced by "1", as placement does
     EXPECT_EQ(messageLog.take(), Messages{kFirst});
     EXPECT_EQ(markerOf(1).picture, ObjectType::Player);
 
@@ -30,25 +30,25 @@ TEST_F(LevelTest, PlayersTypeIsAlwaysOne)
         const char *description;
         std::function<void()> edit;
     } edits[] = {
-        {"typing 3 after the 1", [&] { type(1, Field::CType, "3"); }},
-        {"clearing it", [&] { clear(1, Field::CType); }},
-        {"replacing it by 2", [&] { replace(1, Field::CType, "2"); }},
-        {"replacing it by 01", [&] { level.setField(1, Field::CType, "01"); }},
+        {"typing 3 after the 1", [&] { type(1, Field::Type, "3"); }},
+        {"clearing it", [&] { clear(1, Field::Type); }},
+        {"replacing it by 2", [&] { replace(1, Field::Type, "2"); }},
+        {"replacing it by 01", [&] { level.setField(1, Field::Type, "01"); }},
     };
     for (const auto &e : edits) {
         level.setMarkerPicture(1, ObjectType::Bunker);
         e.edit();
         EXPECT_EQ(messageLog.take(), (Messages{kFirst, kFirst})) << e.description;
-        EXPECT_EQ(level.field(1, Field::CType), "1") << e.description;
+        EXPECT_EQ(level.field(1, Field::Type), "1") << e.description;
         EXPECT_EQ(markerOf(1).picture, ObjectType::Player) << e.description;
     }
 }
 
 TEST_F(LevelTest, PlayersTypeRuleRunsWithoutAMarker)
 {
-    type(1, Field::CType, "x"); // at start: entry 1 has no marker yet
+    type(1, Field::Type, "x"); // at start: entry 1 has no marker yet
     EXPECT_EQ(messageLog.take(), (Messages{kFirst, kFirst}));
-    EXPECT_EQ(level.field(1, Field::CType), "1");
+    EXPECT_EQ(level.field(1, Field::Type), "1");
     EXPECT_FALSE(level.hasMarker(1));
 }
 
@@ -75,11 +75,11 @@ TEST_F(LevelTest, EnemyTypeIsCorrectedToTwoOutsideOneToThree)
     };
     placeBareMarker(2, ObjectType::Gunner);
     for (const auto &c : cases) {
-        level.setField(2, Field::CType, "3");
+        level.setField(2, Field::Type, "3");
         messageLog.take();
-        level.setField(2, Field::CType, c.text);
+        level.setField(2, Field::Type, c.text);
         EXPECT_EQ(messageLog.take(), c.shown) << "text '" << c.text << "'";
-        EXPECT_EQ(level.field(2, Field::CType), c.result) << "text '" << c.text << "'";
+        EXPECT_EQ(level.field(2, Field::Type), c.result) << "text '" << c.text << "'";
         EXPECT_EQ(markerOf(2).picture, c.picture) << "text '" << c.text << "'";
     }
 }
@@ -87,15 +87,15 @@ TEST_F(LevelTest, EnemyTypeIsCorrectedToTwoOutsideOneToThree)
 TEST_F(LevelTest, TypingOverAnEnemysTypeRunsTheRulePerKeystroke)
 {
     placeBareMarker(2, ObjectType::Gunner);
-    level.setField(2, Field::CType, "2");
-    replace(2, Field::CType, "3");
+    level.setField(2, Field::Type, "2");
+    replace(2, Field::Type, "3");
     EXPECT_TRUE(messageLog.take().empty());
     EXPECT_EQ(markerOf(2).picture, ObjectType::Bunker);
 
     // Backspace over "3": the empty text reads 0 and "2" is put back at once.
-    level.setField(2, Field::CType, "");
+    level.setField(2, Field::Type, "");
     EXPECT_EQ(messageLog.take(), Messages{kOnly123});
-    EXPECT_EQ(level.field(2, Field::CType), "2");
+    EXPECT_EQ(level.field(2, Field::Type), "2");
     EXPECT_EQ(markerOf(2).picture, ObjectType::Gunner);
 }
 
@@ -179,13 +179,13 @@ TEST_F(LevelTest, XPosMovesTheMarkerOnEveryKeystroke)
         const Level &level;
         std::vector<float> &lefts;
     } log(level, lefts);
-    level.setField(2, Field::XPOS, "");
+    level.setField(2, Field::XPos, "");
     level.addObserver(&log);
-    type(2, Field::XPOS, "5000");
+    type(2, Field::XPos, "5000");
     EXPECT_EQ(lefts, (std::vector<float>{5, 50, 500, 5000}));
     EXPECT_TRUE(messageLog.messages.empty());
 
-    level.setField(2, Field::XPOS, "");
+    level.setField(2, Field::XPos, "");
     EXPECT_EQ(markerOf(2).left, 0.0F) << "an empty field reads 0, without a message";
     EXPECT_TRUE(messageLog.messages.empty());
     level.removeObserver(&log);
@@ -201,10 +201,10 @@ TEST_F(LevelTest, CoordinateOutsideTheMapIsReportedAtTheKeystrokeAndSetToTen)
         std::size_t reportedAt; // keystroke, counted from 1
         float markerPosition;
     } cases[] = {
-        {Field::XPOS, "20000", 5, 10.0F},
-        {Field::XPOS, "-5", 2, 10.0F},
-        {Field::ZPOS, "20000", 5, 9990.0F},
-        {Field::ZPOS, "10000.001", 9, 9990.0F},
+        {Field::XPos, "20000", 5, 10.0F},
+        {Field::XPos, "-5", 2, 10.0F},
+        {Field::ZPos, "20000", 5, 9990.0F},
+        {Field::ZPos, "10000.001", 9, 9990.0F},
     };
     for (const auto &c : cases) {
         level.setField(2, c.field, "");
@@ -216,7 +216,7 @@ TEST_F(LevelTest, CoordinateOutsideTheMapIsReportedAtTheKeystrokeAndSetToTen)
         }
         EXPECT_EQ(level.field(2, c.field), "10") << c.keys;
         const Marker &m = markerOf(2);
-        EXPECT_EQ(c.field == Field::XPOS ? m.left : m.top, c.markerPosition) << c.keys;
+        EXPECT_EQ(c.field == Field::XPos ? m.left : m.top, c.markerPosition) << c.keys;
     }
 }
 
@@ -236,13 +236,13 @@ TEST_F(LevelTest, CoordinateLimitsAreInclusiveAndTextsStayAsTyped)
         {"abc", false, 0, 10000},
     };
     for (const auto &c : cases) {
-        level.setField(2, Field::XPOS, "1");
-        level.setField(2, Field::ZPOS, "1");
-        level.setField(2, Field::XPOS, c.text);
-        level.setField(2, Field::ZPOS, c.text);
+        level.setField(2, Field::XPos, "1");
+        level.setField(2, Field::ZPos, "1");
+        level.setField(2, Field::XPos, c.text);
+        level.setField(2, Field::ZPos, c.text);
         const Messages expected = c.reported ? Messages{kRange, kRange} : Messages{};
         EXPECT_EQ(messageLog.take(), expected) << "'" << c.text << "'";
-        EXPECT_EQ(level.field(2, Field::XPOS), c.reported ? "10" : c.text);
+        EXPECT_EQ(level.field(2, Field::XPos), c.reported ? "10" : c.text);
         EXPECT_EQ(markerOf(2).left, c.left) << "'" << c.text << "'";
         EXPECT_EQ(markerOf(2).top, c.top) << "'" << c.text << "'";
     }
@@ -255,7 +255,7 @@ public:
     void showMessage(const std::string &) override { seen.push_back(level->field(entry, field)); }
     Level *level = nullptr;
     int entry = 0;
-    Field field = Field::XPOS;
+    Field field = Field::XPos;
     std::vector<std::string> seen;
 };
 
@@ -270,7 +270,7 @@ TEST(EditRuleOrder, MessageIsShownBeforeTheCorrection)
         Field field;
         const char *text;
     } cases[] = {
-        {Field::XPOS, "-1"}, {Field::ZPOS, "12000"}, {Field::CType, "9"}, {Field::Team, "Text3"}};
+        {Field::XPos, "-1"}, {Field::ZPos, "12000"}, {Field::Type, "9"}, {Field::Team, "Text3"}};
     for (const auto &c : cases) {
         port.field = c.field;
         port.entry = 2;
@@ -283,10 +283,10 @@ TEST(EditRuleOrder, MessageIsShownBeforeTheCorrection)
 
 TEST_F(LevelTest, CoordinateRulesRunWithoutAMarker)
 {
-    type(1, Field::XPOS, "x");
-    level.setField(1, Field::ZPOS, "-4");
+    type(1, Field::XPos, "x");
+    level.setField(1, Field::ZPos, "-4");
     EXPECT_EQ(messageLog.take(), Messages{kRange});
-    EXPECT_EQ(level.field(1, Field::ZPOS), "10");
+    EXPECT_EQ(level.field(1, Field::ZPos), "10");
     EXPECT_FALSE(level.hasMarker(1));
 }
 

@@ -14,9 +14,9 @@ TEST_F(LevelTest, StartsWithFieldGroupOneAndNoPlayer)
     ASSERT_NE(group, nullptr);
     EXPECT_EQ(group->texts, (FieldTexts{"Text1", "Text2", "Text3", "Text5", "Text4"}));
     EXPECT_TRUE(group->shown);
-    EXPECT_EQ(level.counterCaption(Counter::NumOFObj), "1");
-    EXPECT_EQ(level.counterCaption(Counter::Obj), "1");
-    EXPECT_FALSE(level.CommandElementExists(1));
+    EXPECT_EQ(level.counterCaption(Counter::EntryCount), "1");
+    EXPECT_EQ(level.counterCaption(Counter::CurrentEntry), "1");
+    EXPECT_FALSE(level.commandElementExists(1));
     EXPECT_FALSE(level.hasMarker(1));
     EXPECT_EQ(level.highestMarker(), 0);
     EXPECT_EQ(level.selectedOption(), ObjectType::Player);
@@ -91,20 +91,20 @@ TEST_F(LevelTest, GroupCreatedWhilePlayersTeamIsTwoRunsNoTeamRuleForTwo)
 
 TEST_F(LevelTest, SetsOnMissingEntriesAreIgnored)
 {
-    level.setField(4, Field::CType, "1");
+    level.setField(4, Field::Type, "1");
     level.setMarkerLeft(4, 10.0F);
     level.setFieldGroupShown(4, true);
     EXPECT_FALSE(level.hasFieldGroup(4));
     EXPECT_FALSE(level.hasMarker(4));
-    EXPECT_EQ(level.field(4, Field::CType), "");
+    EXPECT_EQ(level.field(4, Field::Type), "");
     EXPECT_TRUE(messageLog.messages.empty());
 }
 
 TEST_F(LevelTest, CommandElementExistsOnlyForAShownMarker)
 {
-    EXPECT_FALSE(level.CommandElementExists(0)) << "template marker is hidden";
+    EXPECT_FALSE(level.commandElementExists(0)) << "template marker is hidden";
     level.createEntry(1);
-    EXPECT_FALSE(level.CommandElementExists(1)) << "created hidden";
+    EXPECT_FALSE(level.commandElementExists(1)) << "created hidden";
     level.setMarkerShown(1, true);
     const struct
     {
@@ -122,17 +122,17 @@ TEST_F(LevelTest, CommandElementExistsOnlyForAShownMarker)
                  {std::numeric_limits<double>::infinity(), false},
                  {std::nan(""), false}};
     for (const auto &c : cases) {
-        EXPECT_EQ(level.CommandElementExists(c.n), c.exists) << "n = " << c.n;
+        EXPECT_EQ(level.commandElementExists(c.n), c.exists) << "n = " << c.n;
     }
     EXPECT_TRUE(messageLog.messages.empty());
 }
 
 TEST_F(LevelTest, CountersHoldNumberTexts)
 {
-    level.setCounter(Counter::NumOFObj, 99.0 + 1);
-    level.setCounter(Counter::Obj, 20.0 / 6);
-    EXPECT_EQ(level.counterCaption(Counter::NumOFObj), "100");
-    EXPECT_EQ(level.counterCaption(Counter::Obj), "3.33333333333333");
+    level.setCounter(Counter::EntryCount, 99.0 + 1);
+    level.setCounter(Counter::CurrentEntry, 20.0 / 6);
+    EXPECT_EQ(level.counterCaption(Counter::EntryCount), "100");
+    EXPECT_EQ(level.counterCaption(Counter::CurrentEntry), "3.33333333333333");
 }
 
 TEST_F(LevelTest, DisabledPlayerOptionIgnoresTheUsersClick)
@@ -172,9 +172,9 @@ TEST_F(LevelTest, ObserversSeeNestedChangesInOrder)
     placeBareMarker(2, ObjectType::Bunker);
     ChangeLog changes(level);
     level.addObserver(&changes);
-    level.setField(2, Field::CType, "7");
+    level.setField(2, Field::Type, "7");
     level.removeObserver(&changes);
-    level.setField(2, Field::CType, "3");
+    level.setField(2, Field::Type, "3");
     EXPECT_EQ(changes.log,
               (std::vector<std::string>{"field 2 CType '7'", "field 2 CType '2'", "marker 2"}));
 }

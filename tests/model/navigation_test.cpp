@@ -14,8 +14,8 @@ protected:
         for (int entry = 2; entry <= count; ++entry) {
             level.createEntry(entry);
         }
-        level.setCounter(Counter::NumOFObj, count);
-        level.setCounter(Counter::Obj, current);
+        level.setCounter(Counter::EntryCount, count);
+        level.setCounter(Counter::CurrentEntry, current);
         for (int entry = 1; entry <= count; ++entry) {
             level.setFieldGroupShown(entry, entry == current);
         }
@@ -23,15 +23,15 @@ protected:
 
     std::string counterLine() const
     {
-        return level.counterCaption(Counter::Obj) + " of " +
-               level.counterCaption(Counter::NumOFObj);
+        return level.counterCaption(Counter::CurrentEntry) + " of " +
+               level.counterCaption(Counter::EntryCount);
     }
 };
 
 TEST_F(NavigationTest, AtStartBothButtonsChangeNothing)
 {
-    Next_Click(level);
-    Prev_Click(level);
+    nextClick(level);
+    prevClick(level);
     EXPECT_EQ(counterLine(), "1 of 1");
     EXPECT_EQ(shownGroups(), std::vector<int>{1});
 }
@@ -50,7 +50,7 @@ TEST_F(NavigationTest, StepsStopAtEitherEndWithoutWrapping)
     };
     for (const auto &c : cases) {
         makeEntries(3, c.current);
-        c.forward ? Next_Click(level) : Prev_Click(level);
+        c.forward ? nextClick(level) : prevClick(level);
         EXPECT_EQ(counterLine(), c.line) << c.current << (c.forward ? " next" : " prev");
         EXPECT_EQ(shownGroups(), c.shown) << c.current << (c.forward ? " next" : " prev");
     }
@@ -60,8 +60,8 @@ TEST_F(NavigationTest, CallerMaySetTheCurrentEntryFirst)
 {
     makeEntries(5, 5);
     level.setFieldGroupShown(2, true); // shown or not, it is hidden by the step
-    level.setCounter(Counter::Obj, 2);
-    Next_Click(level);
+    level.setCounter(Counter::CurrentEntry, 2);
+    nextClick(level);
     EXPECT_EQ(counterLine(), "3 of 5");
     EXPECT_EQ(shownGroups(), (std::vector<int>{3, 5})) << "group 5 was never hidden by anyone";
 }
@@ -73,9 +73,9 @@ TEST_F(NavigationTest, SteppingRunsNoRuleAndTouchesNoMarkerOrPalette)
     level.setField(2, Field::Rank, "0");
     messageLog.take();
     const Marker before = markerOf(2);
-    Next_Click(level);
-    Next_Click(level);
-    Prev_Click(level);
+    nextClick(level);
+    nextClick(level);
+    prevClick(level);
     EXPECT_TRUE(messageLog.messages.empty());
     EXPECT_EQ(markerOf(2).left, before.left);
     EXPECT_EQ(level.selectedOption(), ObjectType::Player);

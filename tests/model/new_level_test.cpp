@@ -28,7 +28,7 @@ TEST_F(NewLevelTest, RefusedWhileThePlayerIsNotPlaced)
     mapMouseUp(level, MouseButton::Left, 3000, 4500); // an enemy, but no Player
     newLevel(level);
     EXPECT_EQ(messageLog.take(), Messages{kNothing});
-    EXPECT_EQ(level.counterCaption(Counter::NumOFObj), "2");
+    EXPECT_EQ(level.counterCaption(Counter::EntryCount), "2");
     EXPECT_TRUE(level.hasMarker(2));
 }
 
@@ -38,7 +38,7 @@ TEST_F(NewLevelTest, WithOnlyThePlayerKeepsItsTextsShown)
     newLevel(level);
     EXPECT_TRUE(messageLog.take().empty());
     EXPECT_FALSE(level.hasMarker(1));
-    EXPECT_FALSE(level.CommandElementExists(1));
+    EXPECT_FALSE(level.commandElementExists(1));
     EXPECT_TRUE(level.isPlayerOptionEnabled());
     EXPECT_EQ(level.selectedOption(), ObjectType::Player);
     EXPECT_EQ(level.fieldGroup(1)->texts, (FieldTexts{"1", "1", "1", "1500", "8000"}));
@@ -59,8 +59,8 @@ TEST_F(NewLevelTest, RemovesEveryEntryAndLeavesNoGroupShownWhenAnotherWasCurrent
     }
     EXPECT_FALSE(level.hasMarker(1));
     EXPECT_TRUE(level.hasMarker(0));
-    EXPECT_EQ(level.counterCaption(Counter::Obj), "1");
-    EXPECT_EQ(level.counterCaption(Counter::NumOFObj), "1");
+    EXPECT_EQ(level.counterCaption(Counter::CurrentEntry), "1");
+    EXPECT_EQ(level.counterCaption(Counter::EntryCount), "1");
     EXPECT_FALSE(level.fieldGroup(1)->shown);
     EXPECT_TRUE(messageLog.messages.empty()) << "New sets no field";
 

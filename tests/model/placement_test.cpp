@@ -34,12 +34,12 @@ TEST_F(PlacementTest, FirstLeftClickPlacesThePlayer)
     EXPECT_EQ(messageLog.take(), Messages{std::string(messages::kFirstEntryMustBePlayer)});
     expectMarker(1, ObjectType::Player, 1500, 2000);
     EXPECT_EQ(texts(1), (FieldTexts{"1", "1", "1", "1500", "8000"}));
-    EXPECT_EQ(level.counterCaption(Counter::NumOFObj), "1");
-    EXPECT_EQ(level.counterCaption(Counter::Obj), "1");
+    EXPECT_EQ(level.counterCaption(Counter::EntryCount), "1");
+    EXPECT_EQ(level.counterCaption(Counter::CurrentEntry), "1");
     EXPECT_EQ(shownGroups(), std::vector<int>{1});
     EXPECT_FALSE(level.isPlayerOptionEnabled());
     EXPECT_EQ(level.selectedOption(), ObjectType::Gunner);
-    EXPECT_TRUE(level.CommandElementExists(1));
+    EXPECT_TRUE(level.commandElementExists(1));
 }
 
 TEST_F(PlacementTest, LaterClicksPlaceTheSelectedTypeAsTheNewCurrentEntry)
@@ -48,8 +48,8 @@ TEST_F(PlacementTest, LaterClicksPlaceTheSelectedTypeAsTheNewCurrentEntry)
     leftClick(3000, 4500);
     expectMarker(2, ObjectType::Gunner, 3000, 4500);
     EXPECT_EQ(texts(2), (FieldTexts{"2", "1", "2", "3000", "5500"}));
-    EXPECT_EQ(level.counterCaption(Counter::NumOFObj), "2");
-    EXPECT_EQ(level.counterCaption(Counter::Obj), "2");
+    EXPECT_EQ(level.counterCaption(Counter::EntryCount), "2");
+    EXPECT_EQ(level.counterCaption(Counter::CurrentEntry), "2");
     EXPECT_EQ(shownGroups(), std::vector<int>{2});
 
     level.userSelectsOption(ObjectType::Bunker);
@@ -64,8 +64,8 @@ TEST_F(PlacementTest, LaterClicksPlaceTheSelectedTypeAsTheNewCurrentEntry)
 TEST_F(PlacementTest, CornerOfTheMapGivesXZeroAndZTenThousand)
 {
     leftClick(0, 0);
-    EXPECT_EQ(texts(1)[fieldIndex(Field::XPOS)], "0");
-    EXPECT_EQ(texts(1)[fieldIndex(Field::ZPOS)], "10000");
+    EXPECT_EQ(texts(1)[fieldIndex(Field::XPos)], "0");
+    EXPECT_EQ(texts(1)[fieldIndex(Field::ZPos)], "10000");
     expectMarker(1, ObjectType::Player, 0, 0);
 }
 
@@ -73,9 +73,9 @@ TEST_F(PlacementTest, EnemiesBeforeThePlayerAndThePlayerAfterThem)
 {
     level.userSelectsOption(ObjectType::Gunner);
     leftClick(3000, 4500);
-    EXPECT_EQ(level.counterCaption(Counter::NumOFObj), "2");
+    EXPECT_EQ(level.counterCaption(Counter::EntryCount), "2");
     EXPECT_FALSE(level.hasMarker(1));
-    EXPECT_EQ(texts(1)[fieldIndex(Field::CType)], "Text1");
+    EXPECT_EQ(texts(1)[fieldIndex(Field::Type)], "Text1");
     EXPECT_EQ(texts(2), (FieldTexts{"2", "1", "2", "3000", "5500"}));
     EXPECT_TRUE(messageLog.take().empty());
 
@@ -83,7 +83,7 @@ TEST_F(PlacementTest, EnemiesBeforeThePlayerAndThePlayerAfterThem)
     leftClick(100, 200);
     expectMarker(1, ObjectType::Player, 100, 200);
     EXPECT_EQ(texts(1), (FieldTexts{"1", "1", "1", "100", "9800"}));
-    EXPECT_EQ(level.counterCaption(Counter::Obj), "2") << "current entry unchanged";
+    EXPECT_EQ(level.counterCaption(Counter::CurrentEntry), "2") << "current entry unchanged";
     EXPECT_EQ(shownGroups(), std::vector<int>{2});
 }
 
@@ -93,16 +93,16 @@ TEST_F(PlacementTest, PlacementStopsAtNinetyNineEntries)
     for (int i = 2; i <= 98; ++i) {
         leftClick(static_cast<float>(i * 20), 500);
     }
-    EXPECT_EQ(level.counterCaption(Counter::NumOFObj), "98");
+    EXPECT_EQ(level.counterCaption(Counter::EntryCount), "98");
     leftClick(5000, 5000);
-    EXPECT_EQ(level.counterCaption(Counter::NumOFObj), "99");
+    EXPECT_EQ(level.counterCaption(Counter::EntryCount), "99");
     EXPECT_TRUE(level.hasMarker(99));
     leftClick(6000, 6000);
     level.userSelectsOption(ObjectType::Bunker);
     leftClick(6000, 6000);
-    EXPECT_EQ(level.counterCaption(Counter::NumOFObj), "99");
+    EXPECT_EQ(level.counterCaption(Counter::EntryCount), "99");
     EXPECT_FALSE(level.hasMarker(100));
-    EXPECT_EQ(level.counterCaption(Counter::Obj), "99");
+    EXPECT_EQ(level.counterCaption(Counter::CurrentEntry), "99");
 }
 
 TEST_F(PlacementTest, RightClickSwitchesGunnerAndBunkerOnceAnEnemyIsPlaced)
@@ -121,7 +121,7 @@ TEST_F(PlacementTest, RightClickSwitchesGunnerAndBunkerOnceAnEnemyIsPlaced)
     level.selectOption(ObjectType::None);
     rightClick();
     EXPECT_EQ(level.selectedOption(), ObjectType::Gunner);
-    EXPECT_EQ(level.counterCaption(Counter::NumOFObj), "2") << "right clicks place nothing";
+    EXPECT_EQ(level.counterCaption(Counter::EntryCount), "2") << "right clicks place nothing";
 }
 
 TEST_F(PlacementTest, MiddleButtonAndNoSelectionPlaceNothing)
@@ -130,7 +130,7 @@ TEST_F(PlacementTest, MiddleButtonAndNoSelectionPlaceNothing)
     level.selectOption(ObjectType::None);
     leftClick(100, 100);
     EXPECT_FALSE(level.hasMarker(1));
-    EXPECT_EQ(level.counterCaption(Counter::NumOFObj), "1");
+    EXPECT_EQ(level.counterCaption(Counter::EntryCount), "1");
     EXPECT_TRUE(messageLog.messages.empty());
 }
 
@@ -139,12 +139,12 @@ TEST_F(PlacementTest, ClickOnAMarkerMakesItsEntryCurrent)
     leftClick(10, 10);
     markerClick(level, 1);
     EXPECT_EQ(shownGroups(), std::vector<int>{1}) << "only entry";
-    EXPECT_EQ(level.counterCaption(Counter::Obj), "1");
+    EXPECT_EQ(level.counterCaption(Counter::CurrentEntry), "1");
 
     for (int i = 0; i < 4; ++i) {
         leftClick(static_cast<float>(1000 + i * 700), 3000);
     }
-    EXPECT_EQ(level.counterCaption(Counter::Obj), "5");
+    EXPECT_EQ(level.counterCaption(Counter::CurrentEntry), "5");
     const struct
     {
         int marker;
@@ -152,10 +152,10 @@ TEST_F(PlacementTest, ClickOnAMarkerMakesItsEntryCurrent)
     } clicks[] = {{3, "3"}, {1, "1"}, {5, "5"}, {2, "2"}, {2, "2"}};
     for (const auto &c : clicks) {
         markerClick(level, c.marker);
-        EXPECT_EQ(level.counterCaption(Counter::Obj), c.current) << "marker " << c.marker;
+        EXPECT_EQ(level.counterCaption(Counter::CurrentEntry), c.current) << "marker " << c.marker;
         EXPECT_EQ(shownGroups(), std::vector<int>{c.marker}) << "marker " << c.marker;
     }
-    EXPECT_EQ(level.counterCaption(Counter::NumOFObj), "5");
+    EXPECT_EQ(level.counterCaption(Counter::EntryCount), "5");
 }
 
 } // namespace
