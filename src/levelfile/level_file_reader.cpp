@@ -8,7 +8,6 @@
 namespace grhw {
 namespace {
 
-constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::string_view kItemEnds = ",\r\n";
 constexpr std::string_view kQuoteOrLineEnds = "\"\r\n";
 

@@ -6,7 +6,6 @@ namespace grhw {
 namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
-constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 
 std::optional<UnreadableReason> unreadableReason(const std::string &text, bool startsTheFile)
 {

@@ -11,6 +11,9 @@
 
 namespace grhw {
 
+// The UTF-8 byte-order mark, which a file may begin with to say its encoding.
+inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+
 // True when the bytes are well-formed UTF-8 (no overlong forms, no surrogates, nothing cut off).
 bool isUtf8(std::string_view bytes);
 

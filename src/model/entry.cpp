@@ -1,39 +1,36 @@
 #include "entry.h"
 
+#include <array>
+
 namespace grhw {
+
+namespace {
+
+struct FieldWords
+{
+    std::string_view name;
+    std::string_view label;
+};
+
+// Indexed by fieldIndex().
+constexpr std::array<FieldWords, 5> kFieldWords = {{
+    {"CType", "Type"},
+    {"Rank", "Rank"},
+    {"Team", "Team"},
+    {"XPOS", "X Pos"},
+    {"ZPOS", "Z Pos"},
+}};
+
+} // namespace
 
 std::string_view fieldName(Field field)
 {
-    switch (field) {
-    case Field::Type:
-        return "CType";
-    case Field::Rank:
-        return "Rank";
-    case Field::Team:
-        return "Team";
-    case Field::XPos:
-        return "XPOS";
-    case Field::ZPos:
-        return "ZPOS";
-    }
-    return {};
+    return kFieldWords[fieldIndex(field)].name;
 }
 
 std::string_view fieldLabel(Field field)
 {
-    switch (field) {
-    case Field::Type:
-        return "Type";
-    case Field::Rank:
-        return "Rank";
-    case Field::Team:
-        return "Team";
-    case Field::XPos:
-        return "X Pos";
-    case Field::ZPos:
-        return "Z Pos";
-    }
-    return {};
+    return kFieldWords[fieldIndex(field)].label;
 }
 
 std::string_view typeName(ObjectType type)

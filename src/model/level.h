@@ -24,7 +24,6 @@ public:
     void addObserver(LevelObserver *observer);
     void removeObserver(LevelObserver *observer);
 
-    MessagePort &messages() { return messages_; }
     void showMessage(std::string_view text) { messages_.showMessage(std::string(text)); }
 
     // --- Entries -----------------------------------------------------------------------------

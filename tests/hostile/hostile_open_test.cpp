@@ -5,6 +5,7 @@
 #include "level_checks.h"
 
 #include "levelfile/level_commands.h"
+#include "support/dialog_expectations.h"
 #include "support/fake_ports.h"
 #include "support/temp_folder.h"
 
@@ -16,11 +17,7 @@ namespace {
 class HostileOpen : public ::testing::TestWithParam<HostileFile>
 {
 protected:
-    void TearDown() override
-    {
-        EXPECT_EQ(dialogs.unexpectedDialogs, 0)
-            << "a dialog was shown that the test did not expect";
-    }
+    void TearDown() override { expectEveryDialogAnswered(dialogs); }
 
     TempFolder folder;
     RecordingMessagePort messages;

@@ -6,6 +6,7 @@
 #include "level_checks.h"
 
 #include "app/editor.h"
+#include "support/dialog_expectations.h"
 #include "support/fake_ports.h"
 #include "support/temp_folder.h"
 #include "ui/widget_contract.h"
@@ -60,11 +61,7 @@ protected:
         return box != nullptr ? box->text().toStdString() : "(no box)";
     }
 
-    void TearDown() override
-    {
-        EXPECT_EQ(dialogs.unexpectedDialogs, 0)
-            << "a dialog was shown that the test did not expect";
-    }
+    void TearDown() override { expectEveryDialogAnswered(dialogs); }
 
     TempFolder folder;
     RecordingMessagePort messages;

@@ -4,6 +4,7 @@
 
 #include "model/level.h"
 #include "model/placement.h"
+#include "support/dialog_expectations.h"
 #include "support/fake_ports.h"
 #include "support/temp_folder.h"
 
@@ -59,11 +60,7 @@ protected:
         EXPECT_EQ(dialogs.requests[0].messagesBefore, messagesBefore);
     }
 
-    void TearDown() override
-    {
-        EXPECT_EQ(dialogs.unexpectedDialogs, 0)
-            << "a dialog was shown that the test did not expect";
-    }
+    void TearDown() override { expectEveryDialogAnswered(dialogs); }
 
     RecordingMessagePort messageLog;
     Level level{messageLog};
