@@ -52,6 +52,17 @@ void addMarkerLabel(QWidget &window, const QPixmap &picture, int i)
     marker->show();
 }
 
+// Waits until all kEntries marker labels on the window have been painted and takes the time
+// from `start` as the iteration's; false when they never are.
+bool timeUntilMarkersPainted(benchmark::State &state, const grhw::bench::FirstPaintWatch &painted,
+                             const QWidget &window, Clock::time_point start)
+{
+    const bool shown = grhw::bench::processEventsUntil(
+        [&] { return painted.paintedLabelsOn(&window) == kEntries; });
+    state.SetIterationTime(secondsSince(start));
+    return shown;
+}
+
 void BareQtMarkers(benchmark::State &state)
 {
     grhw::bench::FirstPaintWatch painted;
@@ -71,10 +82,7 @@ void BareQtMarkers(benchmark::State &state)
         for (int i = 0; i < kEntries; ++i) {
             addMarkerLabel(window, picture, i);
         }
-        const bool shown = grhw::bench::processEventsUntil(
-            [&] { return painted.paintedLabelsOn(&window) == kEntries; });
-        state.SetIterationTime(secondsSince(start));
-        if (!shown) {
+        if (!timeUntilMarkersPainted(state, painted, window, start)) {
             state.SkipWithError("not every label was painted");
             break;
         }
@@ -112,10 +120,7 @@ void BareQtMarkersAndHiddenBoxes(benchmark::State &state)
             }
             addMarkerLabel(window, picture, i);
         }
-        const bool shown = grhw::bench::processEventsUntil(
-            [&] { return painted.paintedLabelsOn(&window) == kEntries; });
-        state.SetIterationTime(secondsSince(start));
-        if (!shown) {
+        if (!timeUntilMarkersPainted(state, painted, window, start)) {
             state.SkipWithError("not every label was painted");
             break;
         }
@@ -148,9 +153,8 @@ void EditorOpen(benchmark::State &state)
         }
 
         open->trigger();
-        const bool shown = grhw::bench::processEventsUntil(
-            [&] { return painted.paintedLabelsOn(&editor.mapWindow()) == kEntries; });
-        state.SetIterationTime(secondsSince(dialog.requests.back().askedAt));
+        const bool shown = timeUntilMarkersPainted(state, painted, editor.mapWindow(),
+                                                   dialog.requests.back().askedAt);
         // Entry 1's type always changes from its start text, and its rule says so once.
         if (!shown || messages.messages.size() != 1) {
             state.SkipWithError("the level did not load cleanly");
