@@ -2,6 +2,7 @@
 // them, and the few variants that the format allows and Save never writes.
 
 #include "support/sample_level.h"
+#include "support/utf16_bytes.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -18,18 +19,10 @@ std::string withoutLastLineEnd(std::string bytes)
     return bytes;
 }
 
-// ASCII bytes as UTF-16 with its byte-order mark, as a Windows editor saves "Unicode" text.
-std::string asUtf16(const std::string &ascii, bool littleEndian)
-{
-    std::string bytes = littleEndian ? "\xFF\xFE" : "\xFE\xFF";
-    for (const char byte : ascii) {
-        bytes += littleEndian ? std::string{byte, '\0'} : std::string{'\0', byte};
-    }
-    return bytes;
-}
-
 std::vector<std::pair<std::string, std::string>> seeds()
 {
+    using grhw::testing::asUtf16;
+    using grhw::testing::ByteOrder;
     using grhw::testing::sampleLevel;
     using grhw::testing::sampleLevelFile;
     using grhw::testing::withLineEnds;
@@ -45,8 +38,8 @@ std::vector<std::pair<std::string, std::string>> seeds()
         {"no-last-line-end.txt", withoutLastLineEnd(sampleLevelFile(3))},
         {"lf-line-ends.txt", withLineEnds(sampleLevelFile(3), "\n")},
         {"cr-line-ends.txt", withLineEnds(sampleLevelFile(3), "\r")},
-        {"utf16-le.txt", asUtf16(sampleLevelFile(3), true)},
-        {"utf16-be.txt", asUtf16(sampleLevelFile(3), false)},
+        {"utf16-le.txt", asUtf16(sampleLevelFile(3), ByteOrder::LittleEndian)},
+        {"utf16-be.txt", asUtf16(sampleLevelFile(3), ByteOrder::BigEndian)},
         {"utf8-and-latin1.txt",
          "1\r\n1\r\nJos\xC3\xA9\r\n100\r\n200\r\n\r\n2\r\n1\r\n\xC9quipe\r\n50\r\n60\r\n"},
         {"comma-at-end.txt", "1,1,1,1500,8200,,2,1,2,6000,"},

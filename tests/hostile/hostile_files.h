@@ -4,8 +4,8 @@
 // message gives the reason, with the map left as it was, or a complete level of known texts.
 
 #include "levelfile/level_file_storage.h"
-#include "levelfile/utf16_bytes.h"
 #include "support/sample_level.h"
+#include "support/utf16_bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -79,12 +79,6 @@ inline std::vector<FieldTexts> twoEntriesOfFileSize(std::size_t size)
     return twoEntriesWith(Field::Team, std::string(rest, 'T'));
 }
 
-// ASCII bytes as UTF-16 with its byte-order mark.
-inline std::string asUtf16(const std::string &ascii, ByteOrder order)
-{
-    return utf16Bytes(std::u16string(ascii.begin(), ascii.end()), order);
-}
-
 inline std::vector<HostileFile> hostileFiles()
 {
     const std::string notWhole = "do not make a whole number of entries";
@@ -124,8 +118,7 @@ inline std::vector<HostileFile> hostileFiles()
                twoEntriesOfFileSize(kMaxLevelFileBytes)),
         refused("OneByteLargerThanOpenReads",
                 levelFileBytes(twoEntriesOfFileSize(kMaxLevelFileBytes + 1)), "larger than 1 MiB"),
-        loaded("CarriageReturnLineEnds", withLineEnds(sampleLevelFile(2), "\r"),
-               sampleLevel(2)),
+        loaded("CarriageReturnLineEnds", withLineEnds(sampleLevelFile(2), "\r"), sampleLevel(2)),
         loaded("LineFeedLineEnds", withLineEnds(sampleLevelFile(3), "\n"), sampleLevel(3)),
     };
 }

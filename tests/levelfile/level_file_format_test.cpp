@@ -1,4 +1,4 @@
-#include "utf16_bytes.h"
+#include "support/utf16_bytes.h"
 
 #include "levelfile/level_file_reader.h"
 #include "levelfile/level_file_writer.h"

@@ -1,6 +1,6 @@
 #include "child_process.h"
 #include "level_command_fixture.h"
-#include "utf16_bytes.h"
+#include "support/utf16_bytes.h"
 
 #include "levelfile/level_commands.h"
 #include "levelfile/level_file_writer.h"

@@ -23,4 +23,10 @@ inline std::string utf16Bytes(const std::u16string &text, ByteOrder order)
     return bytes;
 }
 
+// ASCII bytes as UTF-16 with its byte-order mark.
+inline std::string asUtf16(const std::string &ascii, ByteOrder order)
+{
+    return utf16Bytes(std::u16string(ascii.begin(), ascii.end()), order);
+}
+
 } // namespace grhw::testing
