@@ -64,6 +64,8 @@ struct Marker
     float height = 0.0F;
     bool shown = false;
     bool enabled = false;
+
+    bool operator==(const Marker &) const = default;
 };
 
 // Marker 0: never shown, never clicked; every new marker starts as a copy of it.

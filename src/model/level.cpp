@@ -77,31 +77,39 @@ template <typename Notify> void Level::notify(Notify &&notifyOne)
 
 void Level::createEntry(int entry)
 {
-    if (entry < 1) {
+    createMarker(entry);
+    if (entry >= 2) {
+        createFieldGroup(entry);
+    }
+}
+
+void Level::createMarker(int entry)
+{
+    if (entry < 1 || hasMarker(entry)) {
         return;
     }
-    if (!hasMarker(entry)) {
-        Marker copy = *markers_[0];
-        copy.shown = false;
-        slot(markers_, entry) = copy;
-        notify([entry](LevelObserver &o) { o.markerCreated(entry); });
+    Marker copy = *markers_[0];
+    copy.shown = false;
+    slot(markers_, entry) = copy;
+    notify([entry](LevelObserver &o) { o.markerCreated(entry); });
+}
+
+void Level::createFieldGroup(int entry)
+{
+    if (entry < 2 || hasFieldGroup(entry)) {
+        return;
     }
-    if (entry >= 2 && !hasFieldGroup(entry)) {
-        FieldGroup group;
-        group.texts = fieldGroups_[1]->texts;
-        group.shown = false;
-        slot(fieldGroups_, entry) = group;
-        notify([entry](LevelObserver &o) { o.fieldGroupCreated(entry); });
-    }
+    FieldGroup group;
+    group.texts = fieldGroups_[1]->texts;
+    group.shown = false;
+    slot(fieldGroups_, entry) = group;
+    notify([entry](LevelObserver &o) { o.fieldGroupCreated(entry); });
 }
 
 void Level::destroyEntry(int entry)
 {
     destroyMarker(entry);
-    if (entry >= 2 && hasFieldGroup(entry)) {
-        fieldGroups_[static_cast<std::size_t>(entry)].reset();
-        notify([entry](LevelObserver &o) { o.fieldGroupDestroyed(entry); });
-    }
+    destroyFieldGroup(entry);
 }
 
 void Level::destroyMarker(int entry)
@@ -109,6 +117,14 @@ void Level::destroyMarker(int entry)
     if (entry >= 1 && hasMarker(entry)) {
         markers_[static_cast<std::size_t>(entry)].reset();
         notify([entry](LevelObserver &o) { o.markerDestroyed(entry); });
+    }
+}
+
+void Level::destroyFieldGroup(int entry)
+{
+    if (entry >= 2 && hasFieldGroup(entry)) {
+        fieldGroups_[static_cast<std::size_t>(entry)].reset();
+        notify([entry](LevelObserver &o) { o.fieldGroupDestroyed(entry); });
     }
 }
 
@@ -147,6 +163,19 @@ void Level::setField(int entry, Field which, const std::string &text)
     held = text;
     notify([entry, which](LevelObserver &o) { o.fieldTextChanged(entry, which); });
     runEditRule(*this, entry, which);
+}
+
+void Level::restoreField(int entry, Field which, const std::string &text)
+{
+    if (!hasFieldGroup(entry)) {
+        return;
+    }
+    std::string &held = fieldGroups_[static_cast<std::size_t>(entry)]->texts[fieldIndex(which)];
+    if (held == text) {
+        return;
+    }
+    held = text;
+    notify([entry, which](LevelObserver &o) { o.fieldTextChanged(entry, which); });
 }
 
 void Level::setFieldGroupShown(int entry, bool shown)
@@ -222,6 +251,16 @@ void Level::setMarkerSize(int entry, float width, float height)
     setMarkerProperty(entry, &Marker::height, height);
 }
 
+void Level::restoreMarker(int entry, const Marker &marker)
+{
+    Marker *m = mutableMarker(entry);
+    if (m == nullptr || *m == marker) {
+        return;
+    }
+    *m = marker;
+    notify([entry](LevelObserver &o) { o.markerChanged(entry); });
+}
+
 bool Level::commandElementExists(double n) const
 {
     const std::optional<std::int16_t> entry = toEntryNumber(n);
@@ -247,6 +286,16 @@ void Level::setCounter(Counter counter, double value)
         return;
     }
     caption = std::move(text);
+    notify([counter](LevelObserver &o) { o.counterChanged(counter); });
+}
+
+void Level::restoreCounterCaption(Counter counter, const std::string &caption)
+{
+    std::string &held = counter == Counter::EntryCount ? entryCount_ : currentEntry_;
+    if (held == caption) {
+        return;
+    }
+    held = caption;
     notify([counter](LevelObserver &o) { o.counterChanged(counter); });
 }
 

@@ -37,6 +37,12 @@ public:
     void destroyEntry(int entry);
     void destroyMarker(int entry);
 
+    // The halves of createEntry and destroyEntry, for putting back a level as it was (entry 1
+    // keeps its field group whatever is asked).
+    void createMarker(int entry);
+    void createFieldGroup(int entry);
+    void destroyFieldGroup(int entry);
+
     // --- Field groups ------------------------------------------------------------------------
 
     bool hasFieldGroup(int entry) const;
@@ -53,6 +59,10 @@ public:
 
     void setFieldGroupShown(int entry, bool shown);
 
+    // Stores a text as it stands, running no edit rule: only for putting back a level as it was
+    // (Undo, Redo, renumbering after a deletion), whose texts the rules have already seen.
+    void restoreField(int entry, Field field, const std::string &text);
+
     // --- Markers -----------------------------------------------------------------------------
 
     bool hasMarker(int entry) const;
@@ -66,6 +76,8 @@ public:
     void setMarkerSize(int entry, float width, float height);
     void setMarkerShown(int entry, bool shown);
     void setMarkerEnabled(int entry, bool enabled);
+    // Every property at once, announced as one change; for putting back a level as it was.
+    void restoreMarker(int entry, const Marker &marker);
 
     // True only when marker n exists and is shown; n is made an entry number by rounding half to
     // even. Any failure (no such marker, n out of range) gives false.
@@ -77,6 +89,8 @@ public:
     // back through a number reading.
     const std::string &counterCaption(Counter counter) const;
     void setCounter(Counter counter, double value); // writes the value's number text
+    // Puts back a caption as it stood; for putting back a level as it was.
+    void restoreCounterCaption(Counter counter, const std::string &caption);
 
     // --- Palette -----------------------------------------------------------------------------
 

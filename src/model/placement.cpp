@@ -7,13 +7,6 @@
 namespace grhw {
 namespace {
 
-// Each set runs the field's edit rule, which moves the marker to the position the text gives.
-void setPosition(Level &level, int entry, float x, float y)
-{
-    level.setField(entry, Field::XPos, numberText(x));
-    level.setField(entry, Field::ZPos, numberText(static_cast<float>(kMapSize) - y));
-}
-
 void placePlayer(Level &level, float x, float y)
 {
     level.createEntry(1);
@@ -21,7 +14,7 @@ void placePlayer(Level &level, float x, float y)
     level.setField(1, Field::Type, "1");
     level.setField(1, Field::Rank, "1");
     level.setField(1, Field::Team, "1");
-    setPosition(level, 1, x, y);
+    setPositionFields(level, 1, x, y);
     level.setPlayerOptionEnabled(false);
     level.selectOption(ObjectType::Gunner);
 }
@@ -36,7 +29,7 @@ void placeEnemy(Level &level, ObjectType picture, float x, float y)
     level.setField(entry, Field::Type, picture == ObjectType::Gunner ? "2" : "3");
     level.setField(entry, Field::Rank, "1");
     level.setField(entry, Field::Team, "2");
-    setPosition(level, entry, x, y);
+    setPositionFields(level, entry, x, y);
 
     // The new entry becomes the current one.
     level.setFieldGroupShown(currentEntryNumber(level), false);
@@ -90,6 +83,13 @@ void mapMouseUp(Level &level, MouseButton button, float x, float y)
     } else if (button == MouseButton::Right) {
         switchPalette(level);
     }
+}
+
+// Each set runs the field's edit rule, which moves the marker to the position the text gives.
+void setPositionFields(Level &level, int entry, float x, float y)
+{
+    level.setField(entry, Field::XPos, numberText(x));
+    level.setField(entry, Field::ZPos, numberText(static_cast<float>(kMapSize) - y));
 }
 
 void markerClick(Level &level, int entry)

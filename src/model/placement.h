@@ -29,4 +29,8 @@ void markerClick(Level &level, int entry);
 // level both put a marker down this way.
 void placeMarker(Level &level, int entry, ObjectType picture, float left, float top);
 
+// X Pos and Z Pos of `entry` for a marker whose top-left corner is at x, y, written as placement
+// writes them (single-precision number texts, Z = 10000 - y), each through its edit rule.
+void setPositionFields(Level &level, int entry, float x, float y);
+
 } // namespace grhw
