@@ -1,0 +1,77 @@
+#include "level_fixture.h"
+
+#include "model/edit_rules.h"
+#include "model/marker_drag.h"
+#include "model/navigation.h"
+#include "model/placement.h"
+
+namespace grhw::testing {
+namespace {
+
+class MarkerDragTest : public LevelTest
+{
+protected:
+    void SetUp() override
+    {
+        mapMouseUp(level, MouseButton::Left, 1500, 2000);
+        mapMouseUp(level, MouseButton::Left, 3000, 4500);
+        mapMouseUp(level, MouseButton::Left, 6000, 7000);
+        messageLog.take();
+    }
+    const std::string &text(int entry, Field field) const { return level.field(entry, field); }
+};
+
+TEST_F(MarkerDragTest, DropWritesThePositionAsPlacementDoesAndMakesTheEntryCurrent)
+{
+    dropMarker(level, 2, 4000.5F, 1234);
+    EXPECT_EQ(text(2, Field::XPOS), "4000.5");
+    EXPECT_EQ(text(2, Field::ZPOS), "8766");
+    EXPECT_EQ(markerOf(2).left, 4000.5F);
+    EXPECT_EQ(markerOf(2).top, 1234.0F);
+    EXPECT_EQ(level.counterCaption(Counter::Obj), "2");
+    EXPECT_EQ(shownGroups(), std::vector<int>{2});
+    EXPECT_TRUE(messageLog.take().empty());
+
+    dropMarker(level, 1, 0, 0); // the Player: current as a click on it makes it
+    EXPECT_EQ(text(1, Field::XPOS), "0");
+    EXPECT_EQ(text(1, Field::ZPOS), "10000");
+    EXPECT_EQ(level.counterCaption(Counter::Obj), "1");
+    EXPECT_EQ(shownGroups(), std::vector<int>{1});
+}
+
+TEST_F(MarkerDragTest, TheMarkerStaysWithinTheDrawingArea)
+{
+    const struct
+    {
+        float left, top;
+        const char *x, *z;
+    } cases[] = {
+        {-300, -50, "0", "10000"},
+        {20000, 20000, "9270", "1045"}, // 9885 - 615 and 10000 - (9600 - 645)
+        {9270.25F, 8955, "9270", "1045"},
+        {9269.5F, 8954.5F, "9269.5", "1045.5"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::to_string(c.left) + ", " + std::to_string(c.top));
+        dropMarker(level, 3, c.left, c.top);
+        EXPECT_EQ(text(3, Field::XPOS), c.x);
+        EXPECT_EQ(text(3, Field::ZPOS), c.z);
+    }
+    EXPECT_EQ(clampedMarkerLeft(100, 9885), 0.0F) << "a marker wider than the area stays at 0";
+}
+
+TEST_F(MarkerDragTest, HiddenDisabledOrMissingMarkersCannotBeDropped)
+{
+    level.setMarkerEnabled(2, false);
+    dropMarker(level, 2, 100, 100);
+    level.setMarkerShown(3, false);
+    dropMarker(level, 3, 100, 100);
+    dropMarker(level, 7, 100, 100);
+    dropMarker(level, 0, 100, 100);
+    EXPECT_EQ(text(2, Field::XPOS), "3000");
+    EXPECT_EQ(text(3, Field::XPOS), "6000");
+    EXPECT_EQ(level.counterCaption(Counter::Obj), "3");
+}
+
+} // namespace
+} // namespace grhw::testing
