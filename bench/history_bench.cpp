@@ -14,7 +14,7 @@
 #include "model/menu_commands.h"
 #include "model/navigation.h"
 #include "model/placement.h"
-#include "support/quiet_messages.h"
+#include "support/fake_ports.h"
 
 #include <benchmark/benchmark.h>
 
@@ -70,9 +70,9 @@ struct EditedLevel
         place(1500, 2000);
         for (int i = 1; i < kEntries; ++i) {
             if (i % 2 == 0) {
-                level.userSelectsOption(PaletteOption::Bunker);
+                level.userSelectsOption(ObjectType::Bunker);
             } else {
-                level.userSelectsOption(PaletteOption::Gunner);
+                level.userSelectsOption(ObjectType::Gunner);
             }
             place(static_cast<float>(300 + 90 * i), static_cast<float>(500 + 80 * i));
         }
@@ -95,7 +95,7 @@ struct EditedLevel
         history.endEditRun();
     }
 
-    bench::QuietMessages messages;
+    testing::RecordingMessagePort messages; // only the Player's placement shows one
     Level level{messages};
     LevelHistory history{level};
 };

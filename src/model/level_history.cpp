@@ -46,9 +46,9 @@ std::string drag(const Level &level, int entry)
 
 bool LevelHistory::Step::changesLevel() const
 {
-    return before != after ||
-           std::any_of(changes.begin(), changes.end(),
-                       [](const EntryChange &c) { return !sameRecord(c.before, c.after); });
+    return before != after || std::any_of(changes.begin(), changes.end(), [](const EntryChange &c) {
+               return !sameRecord(c.before, c.after);
+           });
 }
 
 LevelHistory::LevelHistory(Level &level, std::size_t limit)
@@ -147,8 +147,7 @@ bool LevelHistory::closeOpenStep()
     run_.reset();
     syncRecords(&step);
     step.after = captureFrame(level_);
-    std::erase_if(step.changes,
-                  [](const EntryChange &c) { return sameRecord(c.before, c.after); });
+    std::erase_if(step.changes, [](const EntryChange &c) { return sameRecord(c.before, c.after); });
     if (!step.changesLevel()) {
         return false;
     }

@@ -29,8 +29,8 @@ class Level;
 
 // The names of the steps, as Edit > Undo and Redo show them after "Undo " and "Redo ".
 namespace stepLabels {
-std::string placement(const Level &level); // "Place Player", "Place Gunner", "Place Bunker"
-std::string fieldEdit(Field field);        // "Edit X Pos"
+std::string placement(const Level &level);       // "Place Player", "Place Gunner", "Place Bunker"
+std::string fieldEdit(Field field);              // "Edit X Pos"
 std::string drag(const Level &level, int entry); // "Move Gunner"
 inline constexpr std::string_view kDeleteEntry = "Delete Entry";
 inline constexpr std::string_view kNew = "New";

@@ -47,8 +47,8 @@ TEST_F(EntryDeletionTest, AMiddleEntryClosesTheGapAndStaysCurrentByNumber)
     EXPECT_EQ(markerOf(3).left, 3000.0F);
     EXPECT_FALSE(level.hasMarker(4));
     EXPECT_FALSE(level.hasFieldGroup(4));
-    EXPECT_EQ(level.counterCaption(Counter::NumOFObj), "3");
-    EXPECT_EQ(level.counterCaption(Counter::Obj), "2");
+    EXPECT_EQ(level.counterCaption(Counter::EntryCount), "3");
+    EXPECT_EQ(level.counterCaption(Counter::CurrentEntry), "2");
     EXPECT_EQ(shownGroups(), std::vector<int>{2});
     EXPECT_TRUE(messageLog.take().empty()) << "no rule runs";
     EXPECT_TRUE(mirror.matchesLevel());
@@ -59,14 +59,14 @@ TEST_F(EntryDeletionTest, TheLastEntryMakesTheNewLastOneCurrent)
     placeEntries(3);
     ASSERT_EQ(currentEntryNumber(level), 3);
     deleteCurrentEntry(level);
-    EXPECT_EQ(level.counterCaption(Counter::NumOFObj), "2");
-    EXPECT_EQ(level.counterCaption(Counter::Obj), "2");
+    EXPECT_EQ(level.counterCaption(Counter::EntryCount), "2");
+    EXPECT_EQ(level.counterCaption(Counter::CurrentEntry), "2");
     EXPECT_EQ(shownGroups(), std::vector<int>{2});
     EXPECT_FALSE(level.hasMarker(3));
 
     deleteCurrentEntry(level); // down to the Player alone
-    EXPECT_EQ(level.counterCaption(Counter::NumOFObj), "1");
-    EXPECT_EQ(level.counterCaption(Counter::Obj), "1");
+    EXPECT_EQ(level.counterCaption(Counter::EntryCount), "1");
+    EXPECT_EQ(level.counterCaption(Counter::CurrentEntry), "1");
     EXPECT_EQ(shownGroups(), std::vector<int>{1});
     EXPECT_EQ(texts(1), (FieldTexts{"1", "1", "1", "10", "9990"}));
     EXPECT_FALSE(canDeleteCurrentEntry(level));
@@ -78,7 +78,7 @@ TEST_F(EntryDeletionTest, ThePlayerIsNeverDeleted)
     makeCurrent(1);
     EXPECT_FALSE(canDeleteCurrentEntry(level));
     deleteCurrentEntry(level);
-    EXPECT_EQ(level.counterCaption(Counter::NumOFObj), "3");
+    EXPECT_EQ(level.counterCaption(Counter::EntryCount), "3");
     EXPECT_TRUE(level.hasMarker(1));
     EXPECT_TRUE(level.hasMarker(3));
     EXPECT_TRUE(messageLog.take().empty());
@@ -86,13 +86,13 @@ TEST_F(EntryDeletionTest, ThePlayerIsNeverDeleted)
 
 TEST_F(EntryDeletionTest, FreesAMapWhoseEnemiesCameBeforeThePlayer)
 {
-    level.userSelectsOption(PaletteOption::Gunner);
+    level.userSelectsOption(ObjectType::Gunner);
     mapMouseUp(level, MouseButton::Left, 3000, 4500);
     mapMouseUp(level, MouseButton::Left, 4000, 4500);
     ASSERT_EQ(currentEntryNumber(level), 3);
     deleteCurrentEntry(level);
     deleteCurrentEntry(level);
-    EXPECT_EQ(level.counterCaption(Counter::NumOFObj), "1");
+    EXPECT_EQ(level.counterCaption(Counter::EntryCount), "1");
     EXPECT_EQ(highestEntry(level), 1);
     EXPECT_FALSE(level.hasMarker(1));
 }

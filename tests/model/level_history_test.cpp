@@ -160,7 +160,8 @@ TEST_F(LevelHistoryTest, UndoOfAPlacementTakesBackItsMessagesCorrectionsAndPalet
     history.undo();
     EXPECT_TRUE(messageLog.take().empty());
     EXPECT_FALSE(level.hasMarker(1));
-    EXPECT_EQ(level.fieldGroup(1)->texts, (FieldTexts{"Text1", "Text2", "Text3", "Text5", "Text4"}));
+    EXPECT_EQ(level.fieldGroup(1)->texts,
+              (FieldTexts{"Text1", "Text2", "Text3", "Text5", "Text4"}));
     EXPECT_TRUE(level.isPlayerOptionEnabled());
     EXPECT_EQ(level.selectedOption(), ObjectType::Player);
     history.redo();
@@ -263,7 +264,8 @@ TEST_F(LevelHistoryTest, NavigationIsNoStepButUndoBringsBackTheCurrentEntry)
     level.userSelectsOption(ObjectType::Bunker);
     expectCounts(3, 0);
     history.undo();
-    EXPECT_EQ(level.counterCaption(Counter::CurrentEntry), "2") << "as it was just before the third placement";
+    EXPECT_EQ(level.counterCaption(Counter::CurrentEntry), "2")
+        << "as it was just before the third placement";
     EXPECT_EQ(shownGroups(), std::vector<int>{2});
     EXPECT_EQ(level.selectedOption(), ObjectType::Gunner);
     EXPECT_FALSE(level.hasMarker(3));
@@ -389,33 +391,30 @@ TEST_F(LevelHistoryTest, ChangesOutsideAStepAreTakenAsTheyStand)
     EXPECT_FALSE(level.hasMarker(4));
 }
 
-TEST_F(LevelHistoryTest, StepsShareTheEntriesTheyDidNotChange)
+TEST_F(LevelHistoryTest, AFullLevelGoesAllTheWayBackAndForth)
 {
-    // Filled here only to show what the memory benchmark measures at scale: a thousand
-    // keystroke steps on a full level keep the level's records once, not a thousand times.
     for (int i = 0; i < 99; ++i) {
         place(static_cast<float>(10 * i), 100);
     }
     messageLog.take();
-    const LevelState before = state();
     for (int i = 0; i < 50; ++i) {
-        typeKeys(50, i % 2 == 0 ? Field::Rank : Field::Team, "1");
+        typeKeys(2 + i % 3, i % 2 == 0 ? Field::Rank : Field::Team, "1");
     }
     history.endEditRun();
-    const LevelState after = state();
-    for (int entry = 1; entry <= 99; ++entry) {
-        if (entry != 50) {
-            EXPECT_EQ(before.entry(entry), after.entry(entry));
-        }
-    }
+    const LevelState edited = state();
+    LevelMirror mirror(level);
+    expectCounts(149, 0);
     while (history.canUndo()) {
         history.undo();
     }
+    EXPECT_EQ(highestEntry(level), 1);
     EXPECT_FALSE(level.hasMarker(1));
     while (history.canRedo()) {
         history.redo();
     }
-    EXPECT_EQ(state(), after);
+    EXPECT_EQ(state(), edited);
+    EXPECT_TRUE(mirror.matchesLevel());
+    EXPECT_TRUE(messageLog.take().empty());
 }
 
 } // namespace

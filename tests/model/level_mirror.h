@@ -30,7 +30,10 @@ public:
     LevelMirror(const LevelMirror &) = delete;
     LevelMirror &operator=(const LevelMirror &) = delete;
 
-    void fieldGroupCreated(int entry) override { ++count, groups[entry] = *level_.fieldGroup(entry); }
+    void fieldGroupCreated(int entry) override
+    {
+        ++count, groups[entry] = *level_.fieldGroup(entry);
+    }
     void fieldGroupDestroyed(int entry) override { ++count, groups.erase(entry); }
     void fieldGroupShownChanged(int entry) override
     {
@@ -67,8 +70,7 @@ public:
         };
         return std::equal(groups.begin(), groups.end(), levelGroups.begin(), levelGroups.end(),
                           sameGroup) &&
-               markers == levelMarkers &&
-               entryCount == level_.counterCaption(Counter::EntryCount) &&
+               markers == levelMarkers && entryCount == level_.counterCaption(Counter::EntryCount) &&
                currentEntry == level_.counterCaption(Counter::CurrentEntry) &&
                selected == level_.selectedOption() &&
                playerEnabled == level_.isPlayerOptionEnabled();

@@ -136,7 +136,8 @@ TEST_F(LevelStateTest, RestoreCreatesAndDestroysEntriesAndTheirHalves)
     restoreLevelState(level, empty);
     EXPECT_EQ(captureLevelState(level), empty);
     EXPECT_EQ(highestEntry(level), 1);
-    EXPECT_EQ(level.fieldGroup(1)->texts, (FieldTexts{"Text1", "Text2", "Text3", "Text5", "Text4"}));
+    EXPECT_EQ(level.fieldGroup(1)->texts,
+              (FieldTexts{"Text1", "Text2", "Text3", "Text5", "Text4"}));
     EXPECT_TRUE(mirror.matchesLevel());
     EXPECT_TRUE(messageLog.take().empty());
 }

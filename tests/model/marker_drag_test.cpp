@@ -24,18 +24,18 @@ protected:
 TEST_F(MarkerDragTest, DropWritesThePositionAsPlacementDoesAndMakesTheEntryCurrent)
 {
     dropMarker(level, 2, 4000.5F, 1234);
-    EXPECT_EQ(text(2, Field::XPOS), "4000.5");
-    EXPECT_EQ(text(2, Field::ZPOS), "8766");
+    EXPECT_EQ(text(2, Field::XPos), "4000.5");
+    EXPECT_EQ(text(2, Field::ZPos), "8766");
     EXPECT_EQ(markerOf(2).left, 4000.5F);
     EXPECT_EQ(markerOf(2).top, 1234.0F);
-    EXPECT_EQ(level.counterCaption(Counter::Obj), "2");
+    EXPECT_EQ(level.counterCaption(Counter::CurrentEntry), "2");
     EXPECT_EQ(shownGroups(), std::vector<int>{2});
     EXPECT_TRUE(messageLog.take().empty());
 
     dropMarker(level, 1, 0, 0); // the Player: current as a click on it makes it
-    EXPECT_EQ(text(1, Field::XPOS), "0");
-    EXPECT_EQ(text(1, Field::ZPOS), "10000");
-    EXPECT_EQ(level.counterCaption(Counter::Obj), "1");
+    EXPECT_EQ(text(1, Field::XPos), "0");
+    EXPECT_EQ(text(1, Field::ZPos), "10000");
+    EXPECT_EQ(level.counterCaption(Counter::CurrentEntry), "1");
     EXPECT_EQ(shownGroups(), std::vector<int>{1});
 }
 
@@ -54,8 +54,8 @@ TEST_F(MarkerDragTest, TheMarkerStaysWithinTheDrawingArea)
     for (const auto &c : cases) {
         SCOPED_TRACE(std::to_string(c.left) + ", " + std::to_string(c.top));
         dropMarker(level, 3, c.left, c.top);
-        EXPECT_EQ(text(3, Field::XPOS), c.x);
-        EXPECT_EQ(text(3, Field::ZPOS), c.z);
+        EXPECT_EQ(text(3, Field::XPos), c.x);
+        EXPECT_EQ(text(3, Field::ZPos), c.z);
     }
     EXPECT_EQ(clampedMarkerLeft(100, 9885), 0.0F) << "a marker wider than the area stays at 0";
 }
@@ -68,9 +68,9 @@ TEST_F(MarkerDragTest, HiddenDisabledOrMissingMarkersCannotBeDropped)
     dropMarker(level, 3, 100, 100);
     dropMarker(level, 7, 100, 100);
     dropMarker(level, 0, 100, 100);
-    EXPECT_EQ(text(2, Field::XPOS), "3000");
-    EXPECT_EQ(text(3, Field::XPOS), "6000");
-    EXPECT_EQ(level.counterCaption(Counter::Obj), "3");
+    EXPECT_EQ(text(2, Field::XPos), "3000");
+    EXPECT_EQ(text(3, Field::XPos), "6000");
+    EXPECT_EQ(level.counterCaption(Counter::CurrentEntry), "3");
 }
 
 } // namespace
