@@ -63,6 +63,25 @@ LevelHistory::~LevelHistory()
     level_.removeObserver(this);
 }
 
+void LevelHistory::addObserver(HistoryObserver *observer)
+{
+    observers_.push_back(observer);
+}
+
+void LevelHistory::removeObserver(HistoryObserver *observer)
+{
+    std::erase(observers_, observer);
+}
+
+void LevelHistory::tellObservers()
+{
+    // A copy, so an observer may remove itself while being told.
+    const std::vector<HistoryObserver *> observers = observers_;
+    for (HistoryObserver *observer : observers) {
+        observer->historyChanged();
+    }
+}
+
 // --- Recording -------------------------------------------------------------------------------
 
 void LevelHistory::markDirty(int entry)
@@ -148,11 +167,13 @@ bool LevelHistory::closeOpenStep()
     syncRecords(&step);
     step.after = captureFrame(level_);
     std::erase_if(step.changes, [](const EntryChange &c) { return sameRecord(c.before, c.after); });
-    if (!step.changesLevel()) {
-        return false;
+    const bool recorded = step.changesLevel();
+    if (recorded) {
+        push(std::move(step));
     }
-    push(std::move(step));
-    return true;
+    // An edit run that ends where it began changes what the counts said while it was open.
+    tellObservers();
+    return recorded;
 }
 
 void LevelHistory::push(Step step)
@@ -184,6 +205,7 @@ void LevelHistory::editField(int entry, Field field, const std::string &text)
     level_.setField(entry, field, text);
     syncRecords(&*open_);
     open_->after = captureFrame(level_);
+    tellObservers();
 }
 
 void LevelHistory::endEditRun()
@@ -251,6 +273,7 @@ void LevelHistory::undo()
     }
     --applied_;
     apply(steps_[applied_], false);
+    tellObservers();
 }
 
 void LevelHistory::redo()
@@ -264,6 +287,7 @@ void LevelHistory::redo()
     }
     apply(steps_[applied_], true);
     ++applied_;
+    tellObservers();
 }
 
 // --- Saved or not ----------------------------------------------------------------------------
@@ -277,6 +301,7 @@ void LevelHistory::markSaved()
 {
     endEditRun();
     savedId_ = positionId();
+    tellObservers();
 }
 
 bool LevelHistory::isUnsaved() const

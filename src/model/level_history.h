@@ -37,6 +37,15 @@ inline constexpr std::string_view kNew = "New";
 inline constexpr std::string_view kOpen = "Open";
 } // namespace stepLabels
 
+// What the Edit menu listens to: told after anything that may have changed the counts, the
+// labels or whether the level is unsaved (more often than needed is allowed).
+class HistoryObserver
+{
+public:
+    virtual ~HistoryObserver() = default;
+    virtual void historyChanged() = 0;
+};
+
 class LevelHistory : private LevelObserver
 {
 public:
@@ -48,6 +57,9 @@ public:
     ~LevelHistory() override;
     LevelHistory(const LevelHistory &) = delete;
     LevelHistory &operator=(const LevelHistory &) = delete;
+
+    void addObserver(HistoryObserver *observer);
+    void removeObserver(HistoryObserver *observer);
 
     // --- Recording ---------------------------------------------------------------------------
 
@@ -130,9 +142,11 @@ private:
     bool openRunCounts() const;
     std::uint64_t positionId() const;
     SharedEntryRecord &recordSlot(int entry);
+    void tellObservers();
 
     Level &level_;
     std::size_t limit_;
+    std::vector<HistoryObserver *> observers_;
     std::vector<SharedEntryRecord> records_; // the level as last synced, index = entry number
     std::vector<int> dirtyEntries_;
     std::vector<bool> dirtyFlags_;

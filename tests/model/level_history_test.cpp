@@ -417,5 +417,59 @@ TEST_F(LevelHistoryTest, AFullLevelGoesAllTheWayBackAndForth)
     EXPECT_TRUE(messageLog.take().empty());
 }
 
+// Keeps what the history said each time it told its observer.
+class HistoryRecorder : public HistoryObserver
+{
+public:
+    explicit HistoryRecorder(LevelHistory &history) : history_(history)
+    {
+        history_.addObserver(this);
+    }
+    ~HistoryRecorder() override { history_.removeObserver(this); }
+    HistoryRecorder(const HistoryRecorder &) = delete;
+    HistoryRecorder &operator=(const HistoryRecorder &) = delete;
+
+    void historyChanged() override
+    {
+        told.push_back({history_.undoCount(), history_.redoCount(), history_.isUnsaved()});
+    }
+    struct Told
+    {
+        std::size_t undo, redo;
+        bool unsaved;
+        bool operator==(const Told &) const = default;
+    };
+    std::vector<Told> told;
+
+private:
+    LevelHistory &history_;
+};
+
+TEST_F(LevelHistoryTest, ObserversHearOfEveryChangeToTheCounts)
+{
+    HistoryRecorder recorder(history);
+    using Told = HistoryRecorder::Told;
+    const auto last = [&recorder] { return recorder.told.empty() ? Told{} : recorder.told.back(); };
+
+    place(1500, 2000);
+    EXPECT_EQ(last(), (Told{1, 0, true}));
+    typeKeys(1, Field::Rank, "2");
+    EXPECT_EQ(last(), (Told{2, 0, true})) << "the first keystroke of a run";
+    backspace(1, Field::Rank);
+    EXPECT_EQ(last(), (Told{1, 0, true})) << "the run back where it began";
+    history.undo();
+    EXPECT_EQ(last(), (Told{0, 1, false}));
+    history.redo();
+    EXPECT_EQ(last(), (Told{1, 0, true}));
+    history.markSaved();
+    EXPECT_EQ(last(), (Told{1, 0, false}));
+
+    recorder.told.clear();
+    prev(); // nothing to tell: no run open, no step
+    history.undo();
+    history.redo();
+    EXPECT_EQ(recorder.told.size(), 2U);
+}
+
 } // namespace
 } // namespace grhw::testing
