@@ -5,8 +5,9 @@
 // Every action that may change the level runs between beginStep and endStep (or through
 // recordStep); an action that leaves the level as it was records nothing. Keystrokes in a field
 // box go through editField: consecutive edits of one field of one entry merge into one step,
-// which any other step, Undo, Redo, Save or endEditRun closes. Navigation and palette clicks
-// need no wrapping, but they end an edit run: the window calls endEditRun for them.
+// which any other step, Undo, Redo, markSaved or endEditRun closes. Actions that are no steps
+// (Next, Prev, a marker click, a palette click, Save, About, Help, a click on the map that places
+// nothing) need no wrapping, but they end an edit run: the window calls endEditRun first.
 //
 // A step stores only the entries it changed (shared, immutable records before and after) and the
 // level's frame (counters, shown groups, palette) before and after, so a keystroke step costs a
@@ -20,6 +21,7 @@
 #include <deque>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 

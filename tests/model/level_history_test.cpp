@@ -256,6 +256,22 @@ TEST_F(LevelHistoryTest, ActionsThatChangeNothingAreNoSteps)
     expectCounts(3, 0);
 }
 
+TEST_F(LevelHistoryTest, InsideAStepEditsBelongToItAndUndoWaits)
+{
+    placeThree();
+    history.beginStep("Paste Entry");
+    history.editField(3, Field::Rank, "4");
+    history.undo();
+    EXPECT_EQ(level.field(3, Field::Rank), "4") << "no Undo in the middle of an action";
+    history.editField(3, Field::Team, "5");
+    EXPECT_TRUE(history.endStep());
+    expectCounts(4, 0);
+    EXPECT_EQ(history.undoLabel(), "Paste Entry");
+    history.undo();
+    EXPECT_EQ(level.field(3, Field::Rank), "1");
+    EXPECT_EQ(level.field(3, Field::Team), "2");
+}
+
 TEST_F(LevelHistoryTest, NavigationIsNoStepButUndoBringsBackTheCurrentEntry)
 {
     placeThree();
