@@ -4,6 +4,7 @@
 #include "model/edit_rules.h"
 #include "model/entry_deletion.h"
 #include "model/level_history.h"
+#include "model/level_loading.h"
 #include "model/level_state.h"
 #include "model/marker_drag.h"
 #include "model/menu_commands.h"
@@ -380,6 +381,32 @@ TEST_F(LevelHistoryTest, AnEmptyMapIsNeverUnsaved)
     place(3000, 4500);
     EXPECT_FALSE(level.hasMarker(1));
     EXPECT_TRUE(history.isUnsaved());
+}
+
+TEST_F(LevelHistoryTest, AnOpenedLevelIsOneStepAndTheSavedPoint)
+{
+    // Two entries as a level file holds them: 6n - 1 items.
+    const std::vector<std::string> items = {"1", "1", "1", "1500", "8000", "",
+                                            "2", "1", "2", "3000", "5500"};
+    const LevelState empty = state();
+    EXPECT_TRUE(history.recordStep(stepLabels::kOpen, [&] { loadLevel(level, items); }));
+    history.markSaved();
+    const LevelState opened = state();
+    expectCounts(1, 0);
+    EXPECT_EQ(history.undoLabel(), "Open");
+    EXPECT_FALSE(history.isUnsaved());
+
+    typeKeys(2, Field::Rank, "2");
+    EXPECT_TRUE(history.isUnsaved());
+    history.undo();
+    EXPECT_EQ(state(), opened);
+    EXPECT_FALSE(history.isUnsaved());
+    history.undo();
+    EXPECT_EQ(state(), empty);
+    EXPECT_FALSE(history.isUnsaved()) << "an empty map holds nothing to lose";
+    history.redo();
+    EXPECT_EQ(state(), opened);
+    EXPECT_FALSE(history.isUnsaved());
 }
 
 TEST_F(LevelHistoryTest, TheSavedPointSurvivesTheOldestStepsBeingDropped)

@@ -70,7 +70,8 @@ public:
         };
         return std::equal(groups.begin(), groups.end(), levelGroups.begin(), levelGroups.end(),
                           sameGroup) &&
-               markers == levelMarkers && entryCount == level_.counterCaption(Counter::EntryCount) &&
+               markers == levelMarkers &&
+               entryCount == level_.counterCaption(Counter::EntryCount) &&
                currentEntry == level_.counterCaption(Counter::CurrentEntry) &&
                selected == level_.selectedOption() &&
                playerEnabled == level_.isPlayerOptionEnabled();
