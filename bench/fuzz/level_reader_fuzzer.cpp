@@ -1,5 +1,6 @@
-// Any bytes through the level file reader: it must end, give UTF-8 items and a sound entry
-// count, and a level made of those items must come back unchanged through the writer.
+// Any bytes through the level file reader: it must end, give UTF-8 items, each with a sound
+// line, and a sound entry count, and a level made of those items must come back unchanged through
+// the writer.
 
 #include "fuzz_check.h"
 
@@ -87,6 +88,22 @@ void checkStrayByteChangesNoOtherItem(std::string_view bytes, const std::vector<
           "a stray byte on a line of its own changes no item before it");
 }
 
+// Every item has its line, the lines run from 1 without going back, and no item starts a line
+// beyond the line ends the bytes hold.
+void checkLines(std::string_view bytes, const std::vector<std::string> &items)
+{
+    const grhw::LevelItems read = grhw::readLevelItemsWithLines(bytes);
+    check(read.items == items, "the items with their lines are the items");
+    check(read.lines.size() == items.size(), "one line for each item");
+    const auto lineEnds = static_cast<int>(std::count(bytes.begin(), bytes.end(), '\n') +
+                                           std::count(bytes.begin(), bytes.end(), '\r'));
+    for (std::size_t i = 0; i < read.lines.size(); ++i) {
+        check(read.lines[i] >= (i == 0 ? 1 : read.lines[i - 1]), "lines never go back");
+        check(read.lines[i] <= lineEnds + 1, "no line beyond the bytes' line ends");
+    }
+    check(read.lines.empty() || read.lines.front() == 1, "the first item is on line 1");
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
@@ -98,6 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         check(item.size() <= 2 * size, "no item is longer than its bytes decoded");
     }
     checkCount(items);
+    checkLines(bytes, items);
     checkRoundTrip(items);
     checkStrayByteChangesNoOtherItem(bytes, items);
     return 0;

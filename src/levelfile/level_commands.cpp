@@ -15,7 +15,9 @@ std::string quoted(const std::string &path)
     return "\"" + path + "\"";
 }
 
-std::string_view consequence(UnreadableReason reason)
+} // namespace
+
+std::string_view unreadableTextConsequence(UnreadableReason reason)
 {
     switch (reason) {
     case UnreadableReason::Comma:
@@ -38,10 +40,13 @@ std::string_view consequence(UnreadableReason reason)
     return "";
 }
 
+namespace {
+
 std::string unreadableTextMessage(const UnreadableText &text)
 {
     return "Entry " + std::to_string(text.entry) + " cannot be saved: its " +
-           std::string(fieldLabel(text.field)) + " text " + std::string(consequence(text.reason)) +
+           std::string(fieldLabel(text.field)) + " text " +
+           std::string(unreadableTextConsequence(text.reason)) +
            ". Please change the text and save again.";
 }
 
@@ -85,6 +90,12 @@ std::string itemCountProblemText(ItemCountProblem problem, std::size_t items)
     return "";
 }
 
+// Any entry makes the map non-empty: entry 1's marker, or enemies placed before the Player.
+bool mapIsEmpty(const Level &level)
+{
+    return !level.hasMarker(1) && readLenient(level.counterCaption(Counter::EntryCount)) <= 1;
+}
+
 } // namespace
 
 void saveLevel(Level &level, FileDialogPort &dialogs)
@@ -111,10 +122,20 @@ void saveLevel(Level &level, FileDialogPort &dialogs)
     }
 }
 
+std::optional<std::string> itemsRefusal(const std::vector<std::string> &items)
+{
+    const ItemCount count = countEntries(items);
+    if (!count.problem) {
+        return std::nullopt;
+    }
+    const std::size_t shownCount =
+        *count.problem == ItemCountProblem::TooManyItems ? count.used : items.size();
+    return itemCountProblemText(*count.problem, shownCount);
+}
+
 void openLevel(Level &level, FileDialogPort &dialogs)
 {
-    // Any entry makes the map non-empty: entry 1's marker, or enemies placed before the Player.
-    if (level.hasMarker(1) || readLenient(level.counterCaption(Counter::EntryCount)) > 1) {
+    if (!mapIsEmpty(level)) {
         level.showMessage(messages::kMapNotEmpty);
         return;
     }
@@ -123,21 +144,26 @@ void openLevel(Level &level, FileDialogPort &dialogs)
     if (path.empty()) {
         return;
     }
+    openLevelFile(level, path);
+}
+
+void openLevelFile(Level &level, const std::string &path)
+{
+    if (!mapIsEmpty(level)) {
+        level.showMessage(messages::kMapNotEmpty);
+        return;
+    }
     // The whole file is read and checked before anything is created.
     LevelFileItems file = readLevelFile(path);
     if (file.error) {
         level.showMessage(cannotOpenMessage(path, file.error->reason));
         return;
     }
-    const ItemCount count = countEntries(file.items);
-    if (count.problem) {
-        const std::size_t shownCount =
-            *count.problem == ItemCountProblem::TooManyItems ? count.used : file.items.size();
-        level.showMessage(
-            cannotOpenMessage(path, itemCountProblemText(*count.problem, shownCount)));
+    if (const std::optional<std::string> refusal = itemsRefusal(file.items)) {
+        level.showMessage(cannotOpenMessage(path, *refusal));
         return;
     }
-    file.items.resize(count.used);
+    file.items.resize(countEntries(file.items).used);
     loadLevel(level, file.items);
 }
 

@@ -2,7 +2,13 @@
 
 // File > Save and File > Open on the level model.
 
+#include "level_file_reader.h"
+#include "level_file_writer.h"
+
+#include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace grhw {
 
@@ -35,5 +41,15 @@ void saveLevel(Level &level, FileDialogPort &dialogs);
 // edit rule. Refused with a message when the map holds any entry, and without changing anything
 // when the file cannot be read or holds no whole level.
 void openLevel(Level &level, FileDialogPort &dialogs);
+
+// Open once the dialog has returned `path`: the same refusals, messages and level.
+void openLevelFile(Level &level, const std::string &path);
+
+// Why Open refuses a file whose items are `items`, in the words of its message ("it is empty"),
+// or nothing when they make a whole level.
+std::optional<std::string> itemsRefusal(const std::vector<std::string> &items);
+
+// Why Save refuses a text for `reason` ("holds a comma, which would split it ...").
+std::string_view unreadableTextConsequence(UnreadableReason reason);
 
 } // namespace grhw

@@ -24,17 +24,24 @@ public:
             return found;
         }
         for (;;) {
+            lines_.push_back(line_);
             found.push_back(nextItem());
             if (atEnd()) {
                 return found;
             }
             const char end = bytes_[position_++];
             skipLineEnd(end);
+            if (end != ',') {
+                ++line_;
+            }
             if (atEnd()) {
                 return found; // the line end or comma that ends the last item starts no other
             }
         }
     }
+
+    // The line of each item found so far.
+    const std::vector<int> &lines() const { return lines_; }
 
 private:
     bool atEnd() const { return position_ >= bytes_.size(); }
@@ -72,37 +79,53 @@ private:
 
     std::string_view bytes_;
     std::size_t position_ = 0;
+    int line_ = 1;
+    std::vector<int> lines_;
 };
+
+LevelItems scannedItems(std::string_view text)
+{
+    ItemScanner scanner(text);
+    std::vector<std::string> items = scanner.items();
+    return {std::move(items), scanner.lines(), false};
+}
 
 } // namespace
 
 std::vector<std::string> readLevelItems(std::string_view bytes)
 {
+    return readLevelItemsWithLines(bytes).items;
+}
+
+LevelItems readLevelItemsWithLines(std::string_view bytes)
+{
     if (const std::optional<Utf16ByteOrder> order = utf16ByteOrderMark(bytes)) {
         const std::string text = utf16ToUtf8(bytes.substr(kUtf16ByteOrderMarkSize), *order);
-        return ItemScanner(text).items();
+        return scannedItems(text);
     }
     if (bytes.starts_with(kUtf8ByteOrderMark)) {
         bytes.remove_prefix(kUtf8ByteOrderMark.size());
     }
     // The separators are ASCII, which no UTF-8 sequence contains and Latin-1 keeps, so the
     // file can be split first and decoded item by item.
-    std::vector<std::string> items = ItemScanner(bytes).items();
-    for (std::string &item : items) {
+    LevelItems read = scannedItems(bytes);
+    for (std::string &item : read.items) {
         if (!isUtf8(item)) { // almost every item is, and is kept without a copy
             item = utf8OrLatin1ToUtf8(item);
+            read.readAsLatin1 = true;
         }
     }
-    return items;
+    return read;
 }
 
 LevelFileItems readLevelFile(const std::string &path)
 {
     FileBytes file = readFileBytes(path);
     if (file.error) {
-        return {{}, std::move(file.error)};
+        return {{}, std::move(file.error), {}, false};
     }
-    return {readLevelItems(file.bytes), std::nullopt};
+    LevelItems read = readLevelItemsWithLines(file.bytes);
+    return {std::move(read.items), std::nullopt, std::move(read.lines), read.readAsLatin1};
 }
 
 ItemCount countEntries(const std::vector<std::string> &items)

@@ -27,10 +27,22 @@ namespace grhw {
 
 std::vector<std::string> readLevelItems(std::string_view bytes);
 
+// The items with, for each, the file's line (from 1) it stands on; an item never spans lines.
+struct LevelItems
+{
+    std::vector<std::string> items;
+    std::vector<int> lines;
+    bool readAsLatin1 = false; // some bytes were no UTF-8 sequence, each taken as Latin-1
+};
+
+LevelItems readLevelItemsWithLines(std::string_view bytes);
+
 struct LevelFileItems
 {
     std::vector<std::string> items;
     std::optional<FileError> error;
+    std::vector<int> lines; // as LevelItems::lines
+    bool readAsLatin1 = false;
 };
 
 LevelFileItems readLevelFile(const std::string &path);

@@ -1,10 +1,12 @@
 #pragma once
 
 // The checks and corrections each field runs whenever its text changes. Only Level::setField
-// runs them (the change rule); nothing calls them directly.
+// runs them (the change rule). The conditions they test are also offered on their own, on a
+// text as it stands, so that a level file can be checked without loading it.
 
 #include "entry.h"
 
+#include <optional>
 #include <string_view>
 
 namespace grhw {
@@ -26,5 +28,28 @@ inline constexpr std::string_view kCoordinateRange = "Coordinates can only go be
 } // namespace messages
 
 void runEditRule(Level &level, int entry, Field field);
+
+// What a condition of an edit rule finds wrong with a text: the message the rule shows and, when
+// the rule corrects the text, the text it sets instead.
+struct RuleFinding
+{
+    std::string_view message;
+    std::optional<std::string_view> correction;
+};
+
+// The conditions, one per check a rule makes, in the order the rules make them.
+std::optional<RuleFinding> typeOnFirstEntry(int entry); // entry 1 is always made the Player
+std::optional<RuleFinding> typeOutsideCodes(std::string_view type);
+std::optional<RuleFinding> playerTypeOffFirstEntry(int entry, std::string_view type);
+std::optional<RuleFinding> rankOfZero(std::string_view rank);
+std::optional<RuleFinding> teamOfPlayer(int entry, std::string_view team,
+                                        std::string_view playerTeam);
+std::optional<RuleFinding> coordinateOffMap(std::string_view coordinate);
+
+// What the rule of `field` finds wrong with `text` on `entry`, the Player's team being
+// `playerTeam`: the first of its conditions that holds and would change the text or leaves it to
+// the designer. A correction to the very text it corrects (entry 1's type "1") is no finding.
+std::optional<RuleFinding> editRuleFinding(int entry, Field field, std::string_view text,
+                                           std::string_view playerTeam);
 
 } // namespace grhw

@@ -241,6 +241,35 @@ TEST(LevelFileReader, AnItemEndsAtALineEndOrAComma)
     });
 }
 
+TEST(LevelFileReader, GivesTheLineEachItemStandsOn)
+{
+    const struct
+    {
+        std::string bytes;
+        std::vector<int> lines;
+    } cases[] = {
+        {"", {}},
+        {"1\r\n2\r\n\r\n3", {1, 2, 3, 4}},
+        {"1,2\n3,,4\r5", {1, 1, 2, 2, 2, 3}},
+        {"\"a,b\",c\r\n\"d\r\ne\"", {1, 1, 2, 3}}, // a quote never spans lines
+        {"\xEF\xBB\xBF"
+         "1\n\xC3\xA9\n",
+         {1, 2}}, // neither the mark nor a character of two bytes moves them
+        {"1\n\r2", {1, 2, 3}},
+        {"1,\n2,", {1, 1, 2}}, // a last comma starts no item
+        {utf16Bytes(u"1\r\n2,3\r\n", ByteOrder::BigEndian), {1, 2, 2}},
+    };
+    for (const auto &c : cases) {
+        const LevelItems read = readLevelItemsWithLines(c.bytes);
+        EXPECT_EQ(read.lines, c.lines) << c.bytes;
+        EXPECT_EQ(read.items, readLevelItems(c.bytes)) << c.bytes;
+        EXPECT_FALSE(read.readAsLatin1) << c.bytes;
+    }
+    const LevelItems latin1 = readLevelItemsWithLines("1\n\xC3\xA9\xE9\n2");
+    EXPECT_TRUE(latin1.readAsLatin1);
+    EXPECT_EQ(latin1.lines, (std::vector<int>{1, 2, 3}));
+}
+
 TEST(LevelFileReader, ALoneLineFeedOrCarriageReturnEndsALineToo)
 {
     expectItems({

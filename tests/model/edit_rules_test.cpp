@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <optional>
+#include <string_view>
 
 namespace grhw::testing {
 namespace {
@@ -288,6 +290,83 @@ TEST_F(LevelTest, CoordinateRulesRunWithoutAMarker)
     EXPECT_EQ(messageLog.take(), Messages{kRange});
     EXPECT_EQ(level.field(1, Field::ZPos), "10");
     EXPECT_FALSE(level.hasMarker(1));
+}
+
+// --- The rules' conditions on a text as it stands ----------------------------------------------
+
+TEST(EditRuleFinding, SaysWhatTheRuleFindsAndWhatTheTextWouldBecome)
+{
+    const struct
+    {
+        int entry;
+        Field field;
+        const char *text;
+        std::optional<std::string_view> message; // none: nothing wrong
+        std::optional<std::string_view> correction;
+    } cases[] = {
+        {1, Field::Type, "1", std::nullopt, std::nullopt}, // the message for a correct 1 is none
+        {1, Field::Type, "2", kFirst, "1"},
+        {1, Field::Type, "01", kFirst, "1"},
+        {1, Field::Type, "", kFirst, "1"},
+        {2, Field::Type, "2", std::nullopt, std::nullopt},
+        {2, Field::Type, "3", std::nullopt, std::nullopt},
+        {2, Field::Type, "2.5", std::nullopt, std::nullopt},
+        {2, Field::Type, "4", kOnly123, "2"},
+        {2, Field::Type, "x", kOnly123, "2"},
+        {2, Field::Type, "1", kOnlyFirst, "2"},
+        {2, Field::Rank, "0", kRank, std::nullopt},
+        {2, Field::Rank, "abc", kRank, std::nullopt},
+        {2, Field::Rank, "-1", std::nullopt, std::nullopt},
+        {2, Field::Team, "7", kTeam, "2"},
+        {2, Field::Team, "07", std::nullopt, std::nullopt}, // texts are compared, not numbers
+        {1, Field::Team, "7", std::nullopt, std::nullopt},
+        {2, Field::XPos, "10000", std::nullopt, std::nullopt},
+        {2, Field::XPos, "10000.5", kRange, "10"},
+        {2, Field::ZPos, "-1", kRange, "10"},
+        {1, Field::ZPos, "", std::nullopt, std::nullopt},
+    };
+    for (const auto &c : cases) {
+        const std::optional<RuleFinding> finding = editRuleFinding(c.entry, c.field, c.text, "7");
+        SCOPED_TRACE(std::string(fieldName(c.field)) + " \"" + c.text + "\" on entry " +
+                     std::to_string(c.entry));
+        ASSERT_EQ(finding.has_value(), c.message.has_value());
+        if (finding) {
+            EXPECT_EQ(finding->message, *c.message);
+            EXPECT_EQ(finding->correction, c.correction);
+        }
+    }
+}
+
+// Each finding is what the rule shows on the model when the text is typed over another one.
+TEST_F(LevelTest, FindingsAgreeWithWhatTheRulesShowAndSet)
+{
+    placeBareMarker(1, ObjectType::None);
+    level.setField(1, Field::Type, "1");
+    level.setField(1, Field::Team, "7");
+    level.createEntry(2);
+    messageLog.take();
+    const struct
+    {
+        Field field;
+        const char *text;
+    } edits[] = {{Field::Type, "4"},   {Field::Type, "1"},  {Field::Rank, "0"},
+                 {Field::Team, "7"},   {Field::XPos, "-5"}, {Field::ZPos, "20000"},
+                 {Field::XPos, "9000"}};
+    for (const auto &e : edits) {
+        level.setField(2, e.field, "3"); // a text no rule objects to, whatever the field
+        messageLog.take();
+        level.setField(2, e.field, e.text);
+        const std::optional<RuleFinding> finding =
+            editRuleFinding(2, e.field, e.text, level.field(1, Field::Team));
+        Messages expected;
+        if (finding) {
+            expected.emplace_back(finding->message);
+        }
+        EXPECT_EQ(messageLog.take(), expected) << e.text;
+        EXPECT_EQ(level.field(2, e.field),
+                  finding && finding->correction ? std::string(*finding->correction) : e.text)
+            << e.text;
+    }
 }
 
 } // namespace
