@@ -1,5 +1,9 @@
 #include "editor.h"
 
+#include "levelfile/level_commands.h"
+
+#include <QTimer>
+
 #include <utility>
 
 namespace grhw {
@@ -15,6 +19,18 @@ void Editor::show()
     tools_.show();
     map_.move(tools_.frameGeometry().right() + 1, 0);
     map_.show();
+}
+
+} // namespace grhw
+
+namespace grhw {
+
+void Editor::start(const std::optional<std::string> &file)
+{
+    show();
+    if (file) {
+        QTimer::singleShot(0, &map_, [this, path = *file] { openLevelFile(level_, path); });
+    }
 }
 
 } // namespace grhw

@@ -8,6 +8,8 @@
 #include "toolswindow/tools_window.h"
 
 #include <functional>
+#include <optional>
+#include <string>
 
 namespace grhw {
 
@@ -21,6 +23,9 @@ public:
 
     // The Tools window first, at the top-left of the screen, then the Map window to its right.
     void show();
+    // Shows the windows and, with a file, opens it as File > Open does once its dialog has
+    // returned that path, as soon as the event loop runs (so its messages come over the windows).
+    void start(const std::optional<std::string> &file);
 
     Level &level() { return level_; }
     ToolsWindow &toolsWindow() { return tools_; }

@@ -1,17 +1,36 @@
-// grhw-editor: the level editor's two windows on the desktop.
+// grhw-editor [FILE]: the level editor's two windows on the desktop.
 
 #include "editor.h"
+#include "editor_arguments.h"
 #include "qt_ports.h"
 
 #include <QApplication>
 
+#include <iostream>
+
 int main(int argc, char *argv[])
 {
+    // Before Qt starts: --help, --version and a wrong command line need no display.
+    const grhw::EditorArguments arguments = grhw::readEditorArguments(argc, argv);
+    switch (arguments.action) {
+    case grhw::EditorArguments::Action::Help:
+        std::cout << grhw::editorUsage();
+        return 0;
+    case grhw::EditorArguments::Action::Version:
+        std::cout << grhw::editorVersionLine() << "\n";
+        return 0;
+    case grhw::EditorArguments::Action::UsageError:
+        std::cerr << "grhw-editor: " << arguments.error << "\n" << grhw::editorUsage();
+        return 2;
+    case grhw::EditorArguments::Action::Run:
+        break;
+    }
+
     QApplication app(argc, argv);
     grhw::MessageBoxPort messages;
     grhw::QtFileDialogPort dialogs;
     // File > Close and the windows' close buttons end the program at once, asking nothing.
     grhw::Editor editor(messages, dialogs, [] { QCoreApplication::exit(0); });
-    editor.show();
+    editor.start(arguments.file);
     return QApplication::exec();
 }

@@ -17,10 +17,6 @@
 namespace grhw {
 namespace {
 
-// The drawing area, in twips: the window's 10000 x 10000 less its frame and title bar.
-constexpr int kMapAreaWidth = 9885;
-constexpr int kMapAreaHeight = 9600;
-
 std::optional<MouseButton> modelButton(Qt::MouseButton button)
 {
     switch (button) {
@@ -62,7 +58,7 @@ MapWindow::MapWindow(Level &level, std::function<void()> endProgram)
     setWindowFlags(frameWithoutMaximizeButton());
 
     mapArea_ = new MapArea(this);
-    mapArea_->setGeometry(twipsRect(0, 0, kMapAreaWidth, kMapAreaHeight));
+    mapArea_->setGeometry(twipsRect(0, 0, kMapAreaWidthTwips, kMapAreaHeightTwips));
     setFixedSize(mapArea_->size());
     connect(mapArea_, &MapArea::released, this, &MapWindow::mapReleased);
 

@@ -13,6 +13,11 @@
 namespace grhw {
 
 QPixmap palettePicture(ObjectType picture); // a null pixmap for ObjectType::None
+
+// The Map window's drawing area, in twips: the window's 10000 x 10000 less its frame and title
+// bar.
+inline constexpr int kMapAreaWidthTwips = 9885;
+inline constexpr int kMapAreaHeightTwips = 9600;
 QIcon programIcon();
 Qt::WindowFlags frameWithoutMaximizeButton(); // title, system menu, minimize and close
 QFont layoutFont(double pointSize);

@@ -1,0 +1,87 @@
+#include "level_render.h"
+
+#include "levelfile/level_commands.h"
+#include "model/level.h"
+#include "model/ports.h"
+#include "ui/look.h"
+#include "ui/twips.h"
+
+#include <QBuffer>
+#include <QPainter>
+
+#include <cmath>
+
+namespace grhw {
+namespace {
+
+// The colour the Map window's drawing area shows where no marker is.
+const QColor kMapBackground(0xEF, 0xEF, 0xEF);
+
+// Keeps the last message: after a refused Open it is the reason.
+class LastMessagePort : public MessagePort
+{
+public:
+    void showMessage(const std::string &text) override { last = text; }
+    std::string last;
+};
+
+// The level as File > Open builds it on a fresh map, or Open's message when it refuses the file.
+std::optional<std::string> openOnFreshMap(Level &level, LastMessagePort &messages,
+                                          const std::string &path)
+{
+    openLevelFile(level, path);
+    if (!level.hasMarker(1)) {
+        return messages.last;
+    }
+    return std::nullopt;
+}
+
+// Where a marker stands on the map, in pixels at scale 1, as its widget is placed.
+QRect markerPixels(const Marker &marker)
+{
+    return {twipsToPixels(marker.left), twipsToPixels(marker.top), twipsToPixels(marker.width),
+            twipsToPixels(marker.height)};
+}
+
+} // namespace
+
+RenderedLevel renderLevel(const std::string &path, double scale)
+{
+    LastMessagePort messages;
+    Level level(messages);
+    if (std::optional<std::string> refusal = openOnFreshMap(level, messages, path)) {
+        return {{}, std::move(refusal)};
+    }
+    const QRect area = twipsRect(0, 0, kMapAreaWidthTwips, kMapAreaHeightTwips);
+    QImage image(static_cast<int>(std::lround(area.width() * scale)),
+                 static_cast<int>(std::lround(area.height() * scale)), QImage::Format_RGB32);
+    image.fill(kMapBackground);
+    QPainter painter(&image);
+    painter.scale(scale, scale);
+    painter.setClipRect(area);
+    // A marker with a higher number lies on top: drawn in number order.
+    for (int entry = 1; entry <= level.highestMarker(); ++entry) {
+        const Marker *marker = level.marker(entry);
+        if (marker == nullptr || !marker->shown) {
+            continue;
+        }
+        const QImage picture = palettePicture(marker->picture).toImage();
+        const QRect place = markerPixels(*marker);
+        // The picture from the marker's top-left corner, cut to the marker's size.
+        painter.drawImage(place.topLeft(), picture,
+                          QRect(QPoint(0, 0), place.size()).intersected(picture.rect()));
+    }
+    painter.end();
+    return {image, std::nullopt};
+}
+
+std::string pngBytes(const QImage &image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes.toStdString();
+}
+
+} // namespace grhw

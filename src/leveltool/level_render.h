@@ -1,0 +1,29 @@
+#pragma once
+
+// grhw-level render: the map as the Map window shows it once File > Open has loaded a level.
+
+#include <QImage>
+
+#include <optional>
+#include <string>
+
+namespace grhw {
+
+inline constexpr double kMinRenderScale = 0.25;
+inline constexpr double kMaxRenderScale = 8.0;
+
+struct RenderedLevel
+{
+    QImage image;
+    std::optional<std::string> error; // Open's message when it refuses the file
+};
+
+// The drawing area (659 x 640 pixels at scale 1) with each shown marker's picture at its place,
+// later entries on top, all drawn `scale` times larger (kMinRenderScale to kMaxRenderScale).
+// Needs a QGuiApplication, for the palette pictures.
+RenderedLevel renderLevel(const std::string &path, double scale);
+
+// The image as PNG bytes.
+std::string pngBytes(const QImage &image);
+
+} // namespace grhw
