@@ -2,7 +2,8 @@
 """Draws the editor's palette pictures and program icon.
 
 Writes player.bmp, gunner.bmp and bunker.bmp (41 x 43, 24-bit uncompressed BMP) and icon.png
-(32 x 32 RGBA) next to this script. Only the standard library is used, so the pictures can be
+(32 x 32 RGBA) next to this script, and the program icon for the desktop's icon theme at each
+size it is installed in, icons/NxN.png. Only the standard library is used, so the pictures can be
 redrawn on any machine with Python 3:  python3 assets/make_pictures.py
 
 Shapes are given in picture pixels (floats, origin top-left, y down) and drawn on a canvas
@@ -17,17 +18,19 @@ SUPERSAMPLE = 4
 PALETTE_WIDTH = 41
 PALETTE_HEIGHT = 43
 ICON_SIZE = 32
+THEME_ICON_SIZES = (16, 32, 48, 64, 128, 256)
 
 
 class Canvas:
     """An RGBA picture drawn with filled shapes, painted one over the other."""
 
-    def __init__(self, width, height, background=(0, 0, 0, 0)):
+    def __init__(self, width, height, background=(0, 0, 0, 0), unit=1.0):
+        """unit: picture pixels per drawing unit, to draw one drawing at several sizes."""
         self.width = width
         self.height = height
-        self.scale = SUPERSAMPLE
-        self.sample_width = width * self.scale
-        self.sample_height = height * self.scale
+        self.scale = SUPERSAMPLE * unit
+        self.sample_width = width * SUPERSAMPLE
+        self.sample_height = height * SUPERSAMPLE
         self.samples = [list(_rgba(background)) for _ in range(self.sample_width * self.sample_height)]
 
     def fill(self, inside, box, colour):
@@ -102,7 +105,7 @@ class Canvas:
 
     def pixels(self):
         """The picture at its own size: rows of (r, g, b, a), each the average of its samples."""
-        s = self.scale
+        s = SUPERSAMPLE
         count = s * s
         rows = []
         for y in range(self.height):
@@ -281,9 +284,9 @@ def draw_bunker():
     return c
 
 
-def draw_icon():
-    """A red map pin over a bunker outline on a dark rounded square."""
-    c = Canvas(ICON_SIZE, ICON_SIZE)
+def draw_icon(size=ICON_SIZE):
+    """A red map pin over a bunker outline on a dark rounded square, drawn on 32 x 32 units."""
+    c = Canvas(size, size, unit=size / ICON_SIZE)
     c.rounded_rect(0, 0, 32, 32, 5, (34, 40, 52))
     c.rect(3, 24, 29, 27, (70, 96, 60))                         # ground
     c.polygon([(6, 25), (9, 17), (23, 17), (26, 25)], (150, 150, 148))
@@ -302,6 +305,9 @@ def main():
     write_bmp(os.path.join(here, "gunner.bmp"), draw_gunner().pixels())
     write_bmp(os.path.join(here, "bunker.bmp"), draw_bunker().pixels())
     write_png(os.path.join(here, "icon.png"), draw_icon().pixels())
+    os.makedirs(os.path.join(here, "icons"), exist_ok=True)
+    for size in THEME_ICON_SIZES:
+        write_png(os.path.join(here, "icons", f"{size}x{size}.png"), draw_icon(size).pixels())
 
 
 if __name__ == "__main__":
