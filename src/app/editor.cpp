@@ -2,6 +2,7 @@
 
 #include "levelfile/level_commands.h"
 
+#include <QApplication>
 #include <QTimer>
 
 #include <utility>
@@ -19,6 +20,14 @@ void Editor::show()
     tools_.show();
     map_.move(tools_.frameGeometry().right() + 1, 0);
     map_.show();
+}
+
+QWidget *Editor::windowForDialogs()
+{
+    if (QApplication::activeWindow() == &map_) {
+        return &map_;
+    }
+    return &tools_;
 }
 
 } // namespace grhw

@@ -27,6 +27,10 @@ public:
     // returned that path, as soon as the event loop runs (so its messages come over the windows).
     void start(const std::optional<std::string> &file);
 
+    // The window that a message box or file dialog shown now belongs to: the editor window the
+    // user acted in, which is the active one, or the Tools window when neither is active.
+    QWidget *windowForDialogs();
+
     Level &level() { return level_; }
     ToolsWindow &toolsWindow() { return tools_; }
     MapWindow &mapWindow() { return map_; }

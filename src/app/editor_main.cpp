@@ -4,6 +4,8 @@
 #include "editor_arguments.h"
 #include "qt_ports.h"
 
+#include "ui/look.h"
+
 #include <QApplication>
 
 #include <iostream>
@@ -27,10 +29,15 @@ int main(int argc, char *argv[])
     }
 
     QApplication app(argc, argv);
+    // Every window takes it, the message boxes and file dialogs too.
+    QApplication::setWindowIcon(grhw::programIcon());
     grhw::MessageBoxPort messages;
     grhw::QtFileDialogPort dialogs;
     // File > Close and the windows' close buttons end the program at once, asking nothing.
     grhw::Editor editor(messages, dialogs, [] { QCoreApplication::exit(0); });
+    const grhw::ParentWindow parentWindow = [&editor] { return editor.windowForDialogs(); };
+    messages.setParentWindow(parentWindow);
+    dialogs.setParentWindow(parentWindow);
     editor.start(arguments.file);
     return QApplication::exec();
 }

@@ -5,25 +5,36 @@
 #include <QStringList>
 
 namespace grhw {
+namespace {
+
+QWidget *windowFrom(const ParentWindow &parentWindow)
+{
+    return parentWindow ? parentWindow() : nullptr;
+}
+
+} // namespace
 
 void MessageBoxPort::showMessage(const std::string &text)
 {
-    QMessageBox box(QMessageBox::NoIcon, QString(), QString::fromStdString(text), QMessageBox::Ok);
+    QMessageBox box(QMessageBox::NoIcon, QString(), QString(), QMessageBox::Ok,
+                    windowFrom(parentWindow_));
+    box.setTextFormat(Qt::PlainText);
+    box.setText(QString::fromStdString(text));
     box.exec();
 }
 
 std::string QtFileDialogPort::openFileName(const std::string &title, const std::string &filter)
 {
-    return QFileDialog::getOpenFileName(nullptr, QString::fromStdString(title), QString(),
-                                        qtFileFilter(filter))
+    return QFileDialog::getOpenFileName(windowFrom(parentWindow_), QString::fromStdString(title),
+                                        QString(), qtFileFilter(filter))
         .toStdString();
 }
 
 // The command asks for no confirmation before an existing file is replaced.
 std::string QtFileDialogPort::saveFileName(const std::string &title, const std::string &filter)
 {
-    return QFileDialog::getSaveFileName(nullptr, QString::fromStdString(title), QString(),
-                                        qtFileFilter(filter), nullptr,
+    return QFileDialog::getSaveFileName(windowFrom(parentWindow_), QString::fromStdString(title),
+                                        QString(), qtFileFilter(filter), nullptr,
                                         QFileDialog::DontConfirmOverwrite)
         .toStdString();
 }

@@ -1,29 +1,48 @@
 #pragma once
 
 // How the editor's messages and file dialogs reach the user: Qt's message box and file dialogs.
+// Each box and dialog belongs to a window of the editor (the one a parent function names), so a
+// window manager keeps it with that window: transient for it, never minimized or lost apart.
 
 #include "levelfile/file_dialog_port.h"
 #include "model/ports.h"
 
 #include <QString>
 
+#include <functional>
 #include <string_view>
+#include <utility>
+
+class QWidget;
 
 namespace grhw {
 
-// A modal box with the text and one OK button. It carries no title of the program's own.
+// The window that a box or dialog shown now belongs to. Without one (or when it gives nullptr)
+// the box is a window of its own.
+using ParentWindow = std::function<QWidget *()>;
+
+// A modal box with the text and one OK button. It carries no title of the program's own, and
+// shows the text as it stands: a file name that looks like markup is not read as rich text.
 class MessageBoxPort : public MessagePort
 {
 public:
+    void setParentWindow(ParentWindow parentWindow) { parentWindow_ = std::move(parentWindow); }
     void showMessage(const std::string &text) override;
+
+private:
+    ParentWindow parentWindow_;
 };
 
 // Qt's open and save dialogs with the command's title and file types; the empty text on cancel.
 class QtFileDialogPort : public FileDialogPort
 {
 public:
+    void setParentWindow(ParentWindow parentWindow) { parentWindow_ = std::move(parentWindow); }
     std::string openFileName(const std::string &title, const std::string &filter) override;
     std::string saveFileName(const std::string &title, const std::string &filter) override;
+
+private:
+    ParentWindow parentWindow_;
 };
 
 // The commands' filter, pairs of a description and its patterns separated by "|"

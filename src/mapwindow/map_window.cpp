@@ -54,7 +54,6 @@ MapWindow::MapWindow(Level &level, std::function<void()> endProgram)
 {
     setObjectName(QString::fromLatin1(kMapWindowName));
     setWindowTitle(QStringLiteral("Map"));
-    setWindowIcon(programIcon());
     setWindowFlags(frameWithoutMaximizeButton());
 
     mapArea_ = new MapArea(this);

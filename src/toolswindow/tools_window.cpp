@@ -117,7 +117,6 @@ ToolsWindow::ToolsWindow(Level &level, FileDialogPort &dialogs, std::function<vo
 {
     setObjectName(QString::fromLatin1(kToolsWindowName));
     setWindowTitle(QStringLiteral("Tools"));
-    setWindowIcon(programIcon());
     setWindowFlags(frameWithoutMaximizeButton());
 
     singleLine_ = new SingleLineValidator(this);
@@ -154,6 +153,19 @@ void ToolsWindow::closeEvent(QCloseEvent *event)
 {
     event->accept();
     endProgram_();
+}
+
+// The window offers no maximize button, but some window managers maximize it all the same; a
+// maximized Tools window would cover the Map, so the request is turned back to the normal state,
+// once the window has finished handling the change that maximized it.
+void ToolsWindow::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && isMaximized()) {
+        QMetaObject::invokeMethod(
+            this, [this] { setWindowState(windowState() & ~Qt::WindowMaximized); },
+            Qt::QueuedConnection);
+    }
 }
 
 // --- Building the window ---------------------------------------------------------------------
@@ -250,11 +262,16 @@ void ToolsWindow::buildCounterLine(QWidget *client)
     prevButton_ = prev;
     nextButton_ = next;
 
-    currentEntry_ = makeLabel(client, kCurrentEntryLabelName, "", twipsRect(1080, 7080, 495, 495),
+    // A counter of three digits ("100" of an opened level) is wider at 18 pt than the layout's
+    // 495 twips, so each counter takes the free space beside it on the line: Obj runs on to just
+    // before "of"; NumOFObj has little room before "--> Next", so it reaches back towards "of"
+    // and centres its number.
+    currentEntry_ = makeLabel(client, kCurrentEntryLabelName, "", twipsRect(1080, 7080, 705, 495),
                               kCounterPoints);
     makeLabel(client, "Label6", "of", twipsRect(1800, 7200, 255, 375), kOfPoints);
-    entryCount_ = makeLabel(client, kEntryCountLabelName, "", twipsRect(2280, 7080, 495, 495),
+    entryCount_ = makeLabel(client, kEntryCountLabelName, "", twipsRect(2115, 7080, 750, 495),
                             kCounterPoints);
+    entryCount_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
 }
 
 void ToolsWindow::setFocusOrder()

@@ -35,6 +35,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     using FieldBoxes = std::array<QLineEdit *, 5>; // indexed by fieldIndex()

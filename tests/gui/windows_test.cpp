@@ -1,5 +1,6 @@
 // The windows as widgets: what the scenario scripts cannot see (focus order, sizes in pixels,
-// the windows' own close buttons) and the file dialogs' filter.
+// the windows' own close buttons, the counters' room, the window states) and the message box and
+// file dialog ports: their parent window, text format and filter.
 
 #include "app/editor.h"
 #include "app/qt_ports.h"
@@ -10,11 +11,19 @@
 #include "toolswindow/single_line_validator.h"
 #include "ui/widget_contract.h"
 
+#include <QApplication>
+#include <QFileDialog>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -97,6 +106,133 @@ TEST_F(WindowsTest, EitherWindowsCloseButtonEndsTheProgram)
     EXPECT_EQ(endings, 1);
     editor.mapWindow().close();
     EXPECT_EQ(endings, 2);
+}
+
+TEST_F(WindowsTest, CountersHoldThreeDigitsWithoutReachingTheirNeighbours)
+{
+    editor.level().setCounter(Counter::CurrentEntry, 100);
+    editor.level().setCounter(Counter::EntryCount, 100);
+    ToolsWindow &tools = editor.toolsWindow();
+    const auto geometryOf = [&tools](const char *name) {
+        const auto *widget = tools.findChild<QWidget *>(QString::fromLatin1(name));
+        return widget != nullptr ? widget->geometry() : QRect();
+    };
+    for (const char *name : {kCurrentEntryLabelName, kEntryCountLabelName}) {
+        const auto *label = tools.findChild<QLabel *>(QString::fromLatin1(name));
+        ASSERT_NE(label, nullptr) << name;
+        EXPECT_EQ(label->text(), QStringLiteral("100")) << name;
+        EXPECT_EQ(label->font().pointSizeF(), 18.0) << name;
+        EXPECT_LE(QFontMetrics(label->font()).horizontalAdvance(label->text()),
+                  label->contentsRect().width())
+            << name;
+        // The line stays where it stands in the layout.
+        EXPECT_EQ(label->geometry().top(), 472) << name;
+    }
+    // Left to right, none overlapping: "<-- Prev", Obj, "of", NumOFObj, "--> Next".
+    const QRect line[] = {geometryOf(kPrevButtonName), geometryOf(kCurrentEntryLabelName),
+                          geometryOf("Label6"), geometryOf(kEntryCountLabelName),
+                          geometryOf(kNextButtonName)};
+    for (std::size_t i = 1; i < std::size(line); ++i) {
+        EXPECT_LT(line[i - 1].right(), line[i].left()) << i;
+    }
+}
+
+TEST_F(WindowsTest, AMaximizeRequestForTheToolsWindowIsTurnedBack)
+{
+    ToolsWindow &tools = editor.toolsWindow();
+    // As a window manager asks it: through the window, not the widget.
+    tools.windowHandle()->setWindowStates(Qt::WindowMaximized);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(tools.isMaximized());
+    EXPECT_EQ(tools.windowHandle()->windowStates(), Qt::WindowNoState);
+
+    // Minimizing is the window's own button and stays.
+    tools.windowHandle()->setWindowStates(Qt::WindowMinimized);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(tools.isMinimized());
+}
+
+// The modal box or dialog that a port shows, seen from inside its own event loop and then closed.
+struct ShownModal
+{
+    QString className;
+    QWidget *parent = nullptr;
+    QWindow *transientFor = nullptr;
+    Qt::TextFormat textFormat = Qt::AutoText;
+    QString text;
+};
+
+ShownModal whileModalShown(const std::function<void()> &show)
+{
+    ShownModal seen;
+    QTimer::singleShot(0, [&seen] {
+        auto *modal = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (modal == nullptr) {
+            return;
+        }
+        seen.className = QString::fromLatin1(modal->metaObject()->className());
+        seen.parent = modal->parentWidget();
+        seen.transientFor = modal->windowHandle()->transientParent();
+        if (const auto *box = qobject_cast<QMessageBox *>(modal)) {
+            seen.textFormat = box->textFormat();
+            seen.text = box->text();
+        }
+        modal->reject();
+    });
+    show();
+    return seen;
+}
+
+class PortsTest : public WindowsTest
+{
+protected:
+    PortsTest()
+    {
+        const ParentWindow parentWindow = [this] { return editor.windowForDialogs(); };
+        boxes.setParentWindow(parentWindow);
+        fileDialogs.setParentWindow(parentWindow);
+    }
+
+    MessageBoxPort boxes;
+    QtFileDialogPort fileDialogs;
+};
+
+TEST_F(PortsTest, AMessageBoxBelongsToTheActiveEditorWindowAndShowsPlainText)
+{
+    const std::string name = "Could not open <h1>level001.txt<img src=\"x.png\">";
+    ShownModal seen = whileModalShown([this, &name] { boxes.showMessage(name); });
+    EXPECT_EQ(seen.className, QStringLiteral("QMessageBox"));
+    EXPECT_EQ(seen.textFormat, Qt::PlainText);
+    EXPECT_EQ(seen.text, QString::fromStdString(name));
+    // Nothing active (a command right at start): the Tools window.
+    EXPECT_EQ(seen.parent, &editor.toolsWindow());
+    EXPECT_EQ(seen.transientFor, editor.toolsWindow().windowHandle());
+
+    QApplication::setActiveWindow(&editor.mapWindow());
+    seen = whileModalShown([this] { boxes.showMessage("placed"); });
+    EXPECT_EQ(seen.parent, &editor.mapWindow());
+    EXPECT_EQ(seen.transientFor, editor.mapWindow().windowHandle());
+}
+
+TEST_F(PortsTest, FileDialogsBelongToTheActiveEditorWindow)
+{
+    QApplication::setActiveWindow(&editor.toolsWindow());
+    const char *filter = "Text Files (*.txt)|*.txt";
+    std::string chosen = "unset";
+    ShownModal seen = whileModalShown(
+        [this, &chosen, filter] { chosen = fileDialogs.openFileName("Open", filter); });
+    EXPECT_EQ(seen.className, QStringLiteral("QFileDialog"));
+    EXPECT_EQ(seen.parent, &editor.toolsWindow());
+    EXPECT_EQ(chosen, "");
+
+    QApplication::setActiveWindow(&editor.mapWindow());
+    seen = whileModalShown(
+        [this, &chosen, filter] { chosen = fileDialogs.saveFileName("Save", filter); });
+    EXPECT_EQ(seen.className, QStringLiteral("QFileDialog"));
+    EXPECT_EQ(seen.parent, &editor.mapWindow());
+    EXPECT_EQ(seen.transientFor, editor.mapWindow().windowHandle());
 }
 
 // A paste into the middle of a field keeps the text on both sides and, of the pasted text, only
