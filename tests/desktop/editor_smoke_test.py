@@ -1,0 +1,371 @@
+#!/usr/bin/env python3
+"""The real grhw-editor on a real X server (Xvfb) under a real window manager (openbox).
+
+Driven as a user drives it, with pointer and key events from xdotool: place the Player and a
+gunner on the Map, File > Save through Qt's own file dialog by typing a path, compare the file's
+bytes, check that the Save reminder box is transient for an editor window and that the Tools
+window does not stay maximized, and end with File > Close.
+
+    editor_smoke_test.py path/to/grhw-editor
+
+Every wait has a deadline; a failure prints one line saying what did not happen, saves a
+screenshot beside the work files when ImageMagick is there, and stops every process it started.
+"""
+
+import ctypes
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+WAIT_SECONDS = 15.0
+
+# The Player at (100, 140) and a gunner at (200, 300) on the map, in pixels: 15 twips each, and
+# Z Pos counts up from the map's bottom edge at 10000 twips.
+PLAYER_AT = (100, 140)
+GUNNER_AT = (200, 300)
+EXPECTED_FILE = b"1\r\n1\r\n1\r\n1500\r\n7900\r\n\r\n2\r\n1\r\n2\r\n3000\r\n5500\r\n"
+
+MESSAGE_BOX = "dialog:"  # a message box carries no title of its own
+SAVE_DIALOG = "dialog:Save As"
+
+
+class SmokeFailure(Exception):
+    pass
+
+
+def die_with_parent():
+    """Runs in each child before exec: the child gets SIGTERM when this script dies, however."""
+    libc = ctypes.CDLL(None, use_errno=True)
+    pr_set_pdeathsig = 1
+    libc.prctl(pr_set_pdeathsig, signal.SIGTERM)
+
+
+class Desktop:
+    """Xvfb on a display number of its own, openbox on it, and the processes started there."""
+
+    def __init__(self, work):
+        self.work = work
+        self.processes = []
+        self.display = None
+        self.env = None
+
+    def start(self):
+        read_end, write_end = os.pipe()
+        # -displayfd: the server picks a free display number and writes it, so parallel runs
+        # and other servers on the machine never collide.
+        self._spawn(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-dpi", "96",
+             "-nolisten", "tcp", "-noreset"],
+            os.path.join(self.work, "xvfb.log"), pass_fds=(write_end,))
+        os.close(write_end)
+        number = self._read_display_number(read_end)
+        self.display = f":{number}"
+        self.env = dict(os.environ, DISPLAY=self.display, HOME=self.work,
+                        XDG_CONFIG_HOME=os.path.join(self.work, "config"),
+                        XDG_RUNTIME_DIR=self.work, QT_QPA_PLATFORM="xcb")
+        # Qt's own dialogs and look, whatever desktop the machine has.
+        for name in ("QT_QPA_PLATFORMTHEME", "QT_STYLE_OVERRIDE", "QT_SCALE_FACTOR",
+                     "QT_SCREEN_SCALE_FACTORS", "QT_ENABLE_HIGHDPI_SCALING"):
+            self.env.pop(name, None)
+        self.spawn(["openbox", "--sm-disable"], "openbox.log")
+        wait_until(self._window_manager_running, "openbox did not start managing the display")
+
+    def _read_display_number(self, read_end):
+        deadline = time.monotonic() + WAIT_SECONDS
+        text = b""
+        os.set_blocking(read_end, False)
+        while time.monotonic() < deadline and not text.endswith(b"\n"):
+            try:
+                chunk = os.read(read_end, 16)
+            except BlockingIOError:
+                chunk = None
+            if chunk == b"":
+                break
+            if chunk:
+                text += chunk
+            elif self.processes[0].poll() is not None:
+                break
+            else:
+                time.sleep(0.05)
+        os.close(read_end)
+        if not text.strip().isdigit():
+            raise SmokeFailure("Xvfb did not start (see xvfb.log)")
+        return int(text)
+
+    def _window_manager_running(self):
+        result = self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], check=False)
+        return "window id" in result
+
+    def _spawn(self, command, log_path, pass_fds=()):
+        with open(log_path, "wb") as log:
+            process = subprocess.Popen(command, stdout=log, stderr=subprocess.STDOUT,
+                                       stdin=subprocess.DEVNULL, env=self.env, cwd=self.work,
+                                       pass_fds=pass_fds, preexec_fn=die_with_parent)
+        self.processes.append(process)
+        return process
+
+    def spawn(self, command, log_name):
+        return self._spawn(command, os.path.join(self.work, log_name))
+
+    def run(self, command, check=True):
+        try:
+            result = subprocess.run(command, env=self.env, capture_output=True, text=True,
+                                    timeout=WAIT_SECONDS)
+        except subprocess.TimeoutExpired:
+            raise SmokeFailure(f"{' '.join(command)} did not finish in {WAIT_SECONDS} s") from None
+        if check and result.returncode != 0:
+            raise SmokeFailure(f"{' '.join(command)} failed: {result.stderr.strip()}")
+        return result.stdout
+
+    def screenshot(self, name):
+        if self.display is not None and shutil.which("import"):
+            self.run(["import", "-window", "root", os.path.join(self.work, name)], check=False)
+
+    def stop(self):
+        for process in reversed(self.processes):
+            if process.poll() is None:
+                process.terminate()
+                try:
+                    process.wait(timeout=5)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+                    process.wait()
+
+
+def wait_until(condition, failure, seconds=WAIT_SECONDS):
+    deadline = time.monotonic() + seconds
+    while True:
+        value = condition()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise SmokeFailure(failure)
+        time.sleep(0.1)
+
+
+class Editor:
+    """The editor's windows, found and driven from outside the program."""
+
+    def __init__(self, desktop, process):
+        self.desktop = desktop
+        self.process = process
+
+    def xdotool(self, *arguments):
+        return self.desktop.run(["xdotool", *arguments])
+
+    def visible_windows(self):
+        """Visible windows of the editor's process, by X window id, with their titles (a
+        dialog's title is marked with a leading "dialog:")."""
+        if self.process.poll() is not None:
+            raise SmokeFailure(f"grhw-editor ended early with status {self.process.returncode}")
+        found = self.desktop.run(["xdotool", "search", "--onlyvisible", "--pid",
+                                  str(self.process.pid)], check=False)
+        windows = {}
+        for line in found.split():
+            window = int(line)
+            properties = self.desktop.run(
+                ["xprop", "-id", str(window), "WM_NAME", "_NET_WM_WINDOW_TYPE"], check=False)
+            match = re.search(r'WM_NAME\(\w+\) = "(.*)"', properties)
+            name = match.group(1) if match else ""
+            if "_NET_WM_WINDOW_TYPE_DIALOG" in properties:
+                name = "dialog:" + name
+            windows[window] = name
+        return windows
+
+    def wait_for_window(self, title, besides=()):
+        def found():
+            for window, name in self.visible_windows().items():
+                if name == title and window not in besides:
+                    return window
+            return None
+
+        return wait_until(found, f'the window "{title}" of grhw-editor did not appear')
+
+    def wait_until_gone(self, window, what):
+        wait_until(lambda: window not in self.visible_windows(), f"{what} did not close")
+
+    def click(self, window, x, y):
+        # The pointer first moves there and rests, so the press is not read as part of a double
+        # click with the one before.
+        self.xdotool("mousemove", "--window", str(window), str(x), str(y))
+        time.sleep(0.3)
+        self.xdotool("click", "1")
+        time.sleep(0.6)
+
+    def activate(self, window):
+        self.xdotool("windowactivate", str(window))
+        wait_until(lambda: self.xdotool("getactivewindow").strip() == str(window),
+                   f"the window manager did not activate window {window:#x}")
+
+    def keys(self, *names):
+        for name in names:
+            self.xdotool("key", name)
+            time.sleep(0.1)
+
+    def choose_from_file_menu(self, tools, downs):
+        """Opens File with the pointer and takes its item `downs` places down with the keys."""
+        self.activate(tools)
+        self.click(tools, 19, 8)
+        self.keys(*(["Down"] * downs), "Return")
+
+    def transient_for(self, window):
+        text = self.desktop.run(["xprop", "-id", str(window), "WM_TRANSIENT_FOR"], check=False)
+        match = re.search(r"window id # (0x[0-9a-fA-F]+)", text)
+        return int(match.group(1), 16) if match else None
+
+    def window_state(self, window):
+        return self.desktop.run(["xprop", "-id", str(window), "_NET_WM_STATE"], check=False)
+
+    def client_position(self, window):
+        """The client area's top-left corner on the screen (xdotool's getwindowgeometry counts
+        the window manager's frame twice)."""
+        text = self.desktop.run(["xwininfo", "-id", str(window)])
+        x = re.search(r"Absolute upper-left X: +(-?\d+)", text).group(1)
+        y = re.search(r"Absolute upper-left Y: +(-?\d+)", text).group(1)
+        return int(x), int(y)
+
+    def client_size(self, window):
+        text = self.desktop.run(["xwininfo", "-id", str(window)])
+        width = re.search(r"Width: (\d+)", text).group(1)
+        height = re.search(r"Height: (\d+)", text).group(1)
+        return int(width), int(height)
+
+
+def window_name(window):
+    return "no window" if window is None else f"window {window:#x}"
+
+
+def check(condition, failure):
+    if not condition:
+        raise SmokeFailure(failure)
+
+
+def close_message_box(editor, box, what):
+    editor.activate(box)
+    editor.keys("Return")
+    editor.wait_until_gone(box, what)
+
+
+def maximize_is_turned_back(editor, tools):
+    """Double-clicks the Tools title bar (openbox maximizes on it) and watches the state."""
+    size = editor.client_size(tools)
+    changes = os.path.join(editor.desktop.work, "tools-state.log")
+    # Every change of the state, the short maximized one too; line-buffered so none is lost.
+    spy = editor.desktop.spawn(
+        ["stdbuf", "-oL", "xprop", "-id", str(tools), "-spy", "_NET_WM_STATE"], "tools-state.log")
+    try:
+        time.sleep(0.3)
+        # The title bar stands above the client area; its middle is free of buttons.
+        x, y = editor.client_position(tools)
+        editor.xdotool("mousemove", str(x + 60), str(y - 8))
+        time.sleep(0.3)
+        editor.xdotool("click", "--repeat", "2", "--delay", "80", "1")
+
+        def seen():
+            with open(changes, encoding="utf-8", errors="replace") as log:
+                return log.read()
+
+        wait_until(lambda: "MAXIMIZED" in seen(),
+                   "openbox never maximized the Tools window, so turning it back was not tried")
+        wait_until(lambda: seen().rstrip().endswith("=") and editor.client_size(tools) == size,
+                   "the Tools window stayed maximized")
+    finally:
+        spy.terminate()
+        spy.wait(timeout=5)
+
+
+def run_smoke(editor_path, work):
+    desktop = Desktop(work)
+    try:
+        desktop.start()
+        process = desktop.spawn([editor_path], "editor.log")
+        editor = Editor(desktop, process)
+        tools = editor.wait_for_window("Tools")
+        map_window = editor.wait_for_window("Map")
+        time.sleep(0.5)
+
+        maximize_is_turned_back(editor, tools)
+
+        # The Player option is selected at start. Placing the Player sets its Type, whose rule
+        # shows a message: a box of the Map window, where the click was.
+        editor.activate(map_window)
+        before = set(editor.visible_windows())
+        editor.click(map_window, *PLAYER_AT)
+        rule_message = editor.wait_for_window(MESSAGE_BOX, besides=before)
+        owner = editor.transient_for(rule_message)
+        check(owner == map_window, f"the message of a click on the map is transient for "
+                                   f"{window_name(owner)}, not for the Map window {map_window:#x}")
+        close_message_box(editor, rule_message, "the Player's Type message")
+        # After the Player the palette is on Gunner.
+        editor.click(map_window, *GUNNER_AT)
+
+        # File > Save (second item): the reminder first, transient for the Tools window.
+        before = set(editor.visible_windows())
+        editor.choose_from_file_menu(tools, downs=2)
+        reminder = editor.wait_for_window(MESSAGE_BOX, besides=before)
+        owner = editor.transient_for(reminder)
+        check(owner == tools, f"the Save reminder is transient for {window_name(owner)}, not for "
+                              f"the Tools window {tools:#x}")
+        close_message_box(editor, reminder, "the Save reminder")
+
+        dialog = editor.wait_for_window(SAVE_DIALOG)
+        check(editor.transient_for(dialog) == tools,
+              "the save dialog is not transient for the Tools window")
+        saved = os.path.join(work, "saved", "level001.txt")
+        os.makedirs(os.path.dirname(saved))
+        editor.activate(dialog)
+        editor.xdotool("type", "--delay", "20", saved)
+        time.sleep(0.3)
+        editor.keys("Return")
+        editor.wait_until_gone(dialog, "the save dialog")
+        wait_until(lambda: os.path.exists(saved), f"Save wrote no file at {saved}")
+        time.sleep(0.3)
+        with open(saved, "rb") as file:
+            written = file.read()
+        check(written == EXPECTED_FILE,
+              f"the saved file holds {written!r}, expected {EXPECTED_FILE!r}")
+
+        # File > Close (fourth item) ends the program at once.
+        editor.choose_from_file_menu(tools, downs=4)
+        try:
+            status = process.wait(timeout=WAIT_SECONDS)
+        except subprocess.TimeoutExpired:
+            raise SmokeFailure("File > Close did not end grhw-editor") from None
+        check(status == 0, f"grhw-editor ended with status {status} after File > Close")
+    except SmokeFailure:
+        desktop.screenshot("failure.png")
+        raise
+    finally:
+        desktop.stop()
+
+
+def main():
+    if len(sys.argv) != 2:
+        print("usage: editor_smoke_test.py path/to/grhw-editor", file=sys.stderr)
+        return 2
+    editor_path = os.path.abspath(sys.argv[1])
+    for tool in ("Xvfb", "openbox", "xdotool", "xprop", "xwininfo"):
+        if shutil.which(tool) is None:
+            print(f"FAIL: {tool} is not installed (tools/dev installs it)", file=sys.stderr)
+            return 1
+    # A CTest timeout ends this script with SIGTERM; stop the desktop on the way out.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit("FAIL: stopped from outside"))
+    work = tempfile.mkdtemp(prefix="grhw-smoke-")
+    try:
+        run_smoke(editor_path, work)
+    except SmokeFailure as failure:
+        print(f"FAIL: {failure} (logs and screenshot in {work})", file=sys.stderr)
+        return 1
+    shutil.rmtree(work, ignore_errors=True)
+    print("PASS: maximize turned back, placed with the pointer, boxes transient for their "
+          "window, saved byte-exact through the dialog, closed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
