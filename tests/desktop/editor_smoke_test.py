@@ -1,15 +1,18 @@
 #!/usr/bin/env python3
 """The real grhw-editor on a real X server (Xvfb) under a real window manager (openbox).
 
-Driven as a user drives it, with pointer and key events from xdotool: place the Player and a
-gunner on the Map, File > Save through Qt's own file dialog by typing a path, compare the file's
-bytes, check that the Save reminder box is transient for an editor window and that the Tools
-window does not stay maximized, and end with File > Close.
+Driven as a user drives it, with pointer and key events from xdotool: maximize the Tools window
+from its title bar and see it turned back, place the Player and a gunner on the Map (the Player's
+Type message must be transient for the Map window), File > Save (the reminder must be transient
+for the Tools window) through Qt's own file dialog by typing a path, compare the file's bytes,
+and end with File > Close.
 
     editor_smoke_test.py path/to/grhw-editor
 
-Every wait has a deadline; a failure prints one line saying what did not happen, saves a
-screenshot beside the work files when ImageMagick is there, and stops every process it started.
+Every wait has a deadline (SMOKE_WAIT seconds, 15 unless set); a failure prints one line saying
+what did not happen and keeps its work folder: the display number, the logs, the properties of
+the windows shown and a screenshot (when ImageMagick is there). Every process it started is
+stopped, and dies with it in any case.
 """
 
 import ctypes
@@ -22,7 +25,7 @@ import sys
 import tempfile
 import time
 
-WAIT_SECONDS = 15.0
+WAIT_SECONDS = float(os.environ.get("SMOKE_WAIT", "15"))
 
 # The Player at (100, 140) and a gunner at (200, 300) on the map, in pixels: 15 twips each, and
 # Z Pos counts up from the map's bottom edge at 10000 twips.
@@ -65,6 +68,8 @@ class Desktop:
         os.close(write_end)
         number = self._read_display_number(read_end)
         self.display = f":{number}"
+        with open(os.path.join(self.work, "display"), "w") as file:
+            file.write(self.display + "\n")
         self.env = dict(os.environ, DISPLAY=self.display, HOME=self.work,
                         XDG_CONFIG_HOME=os.path.join(self.work, "config"),
                         XDG_RUNTIME_DIR=self.work, QT_QPA_PLATFORM="xcb")
@@ -159,8 +164,8 @@ class Editor:
         return self.desktop.run(["xdotool", *arguments])
 
     def visible_windows(self):
-        """Visible windows of the editor's process, by X window id, with their titles (a
-        dialog's title is marked with a leading "dialog:")."""
+        """Visible windows of the editor's process, by X window id, with their titles; a
+        dialog's title is marked with a leading "dialog:", an open menu is named "menu"."""
         if self.process.poll() is not None:
             raise SmokeFailure(f"grhw-editor ended early with status {self.process.returncode}")
         found = self.desktop.run(["xdotool", "search", "--onlyvisible", "--pid",
@@ -172,7 +177,12 @@ class Editor:
                 ["xprop", "-id", str(window), "WM_NAME", "_NET_WM_WINDOW_TYPE"], check=False)
             match = re.search(r'WM_NAME\(\w+\) = "(.*)"', properties)
             name = match.group(1) if match else ""
-            if "_NET_WM_WINDOW_TYPE_DIALOG" in properties:
+            # An open menu is the one window that the window manager does not manage; its type
+            # is not a reliable sign, as Qt gives a menu's window shown again the normal type.
+            details = self.desktop.run(["xwininfo", "-id", str(window)], check=False)
+            if "Override Redirect State: yes" in details:
+                name = "menu"
+            elif "_NET_WM_WINDOW_TYPE_DIALOG" in properties:
                 name = "dialog:" + name
             windows[window] = name
         return windows
@@ -184,7 +194,16 @@ class Editor:
                     return window
             return None
 
-        return wait_until(found, f'the window "{title}" of grhw-editor did not appear')
+        try:
+            return wait_until(found, "")
+        except SmokeFailure:
+            windows = self.visible_windows()
+            shown = ", ".join(f'{window:#x} "{name}"' for window, name in windows.items())
+            with open(os.path.join(self.desktop.work, "windows.txt"), "w") as listing:
+                for window in windows:
+                    listing.write(self.desktop.run(["xprop", "-id", str(window)], check=False))
+            raise SmokeFailure(f'the window "{title}" of grhw-editor did not appear '
+                               f"(shown: {shown})") from None
 
     def wait_until_gone(self, window, what):
         wait_until(lambda: window not in self.visible_windows(), f"{what} did not close")
@@ -198,8 +217,11 @@ class Editor:
         time.sleep(0.6)
 
     def activate(self, window):
-        self.xdotool("windowactivate", str(window))
-        wait_until(lambda: self.xdotool("getactivewindow").strip() == str(window),
+        # Either call fails now and then while the window manager is between two windows; the
+        # deadline decides.
+        self.desktop.run(["xdotool", "windowactivate", str(window)], check=False)
+        wait_until(lambda: self.desktop.run(["xdotool", "getactivewindow"],
+                                            check=False).strip() == str(window),
                    f"the window manager did not activate window {window:#x}")
 
     def keys(self, *names):
@@ -211,6 +233,7 @@ class Editor:
         """Opens File with the pointer and takes its item `downs` places down with the keys."""
         self.activate(tools)
         self.click(tools, 19, 8)
+        self.wait_for_window("menu")
         self.keys(*(["Down"] * downs), "Return")
 
     def transient_for(self, window):
