@@ -167,11 +167,15 @@ struct ShownModal
 ShownModal whileModalShown(const std::function<void()> &show)
 {
     ShownModal seen;
-    QTimer::singleShot(0, [&seen] {
+    // Looks until the box is up, so a box that comes a little later is still closed.
+    QTimer watcher;
+    watcher.setInterval(0);
+    QObject::connect(&watcher, &QTimer::timeout, [&seen, &watcher] {
         auto *modal = qobject_cast<QDialog *>(QApplication::activeModalWidget());
         if (modal == nullptr) {
             return;
         }
+        watcher.stop();
         seen.className = QString::fromLatin1(modal->metaObject()->className());
         seen.parent = modal->parentWidget();
         seen.transientFor = modal->windowHandle()->transientParent();
@@ -181,6 +185,7 @@ ShownModal whileModalShown(const std::function<void()> &show)
         }
         modal->reject();
     });
+    watcher.start();
     show();
     return seen;
 }
