@@ -24,7 +24,7 @@ void Editor::show()
 
 QWidget *Editor::windowForDialogs()
 {
-    if (QApplication::activeWindow() == &map_) {
+    if (!openingAtStart_ && QApplication::activeWindow() == &map_) {
         return &map_;
     }
     return &tools_;
@@ -38,7 +38,12 @@ void Editor::start(const std::optional<std::string> &file)
 {
     show();
     if (file) {
-        QTimer::singleShot(0, &map_, [this, path = *file] { openLevelFile(level_, path); });
+        QTimer::singleShot(0, &map_, [this, path = *file] {
+            // No window asked for this open, whichever the window manager made active first.
+            openingAtStart_ = true;
+            openLevelFile(level_, path);
+            openingAtStart_ = false;
+        });
     }
 }
 

@@ -28,7 +28,8 @@ public:
     void start(const std::optional<std::string> &file);
 
     // The window that a message box or file dialog shown now belongs to: the editor window the
-    // user acted in, which is the active one, or the Tools window when neither is active.
+    // user acted in, which is the active one; the Tools window when neither is active, and for
+    // the open of a level given at start, which comes from no window.
     QWidget *windowForDialogs();
 
     Level &level() { return level_; }
@@ -39,6 +40,7 @@ private:
     Level level_;
     ToolsWindow tools_;
     MapWindow map_;
+    bool openingAtStart_ = false;
 };
 
 } // namespace grhw

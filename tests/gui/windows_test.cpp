@@ -164,24 +164,28 @@ struct ShownModal
     QString text;
 };
 
+// The first modal box or dialog that `show` brings up, as it was while it was shown. Every box
+// is closed as soon as it is up, so none is left waiting for a user.
 ShownModal whileModalShown(const std::function<void()> &show)
 {
     ShownModal seen;
-    // Looks until the box is up, so a box that comes a little later is still closed.
+    bool first = true;
     QTimer watcher;
     watcher.setInterval(0);
-    QObject::connect(&watcher, &QTimer::timeout, [&seen, &watcher] {
+    QObject::connect(&watcher, &QTimer::timeout, [&seen, &first] {
         auto *modal = qobject_cast<QDialog *>(QApplication::activeModalWidget());
         if (modal == nullptr) {
             return;
         }
-        watcher.stop();
-        seen.className = QString::fromLatin1(modal->metaObject()->className());
-        seen.parent = modal->parentWidget();
-        seen.transientFor = modal->windowHandle()->transientParent();
-        if (const auto *box = qobject_cast<QMessageBox *>(modal)) {
-            seen.textFormat = box->textFormat();
-            seen.text = box->text();
+        if (first) {
+            first = false;
+            seen.className = QString::fromLatin1(modal->metaObject()->className());
+            seen.parent = modal->parentWidget();
+            seen.transientFor = modal->windowHandle()->transientParent();
+            if (const auto *box = qobject_cast<QMessageBox *>(modal)) {
+                seen.textFormat = box->textFormat();
+                seen.text = box->text();
+            }
         }
         modal->reject();
     });
@@ -238,6 +242,33 @@ TEST_F(PortsTest, FileDialogsBelongToTheActiveEditorWindow)
     EXPECT_EQ(seen.className, QStringLiteral("QFileDialog"));
     EXPECT_EQ(seen.parent, &editor.mapWindow());
     EXPECT_EQ(seen.transientFor, editor.mapWindow().windowHandle());
+}
+
+// The editor's own messages through real boxes: a click on the map has its box on the Map
+// window; the open of a level given at start comes from no window, so its box is the Tools
+// window's, even while the Map window is the active one.
+TEST(EditorMessageBoxes, BelongToTheWindowTheActionCameFrom)
+{
+    MessageBoxPort boxes;
+    testing::ScriptedFileDialogPort dialogs;
+    Editor editor(boxes, dialogs, [] {});
+    boxes.setParentWindow([&editor] { return editor.windowForDialogs(); });
+    editor.show();
+    QApplication::setActiveWindow(&editor.mapWindow());
+
+    ShownModal seen = whileModalShown([&editor] {
+        editor.start("/nonexistent folder/level001.txt");
+        QCoreApplication::processEvents();
+    });
+    EXPECT_EQ(seen.className, QStringLiteral("QMessageBox"));
+    EXPECT_EQ(seen.parent, &editor.toolsWindow());
+
+    QApplication::setActiveWindow(&editor.mapWindow());
+    // Placing the Player sets its Type, whose rule shows a message.
+    seen = whileModalShown(
+        [&editor] { mapMouseUp(editor.level(), MouseButton::Left, 1500, 2000); });
+    EXPECT_EQ(seen.text, QStringLiteral("First Entry Must Always be 1.(ie Player)"));
+    EXPECT_EQ(seen.parent, &editor.mapWindow());
 }
 
 // A paste into the middle of a field keeps the text on both sides and, of the pasted text, only
