@@ -5,7 +5,8 @@ Driven as a user drives it, with pointer and key events from xdotool: maximize t
 from its title bar and see it turned back, place the Player and a gunner on the Map (the Player's
 Type message must be transient for the Map window), File > Save (the reminder must be transient
 for the Tools window) through Qt's own file dialog by typing a path, compare the file's bytes,
-and end with File > Close.
+and end with File > Close; then start the editor with that file, whose Type message must be
+transient for the Tools window, and close it again.
 
     editor_smoke_test.py path/to/grhw-editor
 
@@ -274,6 +275,16 @@ def close_message_box(editor, box, what):
     editor.wait_until_gone(box, what)
 
 
+def close_with_file_menu(editor, tools):
+    """File > Close (fourth item) ends the program at once, with status 0."""
+    editor.choose_from_file_menu(tools, downs=4)
+    try:
+        status = editor.process.wait(timeout=WAIT_SECONDS)
+    except subprocess.TimeoutExpired:
+        raise SmokeFailure("File > Close did not end grhw-editor") from None
+    check(status == 0, f"grhw-editor ended with status {status} after File > Close")
+
+
 def maximize_is_turned_back(editor, tools):
     """Double-clicks the Tools title bar (openbox maximizes on it) and watches the state."""
     size = editor.client_size(tools)
@@ -353,13 +364,20 @@ def run_smoke(editor_path, work):
         check(written == EXPECTED_FILE,
               f"the saved file holds {written!r}, expected {EXPECTED_FILE!r}")
 
-        # File > Close (fourth item) ends the program at once.
-        editor.choose_from_file_menu(tools, downs=4)
-        try:
-            status = process.wait(timeout=WAIT_SECONDS)
-        except subprocess.TimeoutExpired:
-            raise SmokeFailure("File > Close did not end grhw-editor") from None
-        check(status == 0, f"grhw-editor ended with status {status} after File > Close")
+        close_with_file_menu(editor, tools)
+
+        # The level given at start: its open comes from no window, so its boxes are the Tools
+        # window's, whichever window openbox has activated by then.
+        process = desktop.spawn([editor_path, saved], "editor-start.log")
+        editor = Editor(desktop, process)
+        tools = editor.wait_for_window("Tools")
+        editor.wait_for_window("Map")
+        rule_message = editor.wait_for_window(MESSAGE_BOX)
+        owner = editor.transient_for(rule_message)
+        check(owner == tools, f"a message of the open at start is transient for "
+                              f"{window_name(owner)}, not for the Tools window {tools:#x}")
+        close_message_box(editor, rule_message, "the open at start's message")
+        close_with_file_menu(editor, tools)
     except SmokeFailure:
         desktop.screenshot("failure.png")
         raise
@@ -386,7 +404,7 @@ def main():
         return 1
     shutil.rmtree(work, ignore_errors=True)
     print("PASS: maximize turned back, placed with the pointer, boxes transient for their "
-          "window, saved byte-exact through the dialog, closed")
+          "window, saved byte-exact through the dialog, opened at start, closed")
     return 0
 
 
