@@ -134,9 +134,10 @@ void EditorOpen(benchmark::State &state)
     grhw::testing::ScriptedFileDialogPort dialog;
     dialog.answerEveryDialog(writeSampleLevel(folder));
     grhw::testing::RecordingMessagePort messages;
+    grhw::testing::ScriptedQuestionPort questions;
     grhw::bench::FirstPaintWatch painted;
     for (auto _ : state) {
-        grhw::Editor editor(messages, dialog, [] {});
+        grhw::Editor editor(messages, dialog, questions, [] {});
         editor.show();
         if (!grhw::bench::processEventsUntil([&] { return painted.paintedWindows() >= 2; })) {
             state.SkipWithError("the windows were never painted");

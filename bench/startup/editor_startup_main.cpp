@@ -13,7 +13,8 @@ int main(int argc, char *argv[])
     grhw::bench::QuitWhenIdle quit(2);
     grhw::MessageBoxPort messages;
     grhw::QtFileDialogPort dialogs;
-    grhw::Editor editor(messages, dialogs, [] { QCoreApplication::exit(0); });
+    grhw::QuestionBoxPort questions;
+    grhw::Editor editor(messages, dialogs, questions, [] { QCoreApplication::exit(0); });
     editor.show();
     return QApplication::exec();
 }

@@ -9,8 +9,12 @@
 
 namespace grhw {
 
-Editor::Editor(MessagePort &messages, FileDialogPort &dialogs, std::function<void()> endProgram)
-    : level_(messages), tools_(level_, dialogs, endProgram), map_(level_, std::move(endProgram))
+Editor::Editor(MessagePort &messages, FileDialogPort &dialogs, QuestionPort &questions,
+               std::function<void()> endProgram)
+    : dialogs_(dialogs), questions_(questions), endProgram_(std::move(endProgram)),
+      level_(messages), history_(level_),
+      tools_(level_, history_, dialogs, [this] { return close(); }),
+      map_(level_, history_, [this] { return close(); })
 {
 }
 
@@ -30,9 +34,14 @@ QWidget *Editor::windowForDialogs()
     return &tools_;
 }
 
-} // namespace grhw
-
-namespace grhw {
+bool Editor::close()
+{
+    if (!mayEndProgram(level_, history_, dialogs_, questions_)) {
+        return false;
+    }
+    endProgram_();
+    return true;
+}
 
 void Editor::start(const std::optional<std::string> &file)
 {
@@ -41,7 +50,7 @@ void Editor::start(const std::optional<std::string> &file)
         QTimer::singleShot(0, &map_, [this, path = *file] {
             // No window asked for this open, whichever the window manager made active first.
             openingAtStart_ = true;
-            openLevelFile(level_, path);
+            openFileCommand(level_, history_, path);
             openingAtStart_ = false;
         });
     }

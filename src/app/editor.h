@@ -1,10 +1,12 @@
 #pragma once
 
-// The editor as the user meets it: one level shown by the Tools and the Map window. The caller
-// hands in how messages and file dialogs reach the user, and what ending the program means.
+// The editor as the user meets it: one level and its editing history, shown by the Tools and the
+// Map window. The caller hands in how messages, file dialogs and questions reach the user, and
+// what ending the program means.
 
 #include "mapwindow/map_window.h"
 #include "model/level.h"
+#include "model/level_history.h"
 #include "toolswindow/tools_window.h"
 
 #include <functional>
@@ -15,11 +17,13 @@ namespace grhw {
 
 class FileDialogPort;
 class MessagePort;
+class QuestionPort;
 
 class Editor
 {
 public:
-    Editor(MessagePort &messages, FileDialogPort &dialogs, std::function<void()> endProgram);
+    Editor(MessagePort &messages, FileDialogPort &dialogs, QuestionPort &questions,
+           std::function<void()> endProgram);
 
     // The Tools window first, at the top-left of the screen, then the Map window to its right.
     void show();
@@ -33,11 +37,20 @@ public:
     QWidget *windowForDialogs();
 
     Level &level() { return level_; }
+    LevelHistory &history() { return history_; }
     ToolsWindow &toolsWindow() { return tools_; }
     MapWindow &mapWindow() { return map_; }
 
 private:
+    // File > Close and the windows' close buttons: ends the program unless the user keeps it
+    // to save an unsaved level first; true when it ended.
+    bool close();
+
+    FileDialogPort &dialogs_;
+    QuestionPort &questions_;
+    std::function<void()> endProgram_;
     Level level_;
+    LevelHistory history_;
     ToolsWindow tools_;
     MapWindow map_;
     bool openingAtStart_ = false;

@@ -33,10 +33,11 @@ int main(int argc, char *argv[])
     QApplication::setWindowIcon(grhw::programIcon());
     grhw::MessageBoxPort messages;
     grhw::QtFileDialogPort dialogs;
-    // File > Close and the windows' close buttons end the program at once, asking nothing.
-    grhw::Editor editor(messages, dialogs, [] { QCoreApplication::exit(0); });
+    grhw::QuestionBoxPort questions;
+    grhw::Editor editor(messages, dialogs, questions, [] { QCoreApplication::exit(0); });
     const grhw::ParentWindow parentWindow = [&editor] { return editor.windowForDialogs(); };
     messages.setParentWindow(parentWindow);
+    questions.setParentWindow(parentWindow);
     dialogs.setParentWindow(parentWindow);
     editor.start(arguments.file);
     return QApplication::exec();

@@ -23,6 +23,25 @@ void MessageBoxPort::showMessage(const std::string &text)
     box.exec();
 }
 
+SaveChoice QuestionBoxPort::askToSave(const std::string &question)
+{
+    QMessageBox box(QMessageBox::Question, QString(), QString(),
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
+                    windowFrom(parentWindow_));
+    box.setTextFormat(Qt::PlainText);
+    box.setText(QString::fromStdString(question));
+    box.setDefaultButton(QMessageBox::Save);
+    box.setEscapeButton(QMessageBox::Cancel);
+    switch (box.exec()) {
+    case QMessageBox::Save:
+        return SaveChoice::Save;
+    case QMessageBox::Discard:
+        return SaveChoice::Discard;
+    default:
+        return SaveChoice::Cancel;
+    }
+}
+
 std::string QtFileDialogPort::openFileName(const std::string &title, const std::string &filter)
 {
     return QFileDialog::getOpenFileName(windowFrom(parentWindow_), QString::fromStdString(title),

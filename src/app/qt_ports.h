@@ -1,6 +1,7 @@
 #pragma once
 
-// How the editor's messages and file dialogs reach the user: Qt's message box and file dialogs.
+// How the editor's messages, questions and file dialogs reach the user: Qt's message boxes and
+// file dialogs.
 // Each box and dialog belongs to a window of the editor (the one a parent function names), so a
 // window manager keeps it with that window: transient for it, never minimized or lost apart.
 
@@ -28,6 +29,17 @@ class MessageBoxPort : public MessagePort
 public:
     void setParentWindow(ParentWindow parentWindow) { parentWindow_ = std::move(parentWindow); }
     void showMessage(const std::string &text) override;
+
+private:
+    ParentWindow parentWindow_;
+};
+
+// A modal box with the question and the buttons Save, Discard and Cancel; Escape is Cancel.
+class QuestionBoxPort : public QuestionPort
+{
+public:
+    void setParentWindow(ParentWindow parentWindow) { parentWindow_ = std::move(parentWindow); }
+    SaveChoice askToSave(const std::string &question) override;
 
 private:
     ParentWindow parentWindow_;

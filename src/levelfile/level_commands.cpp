@@ -4,8 +4,10 @@
 #include "level_file_reader.h"
 #include "level_file_writer.h"
 #include "model/level.h"
+#include "model/level_history.h"
 #include "model/level_loading.h"
 #include "model/numbers.h"
+#include "model/ports.h"
 
 namespace grhw {
 namespace {
@@ -98,28 +100,30 @@ bool mapIsEmpty(const Level &level)
 
 } // namespace
 
-void saveLevel(Level &level, FileDialogPort &dialogs)
+bool saveLevel(Level &level, FileDialogPort &dialogs)
 {
     level.showMessage(messages::kSaveReminder);
     const double count = readLenient(level.counterCaption(Counter::EntryCount));
     if (count <= 1 || !level.commandElementExists(1)) {
         level.showMessage(messages::kInvalidLevel);
-        return;
+        return false;
     }
     const std::vector<FieldTexts> entries = entryTexts(level, count);
     if (const std::optional<UnreadableText> text = findUnreadableText(entries)) {
         level.showMessage(unreadableTextMessage(*text));
-        return;
+        return false;
     }
     const std::string path =
         dialogs.saveFileName(std::string(kSaveDialogTitle), std::string(kLevelFileFilter));
     if (path.empty()) {
-        return;
+        return false;
     }
     if (const std::optional<FileError> error = writeLevelFile(path, entries)) {
         level.showMessage("The level could not be saved to " + quoted(path) + ": " + error->reason +
                           ".");
+        return false;
     }
+    return true;
 }
 
 std::optional<std::string> itemsRefusal(const std::vector<std::string> &items)
@@ -133,38 +137,91 @@ std::optional<std::string> itemsRefusal(const std::vector<std::string> &items)
     return itemCountProblemText(*count.problem, shownCount);
 }
 
-void openLevel(Level &level, FileDialogPort &dialogs)
+bool openLevel(Level &level, FileDialogPort &dialogs)
 {
     if (!mapIsEmpty(level)) {
         level.showMessage(messages::kMapNotEmpty);
-        return;
+        return false;
     }
     const std::string path =
         dialogs.openFileName(std::string(kOpenDialogTitle), std::string(kLevelFileFilter));
     if (path.empty()) {
-        return;
+        return false;
     }
-    openLevelFile(level, path);
+    return openLevelFile(level, path);
 }
 
-void openLevelFile(Level &level, const std::string &path)
+bool openLevelFile(Level &level, const std::string &path)
 {
     if (!mapIsEmpty(level)) {
         level.showMessage(messages::kMapNotEmpty);
-        return;
+        return false;
     }
     // The whole file is read and checked before anything is created.
     LevelFileItems file = readLevelFile(path);
     if (file.error) {
         level.showMessage(cannotOpenMessage(path, file.error->reason));
-        return;
+        return false;
     }
     if (const std::optional<std::string> refusal = itemsRefusal(file.items)) {
         level.showMessage(cannotOpenMessage(path, *refusal));
-        return;
+        return false;
     }
     file.items.resize(countEntries(file.items).used);
     loadLevel(level, file.items);
+    return true;
+}
+
+bool saveCommand(Level &level, LevelHistory &history, FileDialogPort &dialogs)
+{
+    history.endEditRun();
+    const bool written = saveLevel(level, dialogs);
+    if (written) {
+        history.markSaved();
+    }
+    return written;
+}
+
+namespace {
+
+template <typename Open> bool openAsStep(LevelHistory &history, Open &&open)
+{
+    bool loaded = false;
+    history.recordStep(stepLabels::kOpen, [&] { loaded = open(); });
+    if (loaded) {
+        history.markSaved();
+    }
+    return loaded;
+}
+
+} // namespace
+
+bool openCommand(Level &level, LevelHistory &history, FileDialogPort &dialogs)
+{
+    return openAsStep(history, [&] { return openLevel(level, dialogs); });
+}
+
+bool openFileCommand(Level &level, LevelHistory &history, const std::string &path)
+{
+    return openAsStep(history, [&] { return openLevelFile(level, path); });
+}
+
+bool mayEndProgram(Level &level, LevelHistory &history, FileDialogPort &dialogs,
+                   QuestionPort &questions)
+{
+    history.endEditRun();
+    if (!history.isUnsaved()) {
+        return true;
+    }
+    switch (questions.askToSave(std::string(messages::kSaveBeforeClosing))) {
+    case SaveChoice::Save:
+        return saveCommand(level, history, dialogs);
+    case SaveChoice::Discard:
+        return true;
+    case SaveChoice::Cancel:
+        return false;
+    }
+    return false;
 }
 
 } // namespace grhw

@@ -12,8 +12,10 @@
 
 namespace grhw {
 
-class Level;
 class FileDialogPort;
+class Level;
+class LevelHistory;
+class QuestionPort;
 
 namespace messages {
 inline constexpr std::string_view kSaveReminder =
@@ -24,6 +26,8 @@ inline constexpr std::string_view kInvalidLevel =
     "be the Player!";
 inline constexpr std::string_view kMapNotEmpty =
     "Please, select ''New'' before loading and levels.";
+inline constexpr std::string_view kSaveBeforeClosing =
+    "The level has changes that have not been saved. Save them before closing?";
 } // namespace messages
 
 inline constexpr std::string_view kSaveDialogTitle = "Save As";
@@ -34,16 +38,29 @@ inline constexpr std::string_view kLevelFileFilter = "Text Files (*.txt)|*.txt";
 // Shows the numbering reminder, then writes entries 1 to the entry count to the file the user
 // chooses. Refused with a message, before the dialog, when the level has no Player or no enemy,
 // or when a text would not read back as it stands; a failed write is reported and leaves the
-// file that was there.
-void saveLevel(Level &level, FileDialogPort &dialogs);
+// file that was there. True when the file was written.
+bool saveLevel(Level &level, FileDialogPort &dialogs);
 
 // Builds the level of the file the user chooses onto an empty map, every field set through its
 // edit rule. Refused with a message when the map holds any entry, and without changing anything
-// when the file cannot be read or holds no whole level.
-void openLevel(Level &level, FileDialogPort &dialogs);
+// when the file cannot be read or holds no whole level. True when the level was loaded.
+bool openLevel(Level &level, FileDialogPort &dialogs);
 
-// Open once the dialog has returned `path`: the same refusals, messages and level.
-void openLevelFile(Level &level, const std::string &path);
+// The commands as the user runs them, with the editing history.
+
+// File > Save: ends an edit run; a written file is the level's saved point.
+bool saveCommand(Level &level, LevelHistory &history, FileDialogPort &dialogs);
+// File > Open: one step; the loaded level is the saved point.
+bool openCommand(Level &level, LevelHistory &history, FileDialogPort &dialogs);
+// File > Open once its dialog has returned `path`, as a step in the same way.
+bool openFileCommand(Level &level, LevelHistory &history, const std::string &path);
+// Whether closing may end the program: at once when nothing is unsaved; otherwise the user is
+// asked, and Save must write the file. Cancel, or a Save that wrote nothing, keeps the program.
+bool mayEndProgram(Level &level, LevelHistory &history, FileDialogPort &dialogs,
+                   QuestionPort &questions);
+
+// Open once the dialog has returned `path`: the same refusals, messages, level and result.
+bool openLevelFile(Level &level, const std::string &path);
 
 // Why Open refuses a file whose items are `items`, in the words of its message ("it is empty"),
 // or nothing when they make a whole level.

@@ -3,6 +3,8 @@
 #include "marker_widget.h"
 
 #include "model/level.h"
+#include "model/level_history.h"
+#include "model/marker_drag.h"
 #include "model/placement.h"
 #include "ui/look.h"
 #include "ui/twips.h"
@@ -49,8 +51,8 @@ void MapArea::mouseReleaseEvent(QMouseEvent *event)
     emit released(event->button(), event->position());
 }
 
-MapWindow::MapWindow(Level &level, std::function<void()> endProgram)
-    : level_(level), endProgram_(std::move(endProgram))
+MapWindow::MapWindow(Level &level, LevelHistory &history, std::function<bool()> close)
+    : level_(level), history_(history), close_(std::move(close))
 {
     setObjectName(QString::fromLatin1(kMapWindowName));
     setWindowTitle(QStringLiteral("Map"));
@@ -76,8 +78,7 @@ MapWindow::~MapWindow()
 
 void MapWindow::closeEvent(QCloseEvent *event)
 {
-    event->accept();
-    endProgram_();
+    event->setAccepted(close_());
 }
 
 void MapWindow::mapReleased(Qt::MouseButton button, QPointF position)
@@ -88,7 +89,34 @@ void MapWindow::mapReleased(Qt::MouseButton button, QPointF position)
     }
     // Map units keep the fraction of a pixel the pointer reports.
     const QPointF twips = pixelsToTwips(position);
-    mapMouseUp(level_, *pressed, static_cast<float>(twips.x()), static_cast<float>(twips.y()));
+    const auto mouseUp = [&] {
+        mapMouseUp(level_, *pressed, static_cast<float>(twips.x()), static_cast<float>(twips.y()));
+    };
+    // The left button places (one step); the others switch the palette, which is no step.
+    if (*pressed == MouseButton::Left) {
+        history_.recordStep(stepLabels::placement(level_), mouseUp);
+    } else {
+        history_.endEditRun();
+        mouseUp();
+    }
+}
+
+void MapWindow::markerClicked(int entry)
+{
+    history_.endEditRun();
+    markerClick(level_, entry);
+}
+
+// The dragged marker's entry becomes the current one at once, as a click makes it.
+void MapWindow::markerDragStarted(int entry)
+{
+    markerClicked(entry);
+}
+
+void MapWindow::markerDropped(int entry, float left, float top)
+{
+    history_.recordStep(stepLabels::drag(level_, entry),
+                        [&] { dropMarker(level_, entry, left, top); });
 }
 
 void MapWindow::showMarkerOf(int entry)
@@ -120,8 +148,9 @@ void MapWindow::markerCreated(int entry)
     auto *marker = new MarkerWidget(entry, mapArea_);
     markers_[entry] = marker;
     stackByNumber(marker);
-    connect(marker, &MarkerWidget::clicked, this,
-            [this](int clicked) { markerClick(level_, clicked); });
+    connect(marker, &MarkerWidget::clicked, this, &MapWindow::markerClicked);
+    connect(marker, &MarkerWidget::dragStarted, this, &MapWindow::markerDragStarted);
+    connect(marker, &MarkerWidget::dropped, this, &MapWindow::markerDropped);
     showMarkerOf(entry);
 }
 
@@ -134,8 +163,14 @@ void MapWindow::markerDestroyed(int entry)
     }
 }
 
+// A change from elsewhere while the marker is dragged (a shortcut, say) ends the drag: the drop
+// would otherwise move whatever the entry has become.
 void MapWindow::markerChanged(int entry)
 {
+    const auto found = markers_.find(entry);
+    if (found != markers_.end() && found->second->isDragged()) {
+        found->second->cancelDrag();
+    }
     showMarkerOf(entry);
 }
 

@@ -2,7 +2,8 @@
 
 // The Map window (Form1): a fixed-size drawing area, the map, showing one marker per placed
 // entry. Mouse releases on the map and clicks on markers go to the placement logic of the
-// model; the markers follow the model through LevelObserver.
+// model, a dragged marker's drop to the model's drop, each through the editing history; the
+// markers follow the model through LevelObserver.
 
 #include "model/level_observer.h"
 
@@ -14,6 +15,7 @@
 namespace grhw {
 
 class Level;
+class LevelHistory;
 class MarkerWidget;
 
 // The drawing area: reports each button release with its position in pixels.
@@ -37,8 +39,8 @@ class MapWindow : public QWidget, private LevelObserver
     Q_OBJECT
 
 public:
-    // endProgram runs when the user closes the window.
-    MapWindow(Level &level, std::function<void()> endProgram);
+    // close runs when the user closes the window; it says whether the program ends.
+    MapWindow(Level &level, LevelHistory &history, std::function<bool()> close);
     ~MapWindow() override;
 
 protected:
@@ -46,6 +48,9 @@ protected:
 
 private:
     void mapReleased(Qt::MouseButton button, QPointF position);
+    void markerClicked(int entry);
+    void markerDragStarted(int entry);
+    void markerDropped(int entry, float left, float top);
     void showMarkerOf(int entry);
     void stackByNumber(MarkerWidget *marker);
 
@@ -55,7 +60,8 @@ private:
     void markerChanged(int entry) override;
 
     Level &level_;
-    std::function<void()> endProgram_;
+    LevelHistory &history_;
+    std::function<bool()> close_;
     MapArea *mapArea_ = nullptr;
     std::map<int, MarkerWidget *> markers_; // by entry number; 0 is the template marker
 };

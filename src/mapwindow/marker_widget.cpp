@@ -1,9 +1,11 @@
 #include "marker_widget.h"
 
+#include "model/marker_drag.h"
 #include "ui/look.h"
 #include "ui/twips.h"
 #include "ui/widget_contract.h"
 
+#include <QApplication>
 #include <QMouseEvent>
 
 namespace grhw {
@@ -16,6 +18,7 @@ MarkerWidget::MarkerWidget(int entry, QWidget *parent) : QLabel(parent), entry_(
 
 void MarkerWidget::showMarker(const Marker &marker)
 {
+    shown_ = marker;
     setProperty(marker_property::kPictureName, QString::fromLatin1(typeName(marker.picture)));
     setProperty(marker_property::kLeftTwips, marker.left);
     setProperty(marker_property::kTopTwips, marker.top);
@@ -43,15 +46,77 @@ void MarkerWidget::showMarker(const Marker &marker)
 void MarkerWidget::mousePressEvent(QMouseEvent *event)
 {
     event->accept();
+    if (event->button() == Qt::LeftButton) {
+        const QPointF pointer = mapToParent(event->position());
+        pressedAt_ = pointer;
+        grabOffset_ = pixelsToTwips(pointer) - QPointF(shown_.left, shown_.top);
+        dragging_ = false;
+    }
+}
+
+void MarkerWidget::mouseMoveEvent(QMouseEvent *event)
+{
+    event->accept();
+    if (!pressedAt_ || (event->buttons() & Qt::LeftButton) == 0) {
+        return;
+    }
+    const QPointF pointer = mapToParent(event->position());
+    if (!dragging_) {
+        if ((pointer - *pressedAt_).manhattanLength() < QApplication::startDragDistance()) {
+            return;
+        }
+        dragging_ = true;
+        emit dragStarted(entry_);
+        // The click may have changed the marker; the drag goes on only while it is still shown.
+        if (!dragging_) {
+            return;
+        }
+    }
+    followPointer(pointer);
 }
 
 void MarkerWidget::mouseReleaseEvent(QMouseEvent *event)
 {
     event->accept();
+    if (event->button() != Qt::LeftButton) {
+        return;
+    }
+    const bool dropping = dragging_;
+    pressedAt_.reset();
+    dragging_ = false;
+    if (dropping) {
+        const QPointF corner = draggedCorner(mapToParent(event->position()));
+        emit dropped(entry_, static_cast<float>(corner.x()), static_cast<float>(corner.y()));
+        return;
+    }
     // The release must still be over the marker; the pointer may stand at a fraction of a pixel.
-    if (event->button() == Qt::LeftButton && QRectF(rect()).contains(event->position())) {
+    if (QRectF(rect()).contains(event->position())) {
         emit clicked(entry_);
     }
+}
+
+void MarkerWidget::cancelDrag()
+{
+    if (dragging_ || pressedAt_) {
+        dragging_ = false;
+        pressedAt_.reset();
+        showMarker(shown_);
+    }
+}
+
+QPointF MarkerWidget::draggedCorner(const QPointF &pointer) const
+{
+    const QPointF corner = pixelsToTwips(pointer) - grabOffset_;
+    return {clampedMarkerLeft(static_cast<float>(corner.x()), shown_.width),
+            clampedMarkerTop(static_cast<float>(corner.y()), shown_.height)};
+}
+
+// The widget moves; the model learns the position only at the drop.
+void MarkerWidget::followPointer(const QPointF &pointer)
+{
+    const QPointF corner = draggedCorner(pointer);
+    move(twipsToPixels(static_cast<float>(corner.x())),
+         twipsToPixels(static_cast<float>(corner.y())));
 }
 
 } // namespace grhw

@@ -7,6 +7,9 @@
 #include "model/entry.h"
 
 #include <QLabel>
+#include <QPointF>
+
+#include <optional>
 
 namespace grhw {
 
@@ -20,17 +23,38 @@ public:
     int entry() const { return entry_; }
     void showMarker(const Marker &marker);
 
+    // Ends a drag without a drop: the marker shows the model's position again.
+    void cancelDrag();
+    bool isDragged() const { return dragging_; }
+
 signals:
     // A left click on the marker. Other buttons over it do nothing, and the map does not see them.
     void clicked(int entry);
+    // The left button, pressed on the marker, has moved the desktop's drag distance: the marker
+    // now follows the pointer.
+    void dragStarted(int entry);
+    // The button was released after a drag; left, top is the marker's new top-left corner in map
+    // units, kept inside the drawing area.
+    void dropped(int entry, float left, float top);
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
+    // The marker's top-left corner, in map units, for the pointer at `pointer` (map pixels).
+    QPointF draggedCorner(const QPointF &pointer) const;
+    void followPointer(const QPointF &pointer);
+
     int entry_;
     ObjectType shownPicture_ = ObjectType::None;
+    Marker shown_;
+    // The left button's press on the marker, in map pixels, and the point of the marker it
+    // grabbed (map units from its top-left corner).
+    std::optional<QPointF> pressedAt_;
+    QPointF grabOffset_;
+    bool dragging_ = false;
 };
 
 } // namespace grhw

@@ -100,6 +100,17 @@ void mouseClick(QWidget *target, const QPointF &local, Qt::MouseButton button)
     }
 }
 
+// A mouse event at a point of the widget, the left button held or released.
+void sendMouse(QWidget *target, QEvent::Type type, const QPointF &local, Qt::MouseButton button,
+               Qt::MouseButtons held)
+{
+    const QPointF global = target->mapToGlobal(local);
+    const QPointF scene = target->window()->mapFromGlobal(global);
+    QMouseEvent event(type, local, scene, global, button, held, Qt::NoModifier);
+    QSpontaneKeyEvent::setSpontaneous(&event);
+    QApplication::sendEvent(target, &event);
+}
+
 } // namespace
 
 EditorDriver::EditorDriver(Editor &editor) : editor_(editor) {}
@@ -140,7 +151,7 @@ void EditorDriver::clickMap(double x, double y, Qt::MouseButton button)
     }
 }
 
-void EditorDriver::clickMarker(int entry)
+QWidget *EditorDriver::shownMarker(int entry) const
 {
     auto *marker = find<QWidget>(mapArea(), markerName(entry));
     if (marker == nullptr) {
@@ -149,7 +160,40 @@ void EditorDriver::clickMarker(int entry)
     if (!marker->isVisible()) {
         throw ScriptError{"marker " + std::to_string(entry) + " is hidden"};
     }
+    return marker;
+}
+
+void EditorDriver::clickMarker(int entry)
+{
+    QWidget *marker = shownMarker(entry);
     mouseClick(marker, QPointF(marker->width() / 2.0, marker->height() / 2.0), Qt::LeftButton);
+}
+
+// The pointer's events go to the marker that took the press, as a grabbing widget's do, each at
+// the point relative to where the marker stands by then.
+void EditorDriver::dragMarker(int entry, double x, double y)
+{
+    constexpr int kMoves = 8;
+    QWidget *marker = shownMarker(entry);
+    const QPointF pressed =
+        QPointF(marker->pos()) + QPointF(marker->width() / 2.0, marker->height() / 2.0);
+    const QPointF corner(marker->property(marker_property::kLeftTwips).toDouble(),
+                         marker->property(marker_property::kTopTwips).toDouble());
+    const QPointF grab = pressed * kTwipsPerPixel - corner;
+    const QPointF released = (QPointF(x, y) + grab) / kTwipsPerPixel;
+
+    QPointer<QWidget> guard(marker);
+    sendMouse(marker, QEvent::MouseButtonPress, pressed - QPointF(marker->pos()), Qt::LeftButton,
+              Qt::LeftButton);
+    for (int move = 1; move <= kMoves && guard; ++move) {
+        const QPointF pointer = pressed + (released - pressed) * move / kMoves;
+        sendMouse(marker, QEvent::MouseMove, pointer - QPointF(marker->pos()), Qt::NoButton,
+                  Qt::LeftButton);
+    }
+    if (guard) {
+        sendMouse(marker, QEvent::MouseButtonRelease, released - QPointF(marker->pos()),
+                  Qt::LeftButton, Qt::NoButton);
+    }
 }
 
 // --- Keyboard in the fields ------------------------------------------------------------------
@@ -166,15 +210,32 @@ QLineEdit *EditorDriver::focusedField(Field field, int entry)
         throw ScriptError{where + " is hidden"};
     }
     // The keys go to the focused element of the active window, as a person's do.
-    QWidget *window = box->window();
-    if (QApplication::activeWindow() != window) {
-        window->activateWindow();
-        // Where the platform never activates it, the keys still go to the box itself.
-        static_cast<void>(QTest::qWaitForWindowActive(window));
-    }
+    activate(box->window());
     box->setFocus(Qt::OtherFocusReason);
     box->end(false);
     return box;
+}
+
+void EditorDriver::activate(QWidget *window)
+{
+    if (QApplication::activeWindow() != window) {
+        window->activateWindow();
+        // Where the platform never activates it, the keys still go to the widget itself.
+        static_cast<void>(QTest::qWaitForWindowActive(window));
+    }
+}
+
+void EditorDriver::pressKeys(const QString &sequence)
+{
+    const QKeySequence keys = QKeySequence::fromString(sequence, QKeySequence::PortableText);
+    if (keys.count() != 1 || keys[0].key() == Qt::Key_unknown) {
+        throw ScriptError{"\"" + utf8(sequence) + "\" is not one key combination"};
+    }
+    QWidget *window = toolsWindow();
+    activate(window);
+    QWidget *focused = window->focusWidget();
+    QTest::keyClick(focused != nullptr ? focused : window, keys[0].key(),
+                    keys[0].keyboardModifiers());
 }
 
 // Each key goes where the keyboard focus is, as a person's does: after a Tab the following
@@ -281,6 +342,13 @@ std::vector<std::string> EditorDriver::state() const
         lines.insert(lines.end(), more.begin(), more.end());
     }
     return lines;
+}
+
+std::string EditorDriver::historyLine() const
+{
+    const LevelHistory &history = editor_.history();
+    return "history undo " + std::to_string(history.undoCount()) + " redo " +
+           std::to_string(history.redoCount());
 }
 
 std::string EditorDriver::counterLine() const

@@ -30,6 +30,14 @@ public:
     // under the point: a marker there takes it, the map otherwise.
     void clickMap(double x, double y, Qt::MouseButton button);
     void clickMarker(int entry); // the centre of marker `entry` itself
+    // Presses the left button at the centre of marker `entry`, moves the pointer in steps to
+    // where the marker's top-left corner stands at map position x, y (twips), keeping the
+    // pointer's offset inside the marker, and releases it there.
+    void dragMarker(int entry, double x, double y);
+
+    // A key combination in Qt's portable text ("Ctrl+Z", "Delete") on the Tools window's focus
+    // widget, the window made active first; shortcuts see it as they see a person's keys.
+    void pressKeys(const QString &sequence);
 
     void type(Field field, int entry, const QString &text);
     void replace(Field field, int entry, const QString &text);
@@ -42,12 +50,15 @@ public:
     void clickButton(const QString &name); // Next or Prev
     void clickMenu(const QString &name);   // the menu item's object name
 
-    // The lines of the `state` command.
+    // The lines of the `state` and the `history` command.
     std::vector<std::string> state() const;
+    std::string historyLine() const;
 
 private:
     QWidget *toolsWindow() const;
     QWidget *mapArea() const;
+    QWidget *shownMarker(int entry) const;
+    void activate(QWidget *window);
     QLineEdit *focusedField(Field field, int entry);
     void typeText(QLineEdit *box, const QString &text);
 

@@ -73,6 +73,43 @@ private:
     std::deque<std::optional<std::string>> answers_;
 };
 
+// Every question box takes the next queued answer; with none queued it is cancelled.
+class QueuedQuestions : public QuestionPort
+{
+public:
+    explicit QueuedQuestions(Transcript &transcript) : transcript_(transcript) {}
+
+    void queue(SaveChoice answer) { answers_.push_back(answer); }
+
+    SaveChoice askToSave(const std::string &question) override
+    {
+        SaveChoice answer = SaveChoice::Cancel;
+        if (!answers_.empty()) {
+            answer = answers_.front();
+            answers_.pop_front();
+        }
+        transcript_.push_back("question " + quotedText(question) + " -> " + answerWord(answer));
+        return answer;
+    }
+
+    static std::string answerWord(SaveChoice answer)
+    {
+        switch (answer) {
+        case SaveChoice::Save:
+            return "save";
+        case SaveChoice::Discard:
+            return "discard";
+        case SaveChoice::Cancel:
+            return "cancel";
+        }
+        return "";
+    }
+
+private:
+    Transcript &transcript_;
+    std::deque<SaveChoice> answers_;
+};
+
 // The arguments after a command's name: words, each ended by one space, and at most one TEXT,
 // the rest of the line.
 class Arguments
@@ -167,13 +204,20 @@ Qt::MouseButton mouseButton(std::string_view word)
 QString menuItem(std::string_view caption)
 {
     static const std::map<std::string_view, const char *> kItems = {
-        {"New", kNewMenuItemName},     {"Save", kSaveMenuItemName},
-        {"Open", kOpenMenuItemName},   {"Close", kCloseMenuItemName},
-        {"About", kAboutMenuItemName}, {"Help Me!", kHelpMenuItemName}};
+        {"New", kNewMenuItemName},
+        {"Save", kSaveMenuItemName},
+        {"Open", kOpenMenuItemName},
+        {"Close", kCloseMenuItemName},
+        {"Undo", kUndoMenuItemName},
+        {"Redo", kRedoMenuItemName},
+        {"Delete Entry", kDeleteEntryMenuItemName},
+        {"About", kAboutMenuItemName},
+        {"Help Me!", kHelpMenuItemName}};
     const auto found = kItems.find(caption);
     if (found == kItems.end()) {
-        throw ScriptError{"no menu item \"" + std::string(caption) +
-                          "\" (New, Save, Open, Close, About or Help Me!)"};
+        throw ScriptError{
+            "no menu item \"" + std::string(caption) +
+            "\" (New, Save, Open, Close, Undo, Redo, Delete Entry, About or Help Me!)"};
     }
     return QString::fromLatin1(found->second);
 }
@@ -185,8 +229,9 @@ class ScenarioRunner::Session
 {
 public:
     Session()
-        : messages_(transcript_), dialogs_(transcript_),
-          editor_(std::make_unique<Editor>(messages_, dialogs_, [this] { endProgram(); })),
+        : messages_(transcript_), dialogs_(transcript_), questions_(transcript_),
+          editor_(
+              std::make_unique<Editor>(messages_, dialogs_, questions_, [this] { endProgram(); })),
           driver_(std::make_unique<EditorDriver>(*editor_))
     {
         editor_->show();
@@ -242,6 +287,10 @@ private:
             {"menu", &Session::menu},
             {"dialog", &Session::dialog},
             {"state", &Session::state},
+            {"drag", &Session::drag},
+            {"key", &Session::key},
+            {"answer", &Session::answer},
+            {"history", &Session::history},
         };
         return kCommands;
     }
@@ -262,6 +311,47 @@ private:
             arguments.empty() ? Qt::LeftButton : mouseButton(arguments.word("button"));
         arguments.end();
         driver_->clickMap(x, y, button);
+    }
+
+    void drag(Arguments &arguments)
+    {
+        const int entry = wholeNumber(arguments.word("marker number"), "marker number");
+        const double x = number(arguments.word("X"), "X");
+        const double y = number(arguments.word("Y"), "Y");
+        arguments.end();
+        driver_->dragMarker(entry, x, y);
+    }
+
+    void key(Arguments &arguments)
+    {
+        const std::string_view sequence = arguments.text();
+        if (sequence.empty()) {
+            throw ScriptError{"missing key sequence"};
+        }
+        driver_->pressKeys(
+            QString::fromUtf8(sequence.data(), static_cast<qsizetype>(sequence.size())));
+    }
+
+    void answer(Arguments &arguments)
+    {
+        const std::string_view word = arguments.word("answer");
+        arguments.end();
+        static const std::map<std::string_view, SaveChoice> kAnswers = {
+            {"save", SaveChoice::Save},
+            {"discard", SaveChoice::Discard},
+            {"cancel", SaveChoice::Cancel}};
+        const auto found = kAnswers.find(word);
+        if (found == kAnswers.end()) {
+            throw ScriptError{"unknown answer \"" + std::string(word) +
+                              "\" (save, discard or cancel)"};
+        }
+        questions_.queue(found->second);
+    }
+
+    void history(Arguments &arguments)
+    {
+        arguments.end();
+        transcript_.push_back(driver_->historyLine());
     }
 
     void marker(Arguments &arguments)
@@ -389,6 +479,7 @@ private:
     Transcript transcript_;
     RecordingMessages messages_;
     QueuedDialogs dialogs_;
+    QueuedQuestions questions_;
     bool ended_ = false;
     std::unique_ptr<Editor> editor_;
     std::unique_ptr<EditorDriver> driver_;

@@ -1,5 +1,7 @@
 #include "tools_window.h"
 
+#include "edit_menu.h"
+#include "field_box.h"
 #include "single_line_validator.h"
 #include "ui/look.h"
 #include "ui/twips.h"
@@ -7,6 +9,7 @@
 
 #include "levelfile/level_commands.h"
 #include "model/level.h"
+#include "model/level_history.h"
 #include "model/menu_commands.h"
 #include "model/navigation.h"
 
@@ -112,8 +115,9 @@ QLabel *makeLabel(QWidget *client, const char *name, std::string_view caption,
 
 } // namespace
 
-ToolsWindow::ToolsWindow(Level &level, FileDialogPort &dialogs, std::function<void()> endProgram)
-    : level_(level), dialogs_(dialogs), endProgram_(std::move(endProgram))
+ToolsWindow::ToolsWindow(Level &level, LevelHistory &history, FileDialogPort &dialogs,
+                         std::function<bool()> close)
+    : level_(level), history_(history), dialogs_(dialogs), close_(std::move(close))
 {
     setObjectName(QString::fromLatin1(kToolsWindowName));
     setWindowTitle(QStringLiteral("Tools"));
@@ -151,8 +155,7 @@ ToolsWindow::~ToolsWindow()
 
 void ToolsWindow::closeEvent(QCloseEvent *event)
 {
-    event->accept();
-    endProgram_();
+    event->setAccepted(close_());
 }
 
 // The window offers no maximize button, but some window managers maximize it all the same; a
@@ -187,15 +190,26 @@ void ToolsWindow::buildMenus()
             connect(action, &QAction::triggered, this, item.command);
         }
     };
-    addMenu("File", {
-                        {kNewMenuItemName, "New", [this] { newLevel(level_); }},
-                        {kSaveMenuItemName, "Save", [this] { saveLevel(level_, dialogs_); }},
-                        {kOpenMenuItemName, "Open", [this] { openLevel(level_, dialogs_); }},
-                        {kCloseMenuItemName, "Close", [this] { endProgram_(); }},
-                    });
+    addMenu("File",
+            {
+                {kNewMenuItemName, "New",
+                 [this] { history_.recordStep(stepLabels::kNew, [this] { newLevel(level_); }); }},
+                {kSaveMenuItemName, "Save", [this] { saveCommand(level_, history_, dialogs_); }},
+                {kOpenMenuItemName, "Open", [this] { openCommand(level_, history_, dialogs_); }},
+                {kCloseMenuItemName, "Close", [this] { close_(); }},
+            });
+    new EditMenu(menuBar(), level_, history_);
     addMenu("Help", {
-                        {kAboutMenuItemName, "About", [this] { showAbout(level_); }},
-                        {kHelpMenuItemName, "Help Me!", [this] { showHelp(level_); }},
+                        {kAboutMenuItemName, "About",
+                         [this] {
+                             history_.endEditRun();
+                             showAbout(level_);
+                         }},
+                        {kHelpMenuItemName, "Help Me!",
+                         [this] {
+                             history_.endEditRun();
+                             showHelp(level_);
+                         }},
                     });
 }
 
@@ -234,6 +248,7 @@ void ToolsWindow::addPaletteOption(QWidget *client, ObjectType option, int index
     optionButtons_[option] = button;
     // The model decides: a refused choice is put back by showPalette().
     connect(button, &QAbstractButton::clicked, this, [this, option] {
+        history_.endEditRun();
         level_.userSelectsOption(option);
         showPalette();
     });
@@ -257,8 +272,14 @@ void ToolsWindow::buildCounterLine(QWidget *client)
         button->setFont(layoutFont(kTextPoints));
         button->setAutoDefault(false);
     }
-    connect(prev, &QPushButton::clicked, this, [this] { prevClick(level_); });
-    connect(next, &QPushButton::clicked, this, [this] { nextClick(level_); });
+    connect(prev, &QPushButton::clicked, this, [this] {
+        history_.endEditRun();
+        prevClick(level_);
+    });
+    connect(next, &QPushButton::clicked, this, [this] {
+        history_.endEditRun();
+        nextClick(level_);
+    });
     prevButton_ = prev;
     nextButton_ = next;
 
@@ -299,7 +320,7 @@ ToolsWindow::FieldBoxes &ToolsWindow::createFieldBoxes(int entry)
 {
     FieldBoxes &boxes = fieldBoxes_[entry];
     for (const FieldRow &row : kFieldRows) {
-        auto *box = new QLineEdit(client_);
+        auto *box = new FieldBox(client_);
         box->setObjectName(fieldBoxName(row.field, entry));
         box->setGeometry(twipsRect(kFieldBoxLeft, row.top, kFieldBoxWidth, kRowHeight));
         box->setFont(layoutFont(kTextPoints));
@@ -308,9 +329,9 @@ ToolsWindow::FieldBoxes &ToolsWindow::createFieldBoxes(int entry)
         box->setValidator(singleLine_);
         box->setVisible(false);
         const Field field = row.field;
-        // Every single edit is one change of the field's text.
+        // Every single edit is one change of the field's text; edits in a row make one step.
         connect(box, &QLineEdit::textEdited, this, [this, entry, field](const QString &text) {
-            level_.setField(entry, field, text.toStdString());
+            history_.editField(entry, field, text.toStdString());
         });
         boxes[fieldIndex(field)] = box;
     }

@@ -1,8 +1,9 @@
 #pragma once
 
 // The Tools window (Form2): the palette, the stacked field groups of all entries, the counter
-// line with "<-- Prev" and "--> Next", and the File and Help menus. It keeps no level data: user
-// input becomes Level operations, and the widgets follow the model through LevelObserver.
+// line with "<-- Prev" and "--> Next", and the File, Edit and Help menus. It keeps no level data:
+// user input becomes Level operations, each a step of the history or the end of an edit run, and
+// the widgets follow the model through LevelObserver.
 
 #include "model/entry.h"
 #include "model/level_observer.h"
@@ -23,14 +24,17 @@ namespace grhw {
 
 class FileDialogPort;
 class Level;
+class LevelHistory;
 
 class ToolsWindow : public QMainWindow, private LevelObserver
 {
     Q_OBJECT
 
 public:
-    // endProgram runs for File > Close and for the window's own close button.
-    ToolsWindow(Level &level, FileDialogPort &dialogs, std::function<void()> endProgram);
+    // close runs for File > Close and for the window's own close button; it says whether the
+    // program ends (the user may keep it to save the level first).
+    ToolsWindow(Level &level, LevelHistory &history, FileDialogPort &dialogs,
+                std::function<bool()> close);
     ~ToolsWindow() override;
 
 protected:
@@ -63,8 +67,9 @@ private:
     void paletteChanged() override;
 
     Level &level_;
+    LevelHistory &history_;
     FileDialogPort &dialogs_;
-    std::function<void()> endProgram_;
+    std::function<bool()> close_;
     QWidget *client_ = nullptr;
     QValidator *singleLine_ = nullptr; // shared by every field box
     QButtonGroup *options_ = nullptr;

@@ -30,6 +30,9 @@ inline constexpr const char *kOpenMenuItemName = "Open";
 inline constexpr const char *kCloseMenuItemName = "Close";
 inline constexpr const char *kAboutMenuItemName = "About";
 inline constexpr const char *kHelpMenuItemName = "Help_Me";
+inline constexpr const char *kUndoMenuItemName = "Undo";
+inline constexpr const char *kRedoMenuItemName = "Redo";
+inline constexpr const char *kDeleteEntryMenuItemName = "Delete_Entry";
 
 // The field box of `field` in entry `entry`'s group: "CType_1", "XPOS_12", ...
 QString fieldBoxName(Field field, int entry);

@@ -121,7 +121,8 @@ protected:
     TempFolder folder;
     RecordingMessagePort messages;
     NoDialogs dialogs;
-    Editor editor{messages, dialogs, [] {}};
+    ScriptedQuestionPort questions;
+    Editor editor{messages, dialogs, questions, [] {}};
 };
 
 TEST_F(EditorStart, OpensTheFileAsOpenDoesOnceTheWindowsAreShown)
@@ -144,6 +145,9 @@ TEST_F(EditorStart, OpensTheFileAsOpenDoesOnceTheWindowsAreShown)
     ASSERT_NE(marker, nullptr);
     EXPECT_TRUE(marker->isVisible());
     EXPECT_EQ(marker->pos(), QPoint(1, 467)); // X "10" after its correction, Z 3000
+    // One Open step, and the level as opened is saved.
+    EXPECT_EQ(editor.history().undoCount(), 1U);
+    EXPECT_FALSE(editor.history().isUnsaved());
 }
 
 TEST_F(EditorStart, AFileOpenRefusesLeavesTheStartLevelWithOpensMessage)
@@ -155,6 +159,7 @@ TEST_F(EditorStart, AFileOpenRefusesLeavesTheStartLevelWithOpensMessage)
                                         "directory."}));
     EXPECT_FALSE(editor.level().hasMarker(1));
     EXPECT_TRUE(editor.mapWindow().isVisible());
+    EXPECT_EQ(editor.history().undoCount(), 0U);
 }
 
 TEST_F(EditorStart, WithoutAFileNothingIsOpened)

@@ -56,8 +56,9 @@ protected:
 
     testing::RecordingMessagePort messages;
     testing::ScriptedFileDialogPort dialogs;
+    testing::ScriptedQuestionPort questions;
     int endings = 0;
-    Editor editor{messages, dialogs, [this] { ++endings; }};
+    Editor editor{messages, dialogs, questions, [this] { ++endings; }};
 };
 
 TEST_F(WindowsTest, FocusGoesFromThePaletteThroughTheShownGroupToNextThenPrev)

@@ -66,7 +66,8 @@ protected:
     TempFolder folder;
     RecordingMessagePort messages;
     ScriptedFileDialogPort dialogs{messages};
-    Editor editor{messages, dialogs, [] {}};
+    ScriptedQuestionPort questions;
+    Editor editor{messages, dialogs, questions, [] {}};
 };
 
 TEST_P(HostileOpenInTheWindows, ShowTheRefusalOrTheWholeLevel)

@@ -1,7 +1,7 @@
 #pragma once
 
-// The ports tests and benchmarks hand to the level and the windows in place of message boxes
-// and file dialogs. They show nothing and note what they were asked.
+// The ports tests and benchmarks hand to the level and the windows in place of message boxes,
+// question boxes and file dialogs. They show nothing and note what they were asked.
 
 #include "levelfile/file_dialog_port.h"
 #include "model/ports.h"
@@ -89,6 +89,32 @@ private:
     const RecordingMessagePort *messages_ = nullptr;
     std::deque<std::string> answers_;
     std::optional<std::string> standingAnswer_;
+};
+
+// Answers each question with the next queued choice; with none queued, Cancel, counted as
+// unexpected. Keeps every question asked, in order.
+class ScriptedQuestionPort : public QuestionPort
+{
+public:
+    void answer(SaveChoice choice) { answers_.push_back(choice); }
+
+    SaveChoice askToSave(const std::string &question) override
+    {
+        questions.push_back(question);
+        if (answers_.empty()) {
+            ++unexpectedQuestions;
+            return SaveChoice::Cancel;
+        }
+        const SaveChoice choice = answers_.front();
+        answers_.pop_front();
+        return choice;
+    }
+
+    std::vector<std::string> questions;
+    int unexpectedQuestions = 0;
+
+private:
+    std::deque<SaveChoice> answers_;
 };
 
 } // namespace grhw::testing

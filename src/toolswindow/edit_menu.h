@@ -1,0 +1,57 @@
+#pragma once
+
+// The Edit menu: Undo, Redo, a separator and Delete Entry. Its shortcuts work in every window of
+// the program; each item is enabled only while it can do something, and Undo and Redo name the
+// step they would take.
+
+#include "model/level_history.h"
+#include "model/level_observer.h"
+
+#include <QKeySequence>
+#include <QList>
+#include <QObject>
+
+class QAction;
+class QMenuBar;
+
+namespace grhw {
+
+class Level;
+
+QList<QKeySequence> undoShortcuts();        // Ctrl+Z
+QList<QKeySequence> redoShortcuts();        // Ctrl+Shift+Z, Ctrl+Y
+QList<QKeySequence> deleteEntryShortcuts(); // Delete
+
+// Whether a key press is one of Undo's or Redo's shortcuts, which belong to the level's history
+// wherever the keyboard focus is.
+bool isHistoryShortcut(const QKeySequence &pressed);
+
+class EditMenu : public QObject, private LevelObserver, private HistoryObserver
+{
+    Q_OBJECT
+
+public:
+    // Adds the menu to `menuBar`, after the menus already there.
+    EditMenu(QMenuBar *menuBar, Level &level, LevelHistory &history);
+    ~EditMenu() override;
+
+private:
+    void showItemStates();
+
+    // LevelObserver: the current entry or the entries changed, so Delete Entry may have.
+    void fieldGroupCreated(int /*entry*/) override { showItemStates(); }
+    void fieldGroupDestroyed(int /*entry*/) override { showItemStates(); }
+    void markerCreated(int /*entry*/) override { showItemStates(); }
+    void markerDestroyed(int /*entry*/) override { showItemStates(); }
+    void counterChanged(Counter /*counter*/) override { showItemStates(); }
+    // HistoryObserver
+    void historyChanged() override { showItemStates(); }
+
+    Level &level_;
+    LevelHistory &history_;
+    QAction *undo_ = nullptr;
+    QAction *redo_ = nullptr;
+    QAction *deleteEntry_ = nullptr;
+};
+
+} // namespace grhw

@@ -1,0 +1,79 @@
+#include "field_box.h"
+
+#include "edit_menu.h"
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMenu>
+
+namespace grhw {
+namespace {
+
+QKeySequence pressedKeys(const QKeyEvent &event)
+{
+    return QKeySequence(event.keyCombination());
+}
+
+// Keys the line edit would take for its own undo, whatever the platform binds to them.
+bool isOwnUndoKey(QKeyEvent &event)
+{
+    return event.matches(QKeySequence::Undo) || event.matches(QKeySequence::Redo);
+}
+
+} // namespace
+
+FieldBox::FieldBox(QWidget *parent) : QLineEdit(parent) {}
+
+bool FieldBox::event(QEvent *event)
+{
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        // Left to the shortcuts: the history's Undo and Redo. Kept for the box: Delete, which
+        // edits the text, not the entry list.
+        if (isHistoryShortcut(pressedKeys(*key))) {
+            key->ignore();
+            return true;
+        }
+        if (deleteEntryShortcuts().contains(pressedKeys(*key))) {
+            key->accept();
+            return true;
+        }
+    }
+    return QLineEdit::event(event);
+}
+
+// A history key that no enabled shortcut took (nothing to undo) does nothing here either.
+void FieldBox::keyPressEvent(QKeyEvent *event)
+{
+    if (isHistoryShortcut(pressedKeys(*event)) || isOwnUndoKey(*event)) {
+        event->accept();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+QMenu *FieldBox::createContextMenu()
+{
+    QMenu *menu = createStandardContextMenu();
+    for (QAction *action : menu->actions()) {
+        const QString name = action->objectName();
+        if (name == QStringLiteral("edit-undo") || name == QStringLiteral("edit-redo")) {
+            menu->removeAction(action);
+        }
+    }
+    // The separator that followed them would now open the menu.
+    while (!menu->actions().isEmpty() && menu->actions().constFirst()->isSeparator()) {
+        menu->removeAction(menu->actions().constFirst());
+    }
+    return menu;
+}
+
+void FieldBox::contextMenuEvent(QContextMenuEvent *event)
+{
+    QMenu *menu = createContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+}
+
+} // namespace grhw
