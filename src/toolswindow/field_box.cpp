@@ -15,6 +15,16 @@ QKeySequence pressedKeys(const QKeyEvent &event)
     return QKeySequence(event.keyCombination());
 }
 
+// The line edit's own Undo and Redo items: named so from Qt 6.5 on, known by their caption (the
+// line edit's translated text before the tab and the shortcut) before that.
+bool isOwnUndoItem(const QAction &action)
+{
+    const QString name = action.objectName();
+    const QString caption = action.text().section(u'\t', 0, 0);
+    return name == QStringLiteral("edit-undo") || name == QStringLiteral("edit-redo") ||
+           caption == QLineEdit::tr("&Undo") || caption == QLineEdit::tr("&Redo");
+}
+
 // Keys the line edit would take for its own undo, whatever the platform binds to them.
 bool isOwnUndoKey(QKeyEvent &event)
 {
@@ -57,8 +67,7 @@ QMenu *FieldBox::createContextMenu()
 {
     QMenu *menu = createStandardContextMenu();
     for (QAction *action : menu->actions()) {
-        const QString name = action->objectName();
-        if (name == QStringLiteral("edit-undo") || name == QStringLiteral("edit-redo")) {
+        if (isOwnUndoItem(*action)) {
             menu->removeAction(action);
         }
     }

@@ -1,0 +1,189 @@
+// The Edit menu as widgets, where the scenario scripts cannot look: the menu bar's order, the
+// items' shortcuts, enabled states and captions, a field box's context menu, the keys in the Map
+// window, and the windows' close buttons with an unsaved level.
+
+#include "app/editor.h"
+#include "support/fake_ports.h"
+
+#include "model/placement.h"
+#include "toolswindow/field_box.h"
+#include "ui/widget_contract.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace grhw::testing {
+namespace {
+
+class EditMenuTest : public ::testing::Test
+{
+protected:
+    EditMenuTest() { editor.show(); }
+
+    QAction *item(const char *name) const
+    {
+        auto *action = editor_().toolsWindow().findChild<QAction *>(QString::fromLatin1(name));
+        EXPECT_NE(action, nullptr) << name;
+        return action;
+    }
+
+    // "Undo Place Gunner (enabled)": what the user reads on the item.
+    std::string shown(const char *name) const
+    {
+        const QAction *action = item(name);
+        return action->text().toStdString() + (action->isEnabled() ? " (enabled)" : " (disabled)");
+    }
+
+    void placeAt(float x, float y)
+    {
+        // Through the window, so the placement is a step of the history.
+        auto *area = editor.mapWindow().findChild<QWidget *>(QString::fromLatin1(kMapAreaName));
+        QTest::mouseClick(area, Qt::LeftButton, Qt::NoModifier,
+                          QPoint(static_cast<int>(x / 15), static_cast<int>(y / 15)));
+    }
+
+    Editor &editor_() const { return const_cast<Editor &>(editor); }
+
+    RecordingMessagePort messages;
+    ScriptedFileDialogPort dialogs;
+    ScriptedQuestionPort questions;
+    int endings = 0;
+    Editor editor{messages, dialogs, questions, [this] { ++endings; }};
+};
+
+TEST_F(EditMenuTest, EditStandsBetweenFileAndHelpAndAloneHasShortcutsAndASeparator)
+{
+    QMenuBar *bar = editor.toolsWindow().menuBar();
+    std::vector<std::string> menus;
+    for (const QAction *menu : bar->actions()) {
+        menus.push_back(menu->text().toStdString());
+    }
+    EXPECT_EQ(menus, (std::vector<std::string>{"File", "Edit", "Help"}));
+
+    const QList<QAction *> edit = bar->actions()[1]->menu()->actions();
+    ASSERT_EQ(edit.size(), 4);
+    EXPECT_EQ(edit[0]->objectName(), QStringLiteral("Undo"));
+    EXPECT_EQ(edit[1]->objectName(), QStringLiteral("Redo"));
+    EXPECT_TRUE(edit[2]->isSeparator());
+    EXPECT_EQ(edit[3]->objectName(), QStringLiteral("Delete_Entry"));
+    EXPECT_EQ(edit[0]->shortcuts(), QList<QKeySequence>{QKeySequence(QStringLiteral("Ctrl+Z"))});
+    EXPECT_EQ(edit[1]->shortcuts(),
+              (QList<QKeySequence>{QKeySequence(QStringLiteral("Ctrl+Shift+Z")),
+                                   QKeySequence(QStringLiteral("Ctrl+Y"))}));
+    EXPECT_EQ(edit[3]->shortcuts(), QList<QKeySequence>{QKeySequence(QStringLiteral("Delete"))});
+
+    for (const int other : {0, 2}) {
+        for (const QAction *action : bar->actions()[other]->menu()->actions()) {
+            EXPECT_FALSE(action->isSeparator());
+            EXPECT_TRUE(action->shortcuts().isEmpty()) << action->text().toStdString();
+        }
+    }
+}
+
+TEST_F(EditMenuTest, ItemsAreEnabledOnlyWhileTheyCanDoSomethingAndNameTheStep)
+{
+    EXPECT_EQ(shown(kUndoMenuItemName), "Undo (disabled)");
+    EXPECT_EQ(shown(kRedoMenuItemName), "Redo (disabled)");
+    EXPECT_EQ(shown(kDeleteEntryMenuItemName), "Delete Entry (disabled)");
+
+    placeAt(1500, 2000);
+    EXPECT_EQ(shown(kUndoMenuItemName), "Undo Place Player (enabled)");
+    EXPECT_EQ(shown(kDeleteEntryMenuItemName), "Delete Entry (disabled)"); // the Player
+
+    placeAt(3000, 4500);
+    EXPECT_EQ(shown(kUndoMenuItemName), "Undo Place Gunner (enabled)");
+    EXPECT_EQ(shown(kDeleteEntryMenuItemName), "Delete Entry (enabled)");
+
+    // Keystrokes name their field; the step shows while the run is still open.
+    auto *rank = editor.toolsWindow().findChild<QLineEdit *>(fieldBoxName(Field::Rank, 2));
+    ASSERT_NE(rank, nullptr);
+    QTest::keyClick(rank, Qt::Key_5);
+    EXPECT_EQ(shown(kUndoMenuItemName), "Undo Edit Rank (enabled)");
+
+    item(kUndoMenuItemName)->trigger();
+    EXPECT_EQ(shown(kRedoMenuItemName), "Redo Edit Rank (enabled)");
+    item(kDeleteEntryMenuItemName)->trigger();
+    EXPECT_EQ(shown(kUndoMenuItemName), "Undo Delete Entry (enabled)");
+    EXPECT_EQ(shown(kRedoMenuItemName), "Redo (disabled)");
+    EXPECT_EQ(shown(kDeleteEntryMenuItemName), "Delete Entry (disabled)"); // only the Player left
+
+    item(kUndoMenuItemName)->trigger();
+    item(kUndoMenuItemName)->trigger();
+    item(kUndoMenuItemName)->trigger();
+    EXPECT_EQ(shown(kUndoMenuItemName), "Undo (disabled)");
+    EXPECT_EQ(shown(kRedoMenuItemName), "Redo Place Player (enabled)");
+    // A disabled item ignores a click.
+    item(kUndoMenuItemName)->trigger();
+    EXPECT_EQ(editor.history().redoCount(), 3U);
+}
+
+TEST_F(EditMenuTest, AFieldBoxsContextMenuOffersNoUndoOfItsOwn)
+{
+    auto *box = editor.toolsWindow().findChild<FieldBox *>(fieldBoxName(Field::Type, 1));
+    ASSERT_NE(box, nullptr);
+    QTest::keyClicks(box, QStringLiteral("ab"));
+    std::unique_ptr<QMenu> menu(box->createContextMenu());
+    std::vector<std::string> names;
+    for (const QAction *action : menu->actions()) {
+        EXPECT_FALSE(action->text().contains(QStringLiteral("Undo"), Qt::CaseInsensitive));
+        EXPECT_FALSE(action->text().contains(QStringLiteral("Redo"), Qt::CaseInsensitive));
+        names.push_back(action->text().toStdString());
+    }
+    ASSERT_FALSE(names.empty());
+    EXPECT_FALSE(menu->actions().constFirst()->isSeparator());
+    // The rest of the line edit's menu stays.
+    for (const char *kept : {"Cu&t", "&Copy", "&Paste", "Delete", "Select All"}) {
+        EXPECT_NE(std::find_if(names.begin(), names.end(),
+                               [kept](const std::string &name) { return name.starts_with(kept); }),
+                  names.end())
+            << kept;
+    }
+}
+
+TEST_F(EditMenuTest, TheKeysWorkInTheMapWindow)
+{
+    placeAt(1500, 2000);
+    placeAt(3000, 4500);
+    MapWindow &map = editor.mapWindow();
+    map.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&map));
+
+    QTest::keyClick(&map, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_FALSE(editor.level().hasMarker(2));
+    QTest::keyClick(&map, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_TRUE(editor.level().hasMarker(2));
+    QTest::keyClick(&map, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(editor.history().undoCount(), 2U);
+    QTest::keyClick(&map, Qt::Key_Delete);
+    EXPECT_FALSE(editor.level().hasMarker(2));
+    EXPECT_EQ(editor.level().counterCaption(Counter::EntryCount), "1");
+}
+
+TEST_F(EditMenuTest, ACloseButtonAsksAboutAnUnsavedLevelAndCancelKeepsTheWindow)
+{
+    placeAt(1500, 2000);
+    for (QWidget *window : {static_cast<QWidget *>(&editor.toolsWindow()),
+                            static_cast<QWidget *>(&editor.mapWindow())}) {
+        questions.answer(SaveChoice::Cancel);
+        EXPECT_FALSE(window->close());
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_EQ(endings, 0);
+    }
+    questions.answer(SaveChoice::Discard);
+    EXPECT_TRUE(editor.mapWindow().close());
+    EXPECT_EQ(endings, 1);
+    EXPECT_EQ(questions.questions.size(), 3U);
+    EXPECT_EQ(questions.questions.back(),
+              "The level has changes that have not been saved. Save them before closing?");
+    EXPECT_EQ(questions.unexpectedQuestions, 0);
+}
+
+} // namespace
+} // namespace grhw::testing
