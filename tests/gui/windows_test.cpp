@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTimer>
+#include <QtTest/QTest>
 #include <QWidget>
 #include <QWindow>
 
@@ -245,6 +246,36 @@ TEST_F(PortsTest, FileDialogsBelongToTheActiveEditorWindow)
     EXPECT_EQ(seen.transientFor, editor.mapWindow().windowHandle());
 }
 
+// The question before closing: the active window's box with the three choices, plain text, and
+// Escape for Cancel.
+TEST_F(PortsTest, TheQuestionBoxOffersSaveDiscardAndCancelAndEscapeCancels)
+{
+    QuestionBoxPort asking;
+    asking.setParentWindow([this] { return editor.windowForDialogs(); });
+    QApplication::setActiveWindow(&editor.mapWindow());
+    QMessageBox::StandardButtons buttons;
+    QWidget *parent = nullptr;
+    Qt::TextFormat format = Qt::AutoText;
+    QTimer watcher;
+    watcher.setInterval(0);
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (box == nullptr) {
+            return;
+        }
+        watcher.stop();
+        buttons = box->standardButtons();
+        parent = box->parentWidget();
+        format = box->textFormat();
+        QTest::keyClick(box, Qt::Key_Escape);
+    });
+    watcher.start();
+    EXPECT_EQ(asking.askToSave("Save <b>them</b>?"), SaveChoice::Cancel);
+    EXPECT_EQ(buttons, QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+    EXPECT_EQ(parent, &editor.mapWindow());
+    EXPECT_EQ(format, Qt::PlainText);
+}
+
 // The editor's own messages through real boxes: a click on the map has its box on the Map
 // window; the open of a level given at start comes from no window, so its box is the Tools
 // window's, even while the Map window is the active one.
@@ -252,7 +283,8 @@ TEST(EditorMessageBoxes, BelongToTheWindowTheActionCameFrom)
 {
     MessageBoxPort boxes;
     testing::ScriptedFileDialogPort dialogs;
-    Editor editor(boxes, dialogs, [] {});
+    testing::ScriptedQuestionPort questions;
+    Editor editor(boxes, dialogs, questions, [] {});
     boxes.setParentWindow([&editor] { return editor.windowForDialogs(); });
     editor.show();
     QApplication::setActiveWindow(&editor.mapWindow());
@@ -266,8 +298,8 @@ TEST(EditorMessageBoxes, BelongToTheWindowTheActionCameFrom)
 
     QApplication::setActiveWindow(&editor.mapWindow());
     // Placing the Player sets its Type, whose rule shows a message.
-    seen = whileModalShown(
-        [&editor] { mapMouseUp(editor.level(), MouseButton::Left, 1500, 2000); });
+    seen =
+        whileModalShown([&editor] { mapMouseUp(editor.level(), MouseButton::Left, 1500, 2000); });
     EXPECT_EQ(seen.text, QStringLiteral("First Entry Must Always be 1.(ie Player)"));
     EXPECT_EQ(seen.parent, &editor.mapWindow());
 }
