@@ -1,0 +1,204 @@
+// Undo and Redo through the real windows (offscreen) on a level opened from a file, each next to
+// the action it takes back, measured side by side in the same loop: every iteration times the
+// action, then Edit > Undo, then Edit > Redo, and takes the step back once more outside the
+// clock. The benchmark's time is the action's; the counters undo_us and redo_us are Undo's and
+// Redo's per iteration, undo_ratio and redo_ratio their share of the action (<= 1: Undo costs
+// no more than the action).
+//   Placement      - a left click on the map placing the 99th entry;
+//   KeystrokeRun   - five keystrokes in entry 50's Rank box, one step;
+//   Drag           - marker 40 pressed, moved in eight steps and released elsewhere;
+//   DeleteEntry    - Edit > Delete Entry of entry 2 of 99 (97 entries move down);
+//   New            - File > New of the 99 entries.
+// Each event is handled in full, the pending events (layout, repaints) processed, before the
+// clock stops.
+
+#include "app/editor.h"
+#include "support/fake_ports.h"
+#include "support/sample_level.h"
+#include "ui/widget_contract.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+#include <QtTest/QTest>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double secondsOf(const std::function<void()> &work)
+{
+    const Clock::time_point start = Clock::now();
+    work();
+    QApplication::processEvents();
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// An editor with a level of `entries` opened through File > Open.
+struct OpenedEditor
+{
+    explicit OpenedEditor(int entries)
+    {
+        const std::string path = folder.filePath(QStringLiteral("level.txt")).toStdString();
+        std::ofstream(path, std::ios::binary) << grhw::testing::sampleLevelFile(entries);
+        dialogs.answerEveryDialog(path);
+        editor.show();
+        item(grhw::kOpenMenuItemName)->trigger();
+        QApplication::processEvents();
+    }
+
+    QAction *item(const char *name)
+    {
+        return editor.toolsWindow().findChild<QAction *>(QString::fromLatin1(name));
+    }
+    QWidget *mapArea()
+    {
+        return editor.mapWindow().findChild<QWidget *>(QString::fromLatin1(grhw::kMapAreaName));
+    }
+    QWidget *marker(int entry)
+    {
+        return editor.mapWindow().findChild<QWidget *>(grhw::markerName(entry));
+    }
+
+    QTemporaryDir folder;
+    grhw::testing::RecordingMessagePort messages;
+    grhw::testing::ScriptedFileDialogPort dialogs;
+    grhw::testing::ScriptedQuestionPort questions;
+    grhw::Editor editor{messages, dialogs, questions, [] {}};
+};
+
+void sendMouse(QWidget *target, QEvent::Type type, const QPointF &local, Qt::MouseButton button,
+               Qt::MouseButtons held)
+{
+    const QPointF global = target->mapToGlobal(local);
+    QMouseEvent event(type, local, target->window()->mapFromGlobal(global), global, button, held,
+                      Qt::NoModifier);
+    QApplication::sendEvent(target, &event);
+}
+
+// Times `action`, Undo and Redo side by side, then takes the step back for the next iteration.
+void actionUndoRedo(benchmark::State &state, OpenedEditor &opened,
+                    const std::function<void()> &action)
+{
+    QAction *undo = opened.item(grhw::kUndoMenuItemName);
+    QAction *redo = opened.item(grhw::kRedoMenuItemName);
+    const std::size_t steps = opened.editor.history().undoCount();
+    double actionSeconds = 0;
+    double undoSeconds = 0;
+    double redoSeconds = 0;
+    for (auto _ : state) {
+        const double acted = secondsOf(action);
+        if (opened.editor.history().undoCount() != steps + 1) {
+            state.SkipWithError("the action was not one step");
+            break;
+        }
+        const double undone = secondsOf([undo] { undo->trigger(); });
+        const double redone = secondsOf([redo] { redo->trigger(); });
+        undo->trigger();
+        QApplication::processEvents();
+        state.SetIterationTime(acted);
+        actionSeconds += acted;
+        undoSeconds += undone;
+        redoSeconds += redone;
+    }
+    const auto perIteration = benchmark::Counter::kAvgIterations;
+    state.counters["undo_us"] = benchmark::Counter(undoSeconds * 1e6, perIteration);
+    state.counters["redo_us"] = benchmark::Counter(redoSeconds * 1e6, perIteration);
+    if (actionSeconds > 0) {
+        state.counters["undo_ratio"] = undoSeconds / actionSeconds;
+        state.counters["redo_ratio"] = redoSeconds / actionSeconds;
+    }
+}
+
+void Placement(benchmark::State &state)
+{
+    OpenedEditor opened(98);
+    QWidget *area = opened.mapArea();
+    const QPointF point(9000 / 15.0, 9000 / 15.0);
+    actionUndoRedo(state, opened, [&] {
+        sendMouse(area, QEvent::MouseButtonPress, point, Qt::LeftButton, Qt::LeftButton);
+        sendMouse(area, QEvent::MouseButtonRelease, point, Qt::LeftButton, Qt::NoButton);
+    });
+}
+
+void KeystrokeRun(benchmark::State &state)
+{
+    OpenedEditor opened(99);
+    QWidget *marker = opened.marker(50);
+    const QPointF centre(marker->width() / 2.0, marker->height() / 2.0);
+    sendMouse(marker, QEvent::MouseButtonPress, centre, Qt::LeftButton, Qt::LeftButton);
+    sendMouse(marker, QEvent::MouseButtonRelease, centre, Qt::LeftButton, Qt::NoButton);
+    auto *rank = opened.editor.toolsWindow().findChild<QLineEdit *>(
+        grhw::fieldBoxName(grhw::Field::Rank, 50));
+    rank->setFocus();
+    actionUndoRedo(state, opened, [rank] {
+        rank->end(false);
+        QTest::keyClicks(rank, QStringLiteral("12345"));
+    });
+}
+
+void Drag(benchmark::State &state)
+{
+    OpenedEditor opened(99);
+    QWidget *marker = opened.marker(40);
+    actionUndoRedo(state, opened, [marker] {
+        const QPointF pressed = QPointF(marker->pos()) + QPointF(20, 21);
+        const QPointF released = pressed + QPointF(120, -90);
+        sendMouse(marker, QEvent::MouseButtonPress, pressed - QPointF(marker->pos()),
+                  Qt::LeftButton, Qt::LeftButton);
+        for (int move = 1; move <= 8; ++move) {
+            const QPointF pointer = pressed + (released - pressed) * move / 8;
+            sendMouse(marker, QEvent::MouseMove, pointer - QPointF(marker->pos()), Qt::NoButton,
+                      Qt::LeftButton);
+        }
+        sendMouse(marker, QEvent::MouseButtonRelease, released - QPointF(marker->pos()),
+                  Qt::LeftButton, Qt::NoButton);
+    });
+}
+
+void DeleteEntry(benchmark::State &state)
+{
+    OpenedEditor opened(99);
+    QWidget *marker = opened.marker(2);
+    const QPointF centre(marker->width() / 2.0, marker->height() / 2.0);
+    sendMouse(marker, QEvent::MouseButtonPress, centre, Qt::LeftButton, Qt::LeftButton);
+    sendMouse(marker, QEvent::MouseButtonRelease, centre, Qt::LeftButton, Qt::NoButton);
+    QAction *deleteEntry = opened.item(grhw::kDeleteEntryMenuItemName);
+    actionUndoRedo(state, opened, [deleteEntry] { deleteEntry->trigger(); });
+}
+
+void New(benchmark::State &state)
+{
+    OpenedEditor opened(99);
+    QAction *clear = opened.item(grhw::kNewMenuItemName);
+    actionUndoRedo(state, opened, [clear] { clear->trigger(); });
+}
+
+} // namespace
+
+BENCHMARK(Placement)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(KeystrokeRun)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(Drag)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(DeleteEntry)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(New)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char *argv[])
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
