@@ -163,12 +163,12 @@ void MapWindow::markerDestroyed(int entry)
     }
 }
 
-// A change from elsewhere while the marker is dragged (a shortcut, say) ends the drag: the drop
-// would otherwise move whatever the entry has become.
+// A change from elsewhere while the marker is pressed or dragged (a shortcut, say) ends the drag:
+// the drop would otherwise move whatever the entry has become.
 void MapWindow::markerChanged(int entry)
 {
     const auto found = markers_.find(entry);
-    if (found != markers_.end() && found->second->isDragged()) {
+    if (found != markers_.end()) {
         found->second->cancelDrag();
     }
     showMarkerOf(entry);

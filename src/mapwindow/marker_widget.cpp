@@ -82,6 +82,8 @@ void MarkerWidget::mouseReleaseEvent(QMouseEvent *event)
         return;
     }
     const bool dropping = dragging_;
+    // A drag ended from elsewhere leaves a release that is neither a drop nor a click.
+    const bool pressed = pressedAt_.has_value();
     pressedAt_.reset();
     dragging_ = false;
     if (dropping) {
@@ -90,7 +92,7 @@ void MarkerWidget::mouseReleaseEvent(QMouseEvent *event)
         return;
     }
     // The release must still be over the marker; the pointer may stand at a fraction of a pixel.
-    if (QRectF(rect()).contains(event->position())) {
+    if (pressed && QRectF(rect()).contains(event->position())) {
         emit clicked(entry_);
     }
 }

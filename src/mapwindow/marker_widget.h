@@ -23,9 +23,8 @@ public:
     int entry() const { return entry_; }
     void showMarker(const Marker &marker);
 
-    // Ends a drag without a drop: the marker shows the model's position again.
+    // Ends a press or drag without a click or drop: the marker shows the model's position again.
     void cancelDrag();
-    bool isDragged() const { return dragging_; }
 
 signals:
     // A left click on the marker. Other buttons over it do nothing, and the map does not see them.

@@ -12,6 +12,8 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
+#include <QPointer>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
@@ -164,6 +166,41 @@ TEST_F(EditMenuTest, TheKeysWorkInTheMapWindow)
     QTest::keyClick(&map, Qt::Key_Delete);
     EXPECT_FALSE(editor.level().hasMarker(2));
     EXPECT_EQ(editor.level().counterCaption(Counter::EntryCount), "1");
+}
+
+// The pointer's events to a marker, as a grabbing widget gets them: `at` in map pixels.
+void sendToMarker(QWidget *marker, QEvent::Type type, QPointF at, Qt::MouseButtons held)
+{
+    const QPointF local = at - QPointF(marker->pos());
+    QMouseEvent event(type, local, marker->mapToGlobal(local), Qt::LeftButton, held,
+                      Qt::NoModifier);
+    QApplication::sendEvent(marker, &event);
+}
+
+TEST_F(EditMenuTest, ADraggedMarkerFollowsThePointerInsideTheMapAndAChangeFromElsewhereEndsIt)
+{
+    placeAt(1500, 2000);
+    placeAt(3000, 4500);
+    placeAt(6000, 6000);
+    QPointer<QWidget> marker =
+        editor.mapWindow().findChild<QWidget *>(markerName(2), Qt::FindChildrenRecursively);
+    ASSERT_NE(marker, nullptr);
+    const QPointF grabbed = QPointF(marker->pos()) + QPointF(20, 20);
+    sendToMarker(marker, QEvent::MouseButtonPress, grabbed, Qt::LeftButton);
+    sendToMarker(marker, QEvent::MouseMove, grabbed + QPointF(-1000, 2000), Qt::LeftButton);
+    // Far outside the map: kept at its left and bottom edge, the model not told yet.
+    EXPECT_EQ(marker->pos(), QPoint(0, 597)); // 8955 twips
+    EXPECT_EQ(editor.level().field(2, Field::XPos), "3000");
+    EXPECT_EQ(editor.level().counterCaption(Counter::CurrentEntry), "2");
+
+    // Delete Entry while the button is held: entry 3 becomes 2, and the drag ends there.
+    item(kDeleteEntryMenuItemName)->trigger();
+    ASSERT_TRUE(marker);
+    EXPECT_EQ(marker->pos(), QPoint(400, 400));
+    sendToMarker(marker, QEvent::MouseButtonRelease, grabbed + QPointF(-1000, 2000), Qt::NoButton);
+    EXPECT_EQ(editor.level().field(2, Field::XPos), "6000");
+    EXPECT_EQ(marker->pos(), QPoint(400, 400));
+    EXPECT_EQ(editor.history().undoLabel(), "Delete Entry");
 }
 
 TEST_F(EditMenuTest, ACloseButtonAsksAboutAnUnsavedLevelAndCancelKeepsTheWindow)
