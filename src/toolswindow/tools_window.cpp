@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyleOptionButton>
@@ -73,6 +74,26 @@ public:
 
 protected:
     bool hitButton(const QPoint &pos) const override { return rect().contains(pos); }
+};
+
+// A picture of the palette, telling of a click on it.
+class PalettePicture : public QLabel
+{
+public:
+    PalettePicture(QWidget *parent, std::function<void()> clicked)
+        : QLabel(parent), clicked_(std::move(clicked))
+    {
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        QLabel::mouseReleaseEvent(event);
+        clicked_();
+    }
+
+private:
+    std::function<void()> clicked_;
 };
 
 // A command button whose caption wraps onto further lines where it is wider than the button,
@@ -222,8 +243,9 @@ void ToolsWindow::buildPalette(QWidget *client)
         const int index = static_cast<int>(i) + 1;
         const int top = kPaletteRowTops[i];
 
-        // A picture only shows; clicking it selects nothing. It has the markers' size.
-        auto *image = new QLabel(client);
+        // A picture only shows; clicking it selects nothing, but is an action all the same, so
+        // it ends a run of keystrokes. It has the markers' size.
+        auto *image = new PalettePicture(client, [this] { history_.endEditRun(); });
         image->setObjectName(pictureName(index));
         image->setGeometry(
             twipsRect(120, top, static_cast<int>(kMarkerWidth), static_cast<int>(kMarkerHeight)));
