@@ -37,9 +37,9 @@ EditMenu::EditMenu(QMenuBar *menuBar, Level &level, LevelHistory &history)
 {
     QMenu *menu = menuBar->addMenu(QStringLiteral("Edit"));
     menu->setObjectName(QStringLiteral("Edit"));
-    const auto addItem = [this, menu](const char *name, const QList<QKeySequence> &shortcuts,
-                                      auto command) {
-        QAction *action = menu->addAction(QString::fromLatin1(name));
+    const auto addItem = [this, menu](const char *name, const char *caption,
+                                      const QList<QKeySequence> &shortcuts, auto command) {
+        QAction *action = menu->addAction(QString::fromLatin1(caption));
         action->setObjectName(QString::fromLatin1(name));
         action->setShortcuts(shortcuts);
         // The keys work in the Map window too, which has no menu of its own.
@@ -47,13 +47,13 @@ EditMenu::EditMenu(QMenuBar *menuBar, Level &level, LevelHistory &history)
         connect(action, &QAction::triggered, this, command);
         return action;
     };
-    undo_ = addItem(kUndoMenuItemName, undoShortcuts(), [this] { history_.undo(); });
-    redo_ = addItem(kRedoMenuItemName, redoShortcuts(), [this] { history_.redo(); });
+    undo_ = addItem(kUndoMenuItemName, "Undo", undoShortcuts(), [this] { history_.undo(); });
+    redo_ = addItem(kRedoMenuItemName, "Redo", redoShortcuts(), [this] { history_.redo(); });
     menu->addSeparator();
-    deleteEntry_ = addItem(kDeleteEntryMenuItemName, deleteEntryShortcuts(), [this] {
-        history_.recordStep(stepLabels::kDeleteEntry, [this] { deleteCurrentEntry(level_); });
-    });
-    deleteEntry_->setText(QStringLiteral("Delete Entry"));
+    deleteEntry_ =
+        addItem(kDeleteEntryMenuItemName, "Delete Entry", deleteEntryShortcuts(), [this] {
+            history_.recordStep(stepLabels::kDeleteEntry, [this] { deleteCurrentEntry(level_); });
+        });
 
     showItemStates();
     level_.addObserver(this);
