@@ -107,10 +107,11 @@ void MapWindow::markerClicked(int entry)
     markerClick(level_, entry);
 }
 
-// The dragged marker's entry becomes the current one at once, as a click makes it.
-void MapWindow::markerDragStarted(int entry)
+// The dragged marker's entry becomes the current one only at the drop, inside the drag's step,
+// so that Undo of the drag brings back the entry that was current before it.
+void MapWindow::markerDragStarted(int /*entry*/)
 {
-    markerClicked(entry);
+    history_.endEditRun();
 }
 
 void MapWindow::markerDropped(int entry, float left, float top)

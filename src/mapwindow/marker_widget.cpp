@@ -67,7 +67,7 @@ void MarkerWidget::mouseMoveEvent(QMouseEvent *event)
         }
         dragging_ = true;
         emit dragStarted(entry_);
-        // The click may have changed the marker; the drag goes on only while it is still shown.
+        // Whoever hears of the start may have ended the drag already.
         if (!dragging_) {
             return;
         }

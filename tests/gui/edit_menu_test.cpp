@@ -5,6 +5,7 @@
 #include "app/editor.h"
 #include "support/fake_ports.h"
 
+#include "model/navigation.h"
 #include "model/placement.h"
 #include "toolswindow/field_box.h"
 #include "ui/widget_contract.h"
@@ -182,6 +183,7 @@ TEST_F(EditMenuTest, ADraggedMarkerFollowsThePointerInsideTheMapAndAChangeFromEl
     placeAt(1500, 2000);
     placeAt(3000, 4500);
     placeAt(6000, 6000);
+    prevClick(editor.level());
     QPointer<QWidget> marker =
         editor.mapWindow().findChild<QWidget *>(markerName(2), Qt::FindChildrenRecursively);
     ASSERT_NE(marker, nullptr);
@@ -191,7 +193,6 @@ TEST_F(EditMenuTest, ADraggedMarkerFollowsThePointerInsideTheMapAndAChangeFromEl
     // Far outside the map: kept at its left and bottom edge, the model not told yet.
     EXPECT_EQ(marker->pos(), QPoint(0, 597)); // 8955 twips
     EXPECT_EQ(editor.level().field(2, Field::XPos), "3000");
-    EXPECT_EQ(editor.level().counterCaption(Counter::CurrentEntry), "2");
 
     // Delete Entry while the button is held: entry 3 becomes 2, and the drag ends there.
     item(kDeleteEntryMenuItemName)->trigger();
