@@ -13,8 +13,8 @@ Editor::Editor(MessagePort &messages, FileDialogPort &dialogs, QuestionPort &que
                std::function<void()> endProgram)
     : dialogs_(dialogs), questions_(questions), endProgram_(std::move(endProgram)),
       level_(messages), history_(level_),
-      tools_(level_, history_, dialogs, [this] { return close(); }),
-      map_(level_, history_, [this] { return close(); })
+      tools_(level_, history_, pictures_, dialogs, [this] { return close(); }),
+      map_(level_, history_, pictures_, [this] { return close(); })
 {
 }
 

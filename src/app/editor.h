@@ -8,6 +8,7 @@
 #include "model/level.h"
 #include "model/level_history.h"
 #include "toolswindow/tools_window.h"
+#include "ui/look.h"
 
 #include <functional>
 #include <optional>
@@ -49,6 +50,7 @@ private:
     FileDialogPort &dialogs_;
     QuestionPort &questions_;
     std::function<void()> endProgram_;
+    PalettePictures pictures_; // before the windows, which show them
     Level level_;
     LevelHistory history_;
     ToolsWindow tools_;

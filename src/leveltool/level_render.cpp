@@ -59,13 +59,14 @@ RenderedLevel renderLevel(const std::string &path, double scale)
     QPainter painter(&image);
     painter.scale(scale, scale);
     painter.setClipRect(area);
+    const PalettePictures pictures;
     // A marker with a higher number lies on top: drawn in number order.
     for (int entry = 1; entry <= level.highestMarker(); ++entry) {
         const Marker *marker = level.marker(entry);
         if (marker == nullptr || !marker->shown) {
             continue;
         }
-        const QImage picture = palettePicture(marker->picture).toImage();
+        const QImage picture = pictures.picture(marker->picture).toImage();
         const QRect place = markerPixels(*marker);
         // The picture from the marker's top-left corner, cut to the marker's size.
         painter.drawImage(place.topLeft(), picture,

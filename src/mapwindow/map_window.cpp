@@ -51,8 +51,9 @@ void MapArea::mouseReleaseEvent(QMouseEvent *event)
     emit released(event->button(), event->position());
 }
 
-MapWindow::MapWindow(Level &level, LevelHistory &history, std::function<bool()> close)
-    : level_(level), history_(history), close_(std::move(close))
+MapWindow::MapWindow(Level &level, LevelHistory &history, const PalettePictures &pictures,
+                     std::function<bool()> close)
+    : level_(level), history_(history), pictures_(pictures), close_(std::move(close))
 {
     setObjectName(QString::fromLatin1(kMapWindowName));
     setWindowTitle(QStringLiteral("Map"));
@@ -130,13 +131,11 @@ void MapWindow::showMarkerOf(int entry)
 }
 
 // A marker with a higher number lies on top of one with a lower number, whatever the order in
-// which they were made.
+// which they were made. A widget just made already lies on top of its siblings.
 void MapWindow::stackByNumber(MarkerWidget *marker)
 {
     const auto above = markers_.upper_bound(marker->entry());
-    if (above == markers_.end()) {
-        marker->raise();
-    } else {
+    if (above != markers_.end()) {
         marker->stackUnder(above->second);
     }
 }
@@ -146,7 +145,7 @@ void MapWindow::markerCreated(int entry)
     if (markers_.count(entry) != 0) {
         return;
     }
-    auto *marker = new MarkerWidget(entry, mapArea_);
+    auto *marker = new MarkerWidget(entry, pictures_, mapArea_);
     markers_[entry] = marker;
     stackByNumber(marker);
     connect(marker, &MarkerWidget::clicked, this, &MapWindow::markerClicked);

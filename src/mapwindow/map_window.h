@@ -17,6 +17,7 @@ namespace grhw {
 class Level;
 class LevelHistory;
 class MarkerWidget;
+class PalettePictures;
 
 // The drawing area: reports each button release with its position in pixels.
 class MapArea : public QWidget
@@ -39,8 +40,10 @@ class MapWindow : public QWidget, private LevelObserver
     Q_OBJECT
 
 public:
-    // close runs when the user closes the window; it says whether the program ends.
-    MapWindow(Level &level, LevelHistory &history, std::function<bool()> close);
+    // close runs when the user closes the window; it says whether the program ends. The
+    // pictures outlive the window.
+    MapWindow(Level &level, LevelHistory &history, const PalettePictures &pictures,
+              std::function<bool()> close);
     ~MapWindow() override;
 
 protected:
@@ -61,6 +64,7 @@ private:
 
     Level &level_;
     LevelHistory &history_;
+    const PalettePictures &pictures_;
     std::function<bool()> close_;
     MapArea *mapArea_ = nullptr;
     std::map<int, MarkerWidget *> markers_; // by entry number; 0 is the template marker

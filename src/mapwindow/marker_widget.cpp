@@ -9,36 +9,48 @@
 #include <QMouseEvent>
 
 namespace grhw {
-MarkerWidget::MarkerWidget(int entry, QWidget *parent) : QLabel(parent), entry_(entry)
+
+MarkerWidget::MarkerWidget(int entry, const PalettePictures &pictures, QWidget *parent)
+    : QLabel(parent), entry_(entry), pictures_(pictures)
 {
     setObjectName(markerName(entry));
     // A picture element shows its bitmap at its natural size from the top-left corner.
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }
 
+QString MarkerWidget::pictureName() const
+{
+    return QString::fromLatin1(typeName(shown_.picture));
+}
+
 void MarkerWidget::showMarker(const Marker &marker)
 {
+    const bool first = !shownOnce_;
+    const Marker before = shown_;
     shown_ = marker;
-    setProperty(marker_property::kPictureName, QString::fromLatin1(typeName(marker.picture)));
-    setProperty(marker_property::kLeftTwips, marker.left);
-    setProperty(marker_property::kTopTwips, marker.top);
-    setProperty(marker_property::kWidthTwips, marker.width);
-    setProperty(marker_property::kHeightTwips, marker.height);
+    shownOnce_ = true;
 
-    // Loading a picture costs far more than the rest; a marker changes it seldom.
-    if (marker.picture != shownPicture_) {
-        shownPicture_ = marker.picture;
-        const QPixmap picture = palettePicture(marker.picture);
+    // A new marker has no picture yet, so one without a picture needs none cleared.
+    if (marker.picture != before.picture) {
+        const QPixmap &picture = pictures_.picture(marker.picture);
         if (picture.isNull()) {
             clear();
         } else {
             setPixmap(picture);
         }
     }
-    setGeometry(twipsToPixels(marker.left), twipsToPixels(marker.top), twipsToPixels(marker.width),
-                twipsToPixels(marker.height));
-    setEnabled(marker.enabled);
-    setVisible(marker.shown);
+    // Against the widget's own place, which a drag moves without the model.
+    const QRect place(twipsToPixels(marker.left), twipsToPixels(marker.top),
+                      twipsToPixels(marker.width), twipsToPixels(marker.height));
+    if (first || geometry() != place) {
+        setGeometry(place);
+    }
+    if (first || marker.enabled != before.enabled) {
+        setEnabled(marker.enabled);
+    }
+    if (first || marker.shown != before.shown) {
+        setVisible(marker.shown);
+    }
 }
 
 // Only a shown, enabled marker gets here (Qt passes a disabled one's input on to the map). It

@@ -1,7 +1,7 @@
 #pragma once
 
 // One marker of the map (an element of Object): the picture of its entry at its position. It
-// keeps the model's values as the model holds them in its dynamic properties (the keys in
+// keeps the model's values as the model holds them, readable as its properties (the keys in
 // ui/widget_contract.h); its geometry is those values rounded to pixels.
 
 #include "model/entry.h"
@@ -13,15 +13,31 @@
 
 namespace grhw {
 
+class PalettePictures;
+
 class MarkerWidget : public QLabel
 {
     Q_OBJECT
+    // Named as marker_property in ui/widget_contract.h says.
+    Q_PROPERTY(QString pictureName READ pictureName)
+    Q_PROPERTY(float leftTwips READ leftTwips)
+    Q_PROPERTY(float topTwips READ topTwips)
+    Q_PROPERTY(float widthTwips READ widthTwips)
+    Q_PROPERTY(float heightTwips READ heightTwips)
 
 public:
-    MarkerWidget(int entry, QWidget *parent);
+    // The pictures outlive the marker.
+    MarkerWidget(int entry, const PalettePictures &pictures, QWidget *parent);
 
     int entry() const { return entry_; }
+    // Applies only what differs from what the widget shows.
     void showMarker(const Marker &marker);
+
+    QString pictureName() const;
+    float leftTwips() const { return shown_.left; }
+    float topTwips() const { return shown_.top; }
+    float widthTwips() const { return shown_.width; }
+    float heightTwips() const { return shown_.height; }
 
     // Ends a press or drag without a click or drop: the marker shows the model's position again.
     void cancelDrag();
@@ -47,8 +63,9 @@ private:
     void followPointer(const QPointF &pointer);
 
     int entry_;
-    ObjectType shownPicture_ = ObjectType::None;
-    Marker shown_;
+    const PalettePictures &pictures_;
+    Marker shown_; // no picture until the first showMarker
+    bool shownOnce_ = false;
     // The left button's press on the marker, in map pixels, and the point of the marker it
     // grabbed (map units from its top-left corner).
     std::optional<QPointF> pressedAt_;

@@ -4,6 +4,7 @@
 #include "numbers.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace grhw {
 namespace {
@@ -73,6 +74,81 @@ template <typename Notify> void Level::notify(Notify &&notifyOne)
     }
 }
 
+void Level::showMessage(std::string_view text)
+{
+    announceHeldBackChanges();
+    messages_.showMessage(std::string(text));
+}
+
+Level::ChangeBatch::ChangeBatch(Level &level) : level_(level)
+{
+    ++level_.openBatches_;
+}
+
+Level::ChangeBatch::~ChangeBatch()
+{
+    if (--level_.openBatches_ == 0) {
+        level_.announceHeldBackChanges();
+    }
+}
+
+void Level::holdBack(int entry, HeldBack change)
+{
+    const auto index = static_cast<std::size_t>(entry);
+    if (index >= heldBack_.size()) {
+        heldBack_.resize(index + 1, HeldBack::Nothing);
+    }
+    // A marker not yet announced as made is announced as made, with all its changes.
+    if (heldBack_[index] != HeldBack::Created) {
+        heldBack_[index] = change;
+    }
+}
+
+void Level::announceMarkerCreated(int entry)
+{
+    if (openBatches_ != 0) {
+        holdBack(entry, HeldBack::Created);
+        return;
+    }
+    notify([entry](LevelObserver &o) { o.markerCreated(entry); });
+}
+
+void Level::announceMarkerChanged(int entry)
+{
+    if (openBatches_ != 0) {
+        holdBack(entry, HeldBack::Changed);
+        return;
+    }
+    notify([entry](LevelObserver &o) { o.markerChanged(entry); });
+}
+
+void Level::announceMarkerDestroyed(int entry)
+{
+    const auto index = static_cast<std::size_t>(entry);
+    if (index < heldBack_.size()) {
+        const HeldBack before = std::exchange(heldBack_[index], HeldBack::Nothing);
+        if (before == HeldBack::Created) {
+            return; // no view has heard of it
+        }
+    }
+    notify([entry](LevelObserver &o) { o.markerDestroyed(entry); });
+}
+
+void Level::announceHeldBackChanges()
+{
+    // Taken out first: an observer may change the level while being told.
+    std::vector<HeldBack> heldBack;
+    heldBack.swap(heldBack_);
+    for (std::size_t index = 0; index < heldBack.size(); ++index) {
+        const int entry = static_cast<int>(index);
+        if (heldBack[index] == HeldBack::Created) {
+            notify([entry](LevelObserver &o) { o.markerCreated(entry); });
+        } else if (heldBack[index] == HeldBack::Changed) {
+            notify([entry](LevelObserver &o) { o.markerChanged(entry); });
+        }
+    }
+}
+
 // --- Entries ---------------------------------------------------------------------------------
 
 void Level::createEntry(int entry)
@@ -91,7 +167,7 @@ void Level::createMarker(int entry)
     Marker copy = *markers_[0];
     copy.shown = false;
     slot(markers_, entry) = copy;
-    notify([entry](LevelObserver &o) { o.markerCreated(entry); });
+    announceMarkerCreated(entry);
 }
 
 void Level::createFieldGroup(int entry)
@@ -116,7 +192,7 @@ void Level::destroyMarker(int entry)
 {
     if (entry >= 1 && hasMarker(entry)) {
         markers_[static_cast<std::size_t>(entry)].reset();
-        notify([entry](LevelObserver &o) { o.markerDestroyed(entry); });
+        announceMarkerDestroyed(entry);
     }
 }
 
@@ -222,7 +298,7 @@ void Level::setMarkerProperty(int entry, Value Marker::*property, Value value)
         return;
     }
     m->*property = value;
-    notify([entry](LevelObserver &o) { o.markerChanged(entry); });
+    announceMarkerChanged(entry);
 }
 
 void Level::setMarkerPicture(int entry, ObjectType picture)
@@ -258,7 +334,7 @@ void Level::restoreMarker(int entry, const Marker &marker)
         return;
     }
     *m = marker;
-    notify([entry](LevelObserver &o) { o.markerChanged(entry); });
+    announceMarkerChanged(entry);
 }
 
 bool Level::commandElementExists(double n) const

@@ -24,7 +24,26 @@ public:
     void addObserver(LevelObserver *observer);
     void removeObserver(LevelObserver *observer);
 
-    void showMessage(std::string_view text) { messages_.showMessage(std::string(text)); }
+    // The views catch up with every held-back change first: a message stands over the level
+    // as it is.
+    void showMessage(std::string_view text);
+
+    // While a batch is open, a marker's creation and changes are announced once, when the
+    // outermost batch closes (or a message is shown), not once per step: loading a level makes
+    // each marker and then sets its properties one by one, and a view need only show where they
+    // end up. A marker made and destroyed within the batch is not announced at all. Every other
+    // change is announced as it happens.
+    class ChangeBatch
+    {
+    public:
+        explicit ChangeBatch(Level &level);
+        ~ChangeBatch();
+        ChangeBatch(const ChangeBatch &) = delete;
+        ChangeBatch &operator=(const ChangeBatch &) = delete;
+
+    private:
+        Level &level_;
+    };
 
     // --- Entries -----------------------------------------------------------------------------
 
@@ -104,6 +123,17 @@ public:
 
 private:
     template <typename Notify> void notify(Notify &&notifyOne);
+    enum class HeldBack : unsigned char
+    {
+        Nothing,
+        Changed,
+        Created
+    };
+    void announceMarkerCreated(int entry);
+    void announceMarkerChanged(int entry);
+    void announceMarkerDestroyed(int entry);
+    void holdBack(int entry, HeldBack change);
+    void announceHeldBackChanges();
     Marker *mutableMarker(int entry);
     template <typename Value>
     void setMarkerProperty(int entry, Value Marker::*property, Value value);
@@ -116,6 +146,8 @@ private:
     std::string currentEntry_ = "1";
     ObjectType selectedOption_ = ObjectType::Player;
     bool playerOptionEnabled_ = true;
+    int openBatches_ = 0;
+    std::vector<HeldBack> heldBack_; // by entry number, while a batch is open
 };
 
 } // namespace grhw

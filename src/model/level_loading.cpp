@@ -48,6 +48,8 @@ void loadEntry(Level &level, int entry, const std::vector<std::string> &items)
 
 void loadLevel(Level &level, const std::vector<std::string> &items)
 {
+    // Each marker is shown once, where its entry ends up, not after every step of the loading.
+    const Level::ChangeBatch batch(level);
     // The count is shown before any entry exists; the loop bound is read back from it.
     level.setCounter(Counter::EntryCount, (static_cast<double>(items.size()) + 1.0) / 6.0);
     const double entries = roundHalfEven(readLenient(level.counterCaption(Counter::EntryCount)));

@@ -200,11 +200,17 @@ void EditorDriver::dragMarker(int entry, double x, double y)
 
 QLineEdit *EditorDriver::focusedField(Field field, int entry)
 {
-    auto *box = find<QLineEdit>(toolsWindow(), fieldBoxName(field, entry));
+    QLineEdit *box = fieldBox(field, entry);
     const std::string where =
         "field " + std::string(fieldName(field)) + " of entry " + std::to_string(entry);
-    if (box == nullptr) {
+    const FieldGroup *group = editor_.level().fieldGroup(entry);
+    if (box == nullptr && group == nullptr) {
         throw ScriptError{"entry " + std::to_string(entry) + " has no field group"};
+    }
+    if (box == nullptr) {
+        // Boxes are made when their group is first shown.
+        throw ScriptError{where + (group->shown ? " has no box, though its group is shown"
+                                                : " is hidden")};
     }
     if (!box->isVisible()) {
         throw ScriptError{where + " is hidden"};
@@ -379,26 +385,55 @@ std::string EditorDriver::paletteLine() const
     return "palette " + selected + (playerDisabled ? ", Player disabled" : "");
 }
 
-// A group counts as shown when its five boxes are; a group only partly shown is a fault of the
-// window and is marked so the comparison cannot pass over it.
+// The model's field groups, and any group the window still has boxes of.
+std::vector<int> EditorDriver::fieldGroupNumbers() const
+{
+    std::vector<int> numbers =
+        numbered(toolsWindow(), QString::fromLatin1(fieldName(Field::Type)));
+    const Level &level = editor_.level();
+    for (int entry = 1; entry <= level.highestFieldGroup(); ++entry) {
+        if (level.hasFieldGroup(entry)) {
+            numbers.push_back(entry);
+        }
+    }
+    std::sort(numbers.begin(), numbers.end());
+    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+    return numbers;
+}
+
+QLineEdit *EditorDriver::fieldBox(Field field, int entry) const
+{
+    return find<QLineEdit>(toolsWindow(), fieldBoxName(field, entry));
+}
+
+// A group counts as shown when its five boxes are; a group only partly shown, or shown by the
+// model without boxes, is a fault of the window and is marked so the comparison cannot pass
+// over it.
 std::string EditorDriver::shownLine() const
 {
     std::string list;
-    for (const int entry : numbered(toolsWindow(), QString::fromLatin1(fieldName(Field::Type)))) {
-        int shownBoxes = 0;
-        for (const Field field : kFieldsInFileOrder) {
-            const auto *box = find<QLineEdit>(toolsWindow(), fieldBoxName(field, entry));
-            shownBoxes += box != nullptr && box->isVisible() ? 1 : 0;
-        }
-        if (shownBoxes == 0) {
-            continue;
-        }
+    const auto add = [&list](int entry, const char *fault) {
         if (!list.empty()) {
             list += ' ';
         }
-        list += std::to_string(entry);
-        if (shownBoxes != static_cast<int>(kFieldsInFileOrder.size())) {
-            list += "(partly)";
+        list += std::to_string(entry) + fault;
+    };
+    for (const int entry : fieldGroupNumbers()) {
+        int boxes = 0;
+        int shownBoxes = 0;
+        for (const Field field : kFieldsInFileOrder) {
+            const QLineEdit *box = fieldBox(field, entry);
+            boxes += box != nullptr ? 1 : 0;
+            shownBoxes += box != nullptr && box->isVisible() ? 1 : 0;
+        }
+        if (boxes == 0) {
+            const FieldGroup *group = editor_.level().fieldGroup(entry);
+            if (group != nullptr && group->shown) {
+                add(entry, "(no boxes)");
+            }
+        } else if (shownBoxes != 0) {
+            add(entry,
+                shownBoxes == static_cast<int>(kFieldsInFileOrder.size()) ? "" : "(partly)");
         }
     }
     return "shown " + (list.empty() ? std::string("none") : list);
@@ -407,12 +442,21 @@ std::string EditorDriver::shownLine() const
 std::vector<std::string> EditorDriver::entryLines() const
 {
     std::vector<std::string> lines;
-    for (const int entry : numbered(toolsWindow(), QString::fromLatin1(fieldName(Field::Type)))) {
+    for (const int entry : fieldGroupNumbers()) {
+        std::array<const QLineEdit *, kFieldsInFileOrder.size()> boxes{};
+        std::transform(kFieldsInFileOrder.begin(), kFieldsInFileOrder.end(), boxes.begin(),
+                       [this, entry](Field field) { return fieldBox(field, entry); });
+        const bool hasBoxes = std::any_of(boxes.begin(), boxes.end(),
+                                          [](const QLineEdit *box) { return box != nullptr; });
         std::string line = "entry " + std::to_string(entry);
-        for (const Field field : kFieldsInFileOrder) {
-            const auto *box = find<QLineEdit>(toolsWindow(), fieldBoxName(field, entry));
+        for (std::size_t i = 0; i < boxes.size(); ++i) {
             line += ' ';
-            line += box == nullptr ? std::string("missing") : quotedText(utf8(box->text()));
+            if (!hasBoxes) {
+                line += quotedText(editor_.level().field(entry, kFieldsInFileOrder[i]));
+            } else {
+                line += boxes[i] == nullptr ? std::string("missing")
+                                            : quotedText(utf8(boxes[i]->text()));
+            }
         }
         lines.push_back(line);
     }

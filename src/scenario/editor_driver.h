@@ -2,7 +2,9 @@
 
 // Works the editor's real widgets as a person would, with real key and mouse events, and reads
 // what the windows show back from the widgets themselves. Widgets are found by object name.
-// Anything a person could not do raises ScriptError.
+// Anything a person could not do raises ScriptError. The Tools window makes a field group's
+// boxes only when the group is first shown; a group without boxes reads as hidden, with the
+// texts the model holds, which are what its boxes would show.
 
 #include "model/entry.h"
 
@@ -64,6 +66,8 @@ private:
 
     std::string counterLine() const;
     std::string paletteLine() const;
+    std::vector<int> fieldGroupNumbers() const;
+    QLineEdit *fieldBox(Field field, int entry) const;
     std::string shownLine() const;
     std::vector<std::string> entryLines() const;
     std::vector<std::string> markerLines() const;

@@ -125,19 +125,19 @@ template <typename Widget> Widget *placed(Widget *widget, const char *name, cons
     return widget;
 }
 
+// A label in the client area's text font.
 QLabel *makeLabel(QWidget *client, const char *name, std::string_view caption,
-                  const QRect &geometry, double points)
+                  const QRect &geometry)
 {
     auto *label = placed(new QLabel(QString::fromLatin1(caption), client), name, geometry);
-    label->setFont(layoutFont(points));
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     return label;
 }
 
 } // namespace
 
-ToolsWindow::ToolsWindow(Level &level, LevelHistory &history, FileDialogPort &dialogs,
-                         std::function<bool()> close)
+ToolsWindow::ToolsWindow(Level &level, LevelHistory &history, const PalettePictures &pictures,
+                         FileDialogPort &dialogs, std::function<bool()> close)
     : level_(level), history_(history), dialogs_(dialogs), close_(std::move(close))
 {
     setObjectName(QString::fromLatin1(kToolsWindowName));
@@ -147,18 +147,19 @@ ToolsWindow::ToolsWindow(Level &level, LevelHistory &history, FileDialogPort &di
     singleLine_ = new SingleLineValidator(this);
     client_ = new QWidget(this);
     client_->setObjectName(QStringLiteral("Client"));
+    // Every element of the client area but the counter line's labels has the text font; they
+    // take it from here, one font for all. The menus keep the desktop's font.
+    client_->setFont(layoutFont(kTextPoints));
     setCentralWidget(client_);
 
     buildMenus();
-    buildPalette(client_);
+    buildPalette(client_, pictures);
     buildFieldLabels(client_);
     buildCounterLine(client_);
-    for (int entry = 1; entry <= level_.highestFieldGroup(); ++entry) {
-        if (level_.hasFieldGroup(entry)) {
-            fieldGroupCreated(entry);
-        }
-    }
     setFocusOrder();
+    for (int entry = 1; entry <= level_.highestFieldGroup(); ++entry) {
+        fieldGroupCreated(entry);
+    }
     showPalette();
     showCounters();
 
@@ -234,7 +235,7 @@ void ToolsWindow::buildMenus()
                     });
 }
 
-void ToolsWindow::buildPalette(QWidget *client)
+void ToolsWindow::buildPalette(QWidget *client, const PalettePictures &pictures)
 {
     options_ = new QButtonGroup(this);
     options_->setExclusive(true);
@@ -249,7 +250,7 @@ void ToolsWindow::buildPalette(QWidget *client)
         image->setObjectName(pictureName(index));
         image->setGeometry(
             twipsRect(120, top, static_cast<int>(kMarkerWidth), static_cast<int>(kMarkerHeight)));
-        image->setPixmap(palettePicture(type));
+        image->setPixmap(pictures.picture(type));
         image->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
         addPaletteOption(client, type, index, top);
@@ -265,7 +266,6 @@ void ToolsWindow::addPaletteOption(QWidget *client, ObjectType option, int index
     auto *button = new PaletteOptionButton(QString::fromLatin1(typeName(option)), client);
     button->setObjectName(optionName(option));
     button->setGeometry(twipsRect(840, top + 120, 2775, 375));
-    button->setFont(layoutFont(kTextPoints));
     options_->addButton(button, index);
     optionButtons_[option] = button;
     // The model decides: a refused choice is put back by showPalette().
@@ -280,7 +280,7 @@ void ToolsWindow::buildFieldLabels(QWidget *client)
 {
     for (const FieldRow &row : kFieldRows) {
         makeLabel(client, row.label, fieldLabel(row.field),
-                  twipsRect(kFieldLabelLeft, row.top, kFieldLabelWidth, kRowHeight), kTextPoints);
+                  twipsRect(kFieldLabelLeft, row.top, kFieldLabelWidth, kRowHeight));
     }
 }
 
@@ -291,7 +291,6 @@ void ToolsWindow::buildCounterLine(QWidget *client)
     QPushButton *next = placed(new WrappingCaptionButton(QStringLiteral("--> Next"), client),
                                kNextButtonName, twipsRect(2880, 6960, 855, 735));
     for (QPushButton *button : {prev, next}) {
-        button->setFont(layoutFont(kTextPoints));
         button->setAutoDefault(false);
     }
     connect(prev, &QPushButton::clicked, this, [this] {
@@ -309,14 +308,18 @@ void ToolsWindow::buildCounterLine(QWidget *client)
     // 495 twips, so each counter takes the free space beside it on the line: Obj runs on to just
     // before "of"; NumOFObj has little room before "--> Next", so it reaches back towards "of"
     // and centres its number.
-    currentEntry_ = makeLabel(client, kCurrentEntryLabelName, "", twipsRect(1080, 7080, 705, 495),
-                              kCounterPoints);
-    makeLabel(client, "Label6", "of", twipsRect(1800, 7200, 255, 375), kOfPoints);
-    entryCount_ = makeLabel(client, kEntryCountLabelName, "", twipsRect(2115, 7080, 750, 495),
-                            kCounterPoints);
+    const QFont counterFont = layoutFont(kCounterPoints); // one for both counters
+    currentEntry_ = makeLabel(client, kCurrentEntryLabelName, "", twipsRect(1080, 7080, 705, 495));
+    currentEntry_->setFont(counterFont);
+    makeLabel(client, "Label6", "of", twipsRect(1800, 7200, 255, 375))
+        ->setFont(layoutFont(kOfPoints));
+    entryCount_ = makeLabel(client, kEntryCountLabelName, "", twipsRect(2115, 7080, 750, 495));
+    entryCount_->setFont(counterFont);
     entryCount_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
 }
 
+// The palette, then "--> Next" and "<-- Prev"; each group's boxes take their place between the
+// palette and "--> Next" as they are made.
 void ToolsWindow::setFocusOrder()
 {
     QWidget *previous = nullptr;
@@ -329,23 +332,19 @@ void ToolsWindow::setFocusOrder()
     for (const ObjectType type : kPaletteTypes) {
         chain(optionButtons_.at(type));
     }
-    for (const FieldRow &row : kFieldRows) {
-        chain(fieldBoxes_.at(1)[fieldIndex(row.field)]);
-    }
     chain(nextButton_);
     chain(prevButton_);
 }
 
 // --- Field groups ----------------------------------------------------------------------------
 
-ToolsWindow::FieldBoxes &ToolsWindow::createFieldBoxes(int entry)
+ToolsWindow::FieldBoxes &ToolsWindow::makeFieldBoxes(int entry)
 {
     FieldBoxes &boxes = fieldBoxes_[entry];
     for (const FieldRow &row : kFieldRows) {
         auto *box = new FieldBox(client_);
         box->setObjectName(fieldBoxName(row.field, entry));
         box->setGeometry(twipsRect(kFieldBoxLeft, row.top, kFieldBoxWidth, kRowHeight));
-        box->setFont(layoutFont(kTextPoints));
         // A field holds whatever it is given, however long, on one line.
         box->setMaxLength(std::numeric_limits<int>::max());
         box->setValidator(singleLine_);
@@ -360,20 +359,30 @@ ToolsWindow::FieldBoxes &ToolsWindow::createFieldBoxes(int entry)
     return boxes;
 }
 
-// Later groups take their place after the group before them, so the shown group's boxes always
-// come between the palette and "--> Next".
+// A group's boxes come after those of the nearest lower group that has boxes, so the groups
+// keep their numbers' order between the palette and "--> Next".
 void ToolsWindow::placeInFocusOrder(int entry, const FieldBoxes &boxes)
 {
-    const auto before = fieldBoxes_.find(entry);
-    if (before == fieldBoxes_.begin()) {
-        return;
+    const auto at = fieldBoxes_.find(entry);
+    QWidget *previous = optionButtons_.at(kPaletteTypes.back());
+    if (at != fieldBoxes_.begin()) {
+        previous = std::prev(at)->second[fieldIndex(kFieldRows.back().field)];
     }
-    QWidget *previous = std::prev(before)->second[fieldIndex(kFieldRows.back().field)];
     for (const FieldRow &row : kFieldRows) {
         QWidget *box = boxes[fieldIndex(row.field)];
         setTabOrder(previous, box);
         previous = box;
     }
+}
+
+void ToolsWindow::createFieldBoxes(int entry)
+{
+    const FieldBoxes &boxes = makeFieldBoxes(entry);
+    for (const Field field : kFieldsInFileOrder) {
+        showFieldTextOf(entry, field);
+    }
+    placeInFocusOrder(entry, boxes);
+    showFieldGroupState(entry);
 }
 
 void ToolsWindow::showFieldTextOf(int entry, Field field)
@@ -404,15 +413,10 @@ void ToolsWindow::showFieldGroupState(int entry)
 
 void ToolsWindow::fieldGroupCreated(int entry)
 {
-    if (fieldBoxes_.count(entry) != 0) {
-        return;
+    const FieldGroup *group = level_.fieldGroup(entry);
+    if (group != nullptr && group->shown && fieldBoxes_.count(entry) == 0) {
+        createFieldBoxes(entry);
     }
-    const FieldBoxes &boxes = createFieldBoxes(entry);
-    for (const Field field : kFieldsInFileOrder) {
-        showFieldTextOf(entry, field);
-    }
-    placeInFocusOrder(entry, boxes);
-    showFieldGroupState(entry);
 }
 
 void ToolsWindow::fieldGroupDestroyed(int entry)
@@ -429,6 +433,10 @@ void ToolsWindow::fieldGroupDestroyed(int entry)
 
 void ToolsWindow::fieldGroupShownChanged(int entry)
 {
+    if (fieldBoxes_.count(entry) == 0) {
+        fieldGroupCreated(entry); // makes the boxes of a group shown for the first time
+        return;
+    }
     showFieldGroupState(entry);
 }
 

@@ -4,6 +4,10 @@
 // line with "<-- Prev" and "--> Next", and the File, Edit and Help menus. It keeps no level data:
 // user input becomes Level operations, each a step of the history or the end of an edit run, and
 // the widgets follow the model through LevelObserver.
+//
+// A field group's five boxes are made when the group is first shown: until then nobody can see
+// or type into them, and the model holds their texts. A level of 100 entries thus opens without
+// making 500 boxes, most of which would never be shown.
 
 #include "model/entry.h"
 #include "model/level_observer.h"
@@ -25,6 +29,7 @@ namespace grhw {
 class FileDialogPort;
 class Level;
 class LevelHistory;
+class PalettePictures;
 
 class ToolsWindow : public QMainWindow, private LevelObserver
 {
@@ -32,9 +37,10 @@ class ToolsWindow : public QMainWindow, private LevelObserver
 
 public:
     // close runs for File > Close and for the window's own close button; it says whether the
-    // program ends (the user may keep it to save the level first).
-    ToolsWindow(Level &level, LevelHistory &history, FileDialogPort &dialogs,
-                std::function<bool()> close);
+    // program ends (the user may keep it to save the level first). The pictures outlive the
+    // window.
+    ToolsWindow(Level &level, LevelHistory &history, const PalettePictures &pictures,
+                FileDialogPort &dialogs, std::function<bool()> close);
     ~ToolsWindow() override;
 
 protected:
@@ -44,14 +50,15 @@ protected:
 private:
     using FieldBoxes = std::array<QLineEdit *, 5>; // indexed by fieldIndex()
 
-    void buildPalette(QWidget *client);
+    void buildPalette(QWidget *client, const PalettePictures &pictures);
     void buildFieldLabels(QWidget *client);
     void buildCounterLine(QWidget *client);
     void buildMenus();
     void setFocusOrder();
     void addPaletteOption(QWidget *client, ObjectType option, int index, int top);
 
-    FieldBoxes &createFieldBoxes(int entry);
+    void createFieldBoxes(int entry);
+    FieldBoxes &makeFieldBoxes(int entry);
     void placeInFocusOrder(int entry, const FieldBoxes &boxes);
     void showFieldTextOf(int entry, Field field);
     void showFieldGroupState(int entry);
@@ -74,7 +81,7 @@ private:
     QValidator *singleLine_ = nullptr; // shared by every field box
     QButtonGroup *options_ = nullptr;
     std::map<ObjectType, QRadioButton *> optionButtons_;
-    std::map<int, FieldBoxes> fieldBoxes_; // by entry number
+    std::map<int, FieldBoxes> fieldBoxes_; // by entry number, for the groups shown so far
     QLabel *currentEntry_ = nullptr;       // Obj
     QLabel *entryCount_ = nullptr;         // NumOFObj
     QWidget *nextButton_ = nullptr;

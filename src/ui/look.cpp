@@ -1,22 +1,35 @@
 #include "look.h"
 
+#include <QImageReader>
 #include <QString>
 
 namespace grhw {
 
-QPixmap palettePicture(ObjectType picture)
+namespace {
+
+// The format is named and never guessed: guessing asks every image plugin installed whether it
+// reads the file, loading each one.
+QPixmap loadPicture(const char *path, const char *format)
 {
-    switch (picture) {
-    case ObjectType::Player:
-        return QPixmap(QStringLiteral(":/grhw/player.bmp"));
-    case ObjectType::Gunner:
-        return QPixmap(QStringLiteral(":/grhw/gunner.bmp"));
-    case ObjectType::Bunker:
-        return QPixmap(QStringLiteral(":/grhw/bunker.bmp"));
-    case ObjectType::None:
-        break;
-    }
-    return {};
+    QImageReader reader(QString::fromLatin1(path), format);
+    reader.setAutoDetectImageFormat(false);
+    return QPixmap::fromImage(reader.read());
+}
+
+} // namespace
+
+PalettePictures::PalettePictures()
+    : pictures_{QPixmap(), loadPicture(":/grhw/player.bmp", "bmp"),
+                loadPicture(":/grhw/gunner.bmp", "bmp"), loadPicture(":/grhw/bunker.bmp", "bmp")}
+{
+    static_assert(static_cast<int>(ObjectType::Player) == 1 &&
+                  static_cast<int>(ObjectType::Gunner) == 2 &&
+                  static_cast<int>(ObjectType::Bunker) == 3);
+}
+
+const QPixmap &PalettePictures::picture(ObjectType type) const
+{
+    return pictures_[static_cast<std::size_t>(type)];
 }
 
 Qt::WindowFlags frameWithoutMaximizeButton()
@@ -27,7 +40,7 @@ Qt::WindowFlags frameWithoutMaximizeButton()
 
 QIcon programIcon()
 {
-    return QIcon(QStringLiteral(":/grhw/icon.png"));
+    return QIcon(loadPicture(":/grhw/icon.png", "png"));
 }
 
 QFont layoutFont(double pointSize)

@@ -10,9 +10,22 @@
 #include <QIcon>
 #include <QPixmap>
 
+#include <array>
+
 namespace grhw {
 
-QPixmap palettePicture(ObjectType picture); // a null pixmap for ObjectType::None
+// The three palette pictures, each loaded once (loading one from the resources costs far more
+// than showing it) and shared by every picture and marker that shows it.
+class PalettePictures
+{
+public:
+    PalettePictures();
+
+    const QPixmap &picture(ObjectType type) const; // a null pixmap for ObjectType::None
+
+private:
+    std::array<QPixmap, 4> pictures_; // indexed by ObjectType
+};
 
 // The Map window's drawing area, in twips: the window's 10000 x 10000 less its frame and title
 // bar.

@@ -51,8 +51,8 @@ QString pictureName(int number);
 inline constexpr std::array<ObjectType, 3> kPaletteTypes = {ObjectType::Player, ObjectType::Gunner,
                                                             ObjectType::Bunker};
 
-// The dynamic properties of a marker widget: the model's values as the model holds them
-// (a QString of typeName(), and floats in twips), which its geometry only rounds to pixels.
+// The properties of a marker widget (QObject::property): the model's values as the model holds
+// them (a QString of typeName(), and floats in twips), which its geometry only rounds to pixels.
 namespace marker_property {
 inline constexpr const char *kPictureName = "pictureName";
 inline constexpr const char *kLeftTwips = "leftTwips";

@@ -81,6 +81,34 @@ TEST_F(WindowsTest, FocusGoesFromThePaletteThroughTheShownGroupToNextThenPrev)
     EXPECT_EQ(focusOrder(), expected);
 }
 
+// A group's boxes are made when it is first shown, which need not be in the groups' order; they
+// still stand in the focus order by entry number.
+TEST_F(WindowsTest, GroupsShownOutOfOrderStillFollowEachOtherByNumber)
+{
+    Level &level = editor.level();
+    for (int entry = 2; entry <= 4; ++entry) {
+        level.createEntry(entry);
+    }
+    const auto groups = [](std::initializer_list<int> entries) {
+        std::vector<std::string> names = {"Option1", "Option2", "Option3"};
+        for (const int entry : entries) {
+            for (const char *field : {"CType", "Rank", "Team", "ZPOS", "XPOS"}) {
+                names.push_back(std::string(field) + "_" + std::to_string(entry));
+            }
+        }
+        names.insert(names.end(), {"Next", "Prev"});
+        return names;
+    };
+    level.setFieldGroupShown(3, true);
+    EXPECT_EQ(focusOrder(), groups({1, 3}));
+    level.setFieldGroupShown(2, true);
+    level.setFieldGroupShown(4, true);
+    EXPECT_EQ(focusOrder(), groups({1, 2, 3, 4}));
+    level.setFieldGroupShown(1, false);
+    level.destroyEntry(3);
+    EXPECT_EQ(focusOrder(), groups({1, 2, 4}));
+}
+
 TEST_F(WindowsTest, WindowsHaveTheLayoutsSizeInPixels)
 {
     EXPECT_EQ(editor.toolsWindow().centralWidget()->size(), QSize(256, 620));

@@ -1,6 +1,7 @@
 // Each hostile file through File > Open in the real windows (offscreen): after a refusal the
 // map shows no marker and the counter still reads 1; after a load every entry has its shown
-// marker and its field boxes hold the model's texts. Painting the result must not fail either.
+// marker, and stepping through the entries with "--> Next" shows each group's boxes holding the
+// model's texts. Painting the result must not fail either.
 
 #include "hostile_files.h"
 #include "level_checks.h"
@@ -11,6 +12,7 @@
 #include "support/temp_folder.h"
 #include "ui/widget_contract.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
@@ -89,11 +91,16 @@ TEST_P(HostileOpenInTheWindows, ShowTheRefusalOrTheWholeLevel)
     const int entries = static_cast<int>(file.loads->size());
     EXPECT_EQ(shownMarkers(), entries);
     EXPECT_EQ(entryCount(), QString::number(entries));
+    auto *next = editor.toolsWindow().findChild<QAbstractButton *>(
+        QString::fromLatin1(kNextButtonName));
+    ASSERT_TRUE(next != nullptr);
     for (int entry = 1; entry <= entries; ++entry) {
         for (const Field field : kFieldsInFileOrder) {
             EXPECT_EQ(boxText(field, entry), editor.level().field(entry, field))
                 << fieldName(field) << " of entry " << entry;
         }
+        next->click();
+        QApplication::processEvents();
     }
 }
 

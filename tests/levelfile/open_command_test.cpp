@@ -154,7 +154,9 @@ TEST_F(OpenCommandTest, SetsTheCountBeforeCreatingAnyEntry)
     openFile(kExampleFile);
 
     level.removeObserver(&order);
-    EXPECT_EQ(order.events, (std::vector<std::string>{"count", "marker 1", "marker 2", "group 2"}));
+    // A marker is announced once its entry is loaded: marker 1 before entry 1's type rule shows
+    // its message, marker 2 when the loading ends.
+    EXPECT_EQ(order.events, (std::vector<std::string>{"count", "marker 1", "group 2", "marker 2"}));
 }
 
 TEST_F(OpenCommandTest, RunsEveryRuleWithItsMessagesAndPlacesMarkersByTheCorrectedTexts)

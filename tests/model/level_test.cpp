@@ -179,5 +179,71 @@ TEST_F(LevelTest, ObserversSeeNestedChangesInOrder)
               (std::vector<std::string>{"field 2 CType '7'", "field 2 CType '2'", "marker 2"}));
 }
 
+// What a view hears of the markers, with how many messages it has seen by then.
+class MarkerLog : public LevelObserver
+{
+public:
+    MarkerLog(const Level &level, const RecordingMessagePort &messages)
+        : level_(level), messages_(messages)
+    {
+    }
+    void markerCreated(int entry) override { add("made", entry); }
+    void markerChanged(int entry) override { add("changed", entry); }
+    void markerDestroyed(int entry) override
+    {
+        log.push_back("destroyed " + std::to_string(entry));
+    }
+    std::vector<std::string> log;
+
+private:
+    void add(const char *what, int entry)
+    {
+        const Marker &m = *level_.marker(entry);
+        log.push_back(std::string(what) + " " + std::to_string(entry) + " at " +
+                      std::to_string(static_cast<int>(m.left)) + (m.shown ? " shown" : " hidden") +
+                      " after " + std::to_string(messages_.messages.size()) + " messages");
+    }
+    const Level &level_;
+    const RecordingMessagePort &messages_;
+};
+
+TEST_F(LevelTest, ABatchAnnouncesEachMarkerOnceAtItsEndOrBeforeAMessage)
+{
+    placeBareMarker(2, ObjectType::Bunker);
+    MarkerLog markers(level, messageLog);
+    level.addObserver(&markers);
+    {
+        const Level::ChangeBatch batch(level);
+        level.createEntry(3);
+        level.setMarkerShown(3, true);
+        level.setMarkerLeft(3, 30);
+        level.setMarkerLeft(2, 20);
+        level.setMarkerLeft(2, 21);
+        level.createEntry(4);
+        level.destroyMarker(4); // made and gone within the batch: never heard of
+        {
+            const Level::ChangeBatch inner(level);
+            level.setMarkerLeft(3, 31);
+        }
+        EXPECT_TRUE(markers.log.empty()) << "an inner batch's end announces nothing";
+
+        level.showMessage("stop");
+        EXPECT_EQ(markers.log, (std::vector<std::string>{"changed 2 at 21 shown after 0 messages",
+                                                         "made 3 at 31 shown after 0 messages"}));
+        markers.log.clear();
+        level.setMarkerLeft(3, 32);
+        level.setMarkerLeft(2, 22);
+        level.destroyMarker(2); // announced at once, and its held-back change dropped
+        EXPECT_EQ(markers.log, (std::vector<std::string>{"destroyed 2"}));
+    }
+    EXPECT_EQ(markers.log, (std::vector<std::string>{"destroyed 2",
+                                                     "changed 3 at 32 shown after 1 messages"}));
+    markers.log.clear();
+    level.setMarkerLeft(3, 33);
+    EXPECT_EQ(markers.log, (std::vector<std::string>{"changed 3 at 33 shown after 1 messages"}))
+        << "without a batch, each change is announced as it is made";
+    level.removeObserver(&markers);
+}
+
 } // namespace
 } // namespace grhw::testing
