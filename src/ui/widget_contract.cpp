@@ -11,7 +11,8 @@ QString fieldBoxName(Field field, int entry)
 
 QString markerName(int entry)
 {
-    return QStringLiteral("%1_%2").arg(QString::fromLatin1(kMarkerNamePrefix)).arg(entry);
+    // Joined, not formatted: every marker a level loads is named through here.
+    return QLatin1String(kMarkerNamePrefix) + u'_' + QString::number(entry);
 }
 
 QString optionName(ObjectType option)
