@@ -4,8 +4,10 @@
 //              reader: file to items), OpenLevel (File > Open on an empty model: dialog answer,
 //              read, every field set through its edit rule, markers placed);
 //   saving   - PlainWrite (the bytes into the file), PlainWriteSyncRename (the same bytes to a
-//              temporary file, flushed to disk and renamed over the file: what a safe save
-//              costs at least), SaveLevel (File > Save on the loaded model).
+//              temporary file, flushed to disk and renamed over the file),
+//              PlainWriteSyncRenameSyncFolder (and the folder flushed too, so the rename
+//              itself outlasts a crash: what a safe save costs at least), SaveLevel (File > Save
+//              on the loaded model).
 // The files live in a fresh folder under the system's temporary folder.
 
 #include "levelfile/file_dialog_port.h"
@@ -162,21 +164,53 @@ void PlainWrite(benchmark::State &state)
     countLines(state);
 }
 
+// The bytes to a temporary file beside `path`, flushed to disk and renamed over `path`; with
+// syncFolder, the folder is flushed too. False when any step fails.
+bool writeSyncRename(const std::string &bytes, const std::string &path, bool syncFolder)
+{
+    const std::string temporary = path + ".new";
+    const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const bool written =
+        fd >= 0 && write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+    const bool synced = written && fdatasync(fd) == 0;
+    if (fd >= 0) {
+        close(fd);
+    }
+    if (!synced || std::rename(temporary.c_str(), path.c_str()) != 0) {
+        return false;
+    }
+    if (!syncFolder) {
+        return true;
+    }
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    const int folderFd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    const bool folderSynced = folderFd >= 0 && fsync(folderFd) == 0;
+    if (folderFd >= 0) {
+        close(folderFd);
+    }
+    return folderSynced;
+}
+
 void PlainWriteSyncRename(benchmark::State &state)
 {
     const std::string bytes = grhw::testing::sampleLevelFile(entriesOf(state));
     const std::string path = scratch().outputFile(entriesOf(state));
-    const std::string temporary = path + ".new";
     for (auto _ : state) {
-        const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const bool written =
-            fd >= 0 && write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
-        const bool synced = written && fdatasync(fd) == 0;
-        if (fd >= 0) {
-            close(fd);
-        }
-        if (!synced || std::rename(temporary.c_str(), path.c_str()) != 0) {
+        if (!writeSyncRename(bytes, path, false)) {
             state.SkipWithError("cannot write the file");
+            break;
+        }
+    }
+    countLines(state);
+}
+
+void PlainWriteSyncRenameSyncFolder(benchmark::State &state)
+{
+    const std::string bytes = grhw::testing::sampleLevelFile(entriesOf(state));
+    const std::string path = scratch().outputFile(entriesOf(state));
+    for (auto _ : state) {
+        if (!writeSyncRename(bytes, path, true)) {
+            state.SkipWithError("cannot write the file or flush its folder");
             break;
         }
     }
@@ -209,6 +243,7 @@ BENCHMARK(ReadLevelFile)->Arg(2)->Arg(100)->Unit(benchmark::kMicrosecond);
 BENCHMARK(OpenLevel)->Arg(2)->Arg(100)->Unit(benchmark::kMicrosecond);
 BENCHMARK(PlainWrite)->Arg(2)->Arg(100)->Unit(benchmark::kMicrosecond);
 BENCHMARK(PlainWriteSyncRename)->Arg(2)->Arg(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(PlainWriteSyncRenameSyncFolder)->Arg(2)->Arg(100)->Unit(benchmark::kMicrosecond);
 BENCHMARK(SaveLevel)->Arg(2)->Arg(100)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

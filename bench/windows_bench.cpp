@@ -1,7 +1,9 @@
 // File > Open of a 100-entry level through the real windows (offscreen), from the moment the
 // open dialog gives its answer to the moment the last marker has been painted, next to its
 // floor: a bare Qt window that creates and shows 100 picture labels of the markers' size; and
-// the floor with the 500 hidden text boxes of the field groups added.
+// the floor with the 500 hidden text boxes of the field groups added. Each run's windows are
+// made afresh and left to come to rest (painted, and repainted for becoming active or not)
+// before the clock starts.
 
 #include "app/editor.h"
 #include "support/fake_ports.h"
@@ -72,8 +74,8 @@ void BareQtMarkers(benchmark::State &state)
         QWidget window;
         window.setFixedSize(659, 640);
         window.show();
-        if (!grhw::bench::processEventsUntil([&] { return painted.paintedWindows() > 0; })) {
-            state.SkipWithError("the window was never painted");
+        if (!grhw::bench::processEventsUntilAtRest(painted, 1)) {
+            state.SkipWithError("the window was never painted, or never came to rest");
             break;
         }
         painted.reset();
@@ -104,8 +106,8 @@ void BareQtMarkersAndHiddenBoxes(benchmark::State &state)
         QWidget window;
         window.setFixedSize(659, 640);
         window.show();
-        if (!grhw::bench::processEventsUntil([&] { return painted.paintedWindows() > 1; })) {
-            state.SkipWithError("the windows were never painted");
+        if (!grhw::bench::processEventsUntilAtRest(painted, 2)) {
+            state.SkipWithError("the windows were never painted, or never came to rest");
             break;
         }
         painted.reset();
@@ -139,8 +141,8 @@ void EditorOpen(benchmark::State &state)
     for (auto _ : state) {
         grhw::Editor editor(messages, dialog, questions, [] {});
         editor.show();
-        if (!grhw::bench::processEventsUntil([&] { return painted.paintedWindows() >= 2; })) {
-            state.SkipWithError("the windows were never painted");
+        if (!grhw::bench::processEventsUntilAtRest(painted, 2)) {
+            state.SkipWithError("the windows were never painted, or never came to rest");
             break;
         }
         painted.reset();

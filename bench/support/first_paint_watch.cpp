@@ -30,6 +30,7 @@ void FirstPaintWatch::reset()
 bool FirstPaintWatch::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::Paint && watched->isWidgetType()) {
+        ++paintEvents_;
         const auto *widget = static_cast<const QWidget *>(watched);
         if (widget->isWindow()) {
             windows_.insert(widget);
@@ -52,6 +53,20 @@ bool processEventsUntil(const std::function<bool()> &done, double seconds)
         QCoreApplication::processEvents(QEventLoop::AllEvents);
     }
     return true;
+}
+
+bool processEventsUntilAtRest(const FirstPaintWatch &watch, qsizetype windows, double seconds)
+{
+    int quietPasses = 0;
+    return processEventsUntil([&] { return watch.paintedWindows() >= windows; }, seconds) &&
+           processEventsUntil(
+               [&] {
+                   const long long before = watch.paintEvents();
+                   QCoreApplication::processEvents(QEventLoop::AllEvents);
+                   quietPasses = watch.paintEvents() == before ? quietPasses + 1 : 0;
+                   return quietPasses >= 2;
+               },
+               seconds);
 }
 
 } // namespace grhw::bench

@@ -27,6 +27,8 @@ public:
     // Distinct labels painted so far on `window`, counted from the last reset.
     qsizetype paintedLabelsOn(const QWidget *window) const;
     void reset();
+    // Paint events of any widget so far; reset leaves them.
+    long long paintEvents() const { return paintEvents_; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -34,9 +36,17 @@ protected:
 private:
     QSet<const QWidget *> windows_;
     QHash<const QWidget *, const QWidget *> labelWindows_; // painted label -> its window then
+    long long paintEvents_ = 0;
 };
 
 // Processes events until `done` holds or `seconds` have passed; false on the time-out.
 bool processEventsUntil(const std::function<bool()> &done, double seconds = 10.0);
+
+// Processes events until `windows` windows have been painted and then two passes in a row paint
+// nothing more: windows just shown are painted, and painted again, whole, as one becomes the
+// active window and the other no longer is. A measured action starts from windows at rest, as
+// a person's does. False on the time-out.
+bool processEventsUntilAtRest(const FirstPaintWatch &watch, qsizetype windows,
+                              double seconds = 10.0);
 
 } // namespace grhw::bench
