@@ -4,6 +4,7 @@
 #include "app/editor.h"
 #include "app/qt_ports.h"
 #include "support/quit_when_idle.h"
+#include "ui/look.h"
 
 #include <QApplication>
 
@@ -11,6 +12,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     grhw::bench::QuitWhenIdle quit(2);
+    QApplication::setWindowIcon(grhw::programIcon());
     grhw::MessageBoxPort messages;
     grhw::QtFileDialogPort dialogs;
     grhw::QuestionBoxPort questions;
