@@ -249,12 +249,17 @@ std::string LevelHistory::redoLabel() const
 void LevelHistory::apply(const Step &step, bool forward)
 {
     syncRecords(nullptr);
-    for (const EntryChange &change : step.changes) {
-        const SharedEntryRecord &record = forward ? change.after : change.before;
-        applyEntryRecord(level_, change.entry, record ? *record : EntryRecord{});
-        recordSlot(change.entry) = record;
+    {
+        // Each marker put back is shown once, as it ends up (the batch closes before the dirty
+        // marks its announcements leave are cleared).
+        const Level::ChangeBatch batch(level_);
+        for (const EntryChange &change : step.changes) {
+            const SharedEntryRecord &record = forward ? change.after : change.before;
+            applyEntryRecord(level_, change.entry, record ? *record : EntryRecord{});
+            recordSlot(change.entry) = record;
+        }
+        applyFrame(level_, forward ? step.after : step.before);
     }
-    applyFrame(level_, forward ? step.after : step.before);
     // The records now hold exactly what was put back.
     for (int entry : dirtyEntries_) {
         dirtyFlags_[static_cast<std::size_t>(entry)] = false;
