@@ -229,29 +229,28 @@ const std::string &Level::field(int entry, Field which) const
 
 void Level::setField(int entry, Field which, const std::string &text)
 {
-    if (!hasFieldGroup(entry)) {
-        return;
+    if (storeField(entry, which, text)) {
+        runEditRule(*this, entry, which);
     }
-    std::string &held = fieldGroups_[static_cast<std::size_t>(entry)]->texts[fieldIndex(which)];
-    if (held == text) {
-        return;
-    }
-    held = text;
-    notify([entry, which](LevelObserver &o) { o.fieldTextChanged(entry, which); });
-    runEditRule(*this, entry, which);
 }
 
 void Level::restoreField(int entry, Field which, const std::string &text)
 {
+    storeField(entry, which, text);
+}
+
+bool Level::storeField(int entry, Field which, const std::string &text)
+{
     if (!hasFieldGroup(entry)) {
-        return;
+        return false;
     }
     std::string &held = fieldGroups_[static_cast<std::size_t>(entry)]->texts[fieldIndex(which)];
     if (held == text) {
-        return;
+        return false;
     }
     held = text;
     notify([entry, which](LevelObserver &o) { o.fieldTextChanged(entry, which); });
+    return true;
 }
 
 void Level::setFieldGroupShown(int entry, bool shown)

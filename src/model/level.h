@@ -123,6 +123,8 @@ public:
 
 private:
     template <typename Notify> void notify(Notify &&notifyOne);
+    // Stores a text that differs from the one held and tells the views; true when it did.
+    bool storeField(int entry, Field which, const std::string &text);
     enum class HeldBack : unsigned char
     {
         Nothing,

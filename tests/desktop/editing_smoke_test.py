@@ -14,16 +14,13 @@ Shares the desktop, the waits and the failure report with editor_smoke_test.py.
 """
 
 import os
-import shutil
-import signal
 import subprocess
 import sys
-import tempfile
 import time
 
-from editor_smoke_test import (GUNNER_AT, MESSAGE_BOX, PLAYER_AT, SAVE_DIALOG, WAIT_SECONDS,
-                               Desktop, Editor, SmokeFailure, check, close_message_box,
-                               wait_until)
+from editor_smoke_test import (GUNNER_AT, MESSAGE_BOX, PLAYER_AT, WAIT_SECONDS, SmokeFailure,
+                               check, check_saved_file, close_message_box, on_a_desktop,
+                               save_through_the_dialog, smoke_main)
 
 # Dragged past the map's left and bottom edges, the gunner stops at left 0 and top 9600 - 645
 # twips: X Pos 0, Z Pos 10000 - 8955.
@@ -47,103 +44,63 @@ def drag(editor, map_window, start, end, steps=12):
     time.sleep(0.5)
 
 
-def save_through_the_dialog(editor, tools, path):
-    before = set(editor.visible_windows())
-    editor.choose_from_file_menu(tools, downs=2)
-    reminder = editor.wait_for_window(MESSAGE_BOX, besides=before)
-    close_message_box(editor, reminder, "the Save reminder")
-    dialog = editor.wait_for_window(SAVE_DIALOG)
-    editor.activate(dialog)
-    editor.xdotool("type", "--delay", "20", path)
-    time.sleep(0.3)
-    editor.keys("Return")
-    editor.wait_until_gone(dialog, "the save dialog")
-    wait_until(lambda: os.path.exists(path), f"Save wrote no file at {path}")
-    time.sleep(0.3)
-
-
 def run_smoke(editor_path, work):
-    desktop = Desktop(work)
+    on_a_desktop(editor_path, work,
+                 lambda _desktop, editor, tools, map_window:
+                 editing_steps(work, editor, tools, map_window))
+
+
+def editing_steps(work, editor, tools, map_window):
+    process = editor.process
+
+    editor.activate(map_window)
+    before = set(editor.visible_windows())
+    editor.click(map_window, *PLAYER_AT)
+    close_message_box(editor, editor.wait_for_window(MESSAGE_BOX, besides=before),
+                      "the Player's Type message")
+    editor.click(map_window, *GUNNER_AT)
+
+    # The gunner's marker is 41 x 43 pixels; it is grabbed in its middle.
+    grabbed = (GUNNER_AT[0] + 20, GUNNER_AT[1] + 21)
+    _, height = editor.client_size(map_window)
+    drag(editor, map_window, grabbed, (-150, height + 150))
+    dropped = (20, height - 43 + 21)
+    drag(editor, map_window, dropped, (dropped[0] + 200, dropped[1] - 100))
+    editor.activate(map_window)
+    editor.keys("ctrl+z")
+    time.sleep(0.3)
+
+    # The window manager's close: the question comes, and Escape keeps the program.
+    before = set(editor.visible_windows())
+    editor.keys("alt+F4")
+    question = editor.wait_for_window(MESSAGE_BOX, besides=before)
+    editor.activate(question)
+    editor.keys("Escape")
+    editor.wait_until_gone(question, "the question about unsaved changes")
+    check(process.poll() is None, "Cancel on the question ended grhw-editor")
+
+    saved = os.path.join(work, "saved", "level001.txt")
+    save_through_the_dialog(editor, tools, saved)
+    check_saved_file(saved, EXPECTED_FILE)
+
+    # Away from the saved level and back: Close asks nothing then.
+    editor.activate(map_window)
+    editor.keys("ctrl+z", "ctrl+y")
+    editor.activate(tools)
+    editor.keys("alt+F4")
     try:
-        desktop.start()
-        process = desktop.spawn([editor_path], "editor.log")
-        editor = Editor(desktop, process)
-        tools = editor.wait_for_window("Tools")
-        map_window = editor.wait_for_window("Map")
-        time.sleep(0.5)
-
-        editor.activate(map_window)
-        before = set(editor.visible_windows())
-        editor.click(map_window, *PLAYER_AT)
-        close_message_box(editor, editor.wait_for_window(MESSAGE_BOX, besides=before),
-                          "the Player's Type message")
-        editor.click(map_window, *GUNNER_AT)
-
-        # The gunner's marker is 41 x 43 pixels; it is grabbed in its middle.
-        grabbed = (GUNNER_AT[0] + 20, GUNNER_AT[1] + 21)
-        width, height = editor.client_size(map_window)
-        drag(editor, map_window, grabbed, (-150, height + 150))
-        dropped = (20, height - 43 + 21)
-        drag(editor, map_window, dropped, (dropped[0] + 200, dropped[1] - 100))
-        editor.activate(map_window)
-        editor.keys("ctrl+z")
-        time.sleep(0.3)
-
-        # The window manager's close: the question comes, and Escape keeps the program.
-        before = set(editor.visible_windows())
-        editor.keys("alt+F4")
-        question = editor.wait_for_window(MESSAGE_BOX, besides=before)
-        editor.activate(question)
-        editor.keys("Escape")
-        editor.wait_until_gone(question, "the question about unsaved changes")
-        check(process.poll() is None, "Cancel on the question ended grhw-editor")
-
-        saved = os.path.join(work, "saved", "level001.txt")
-        os.makedirs(os.path.dirname(saved))
-        save_through_the_dialog(editor, tools, saved)
-        with open(saved, "rb") as file:
-            written = file.read()
-        check(written == EXPECTED_FILE,
-              f"the saved file holds {written!r}, expected {EXPECTED_FILE!r}")
-
-        # Away from the saved level and back: Close asks nothing then.
-        editor.activate(map_window)
-        editor.keys("ctrl+z", "ctrl+y")
-        editor.activate(tools)
-        editor.keys("alt+F4")
-        try:
-            status = process.wait(timeout=WAIT_SECONDS)
-        except subprocess.TimeoutExpired:
-            raise SmokeFailure("closing the saved level's Tools window did not end grhw-editor "
-                               f"(shown: {editor.visible_windows()})") from None
-        check(status == 0, f"grhw-editor ended with status {status} after its window closed")
-    except SmokeFailure:
-        desktop.screenshot("failure.png")
-        raise
-    finally:
-        desktop.stop()
+        status = process.wait(timeout=WAIT_SECONDS)
+    except subprocess.TimeoutExpired:
+        raise SmokeFailure("closing the saved level's Tools window did not end grhw-editor "
+                           f"(shown: {editor.visible_windows()})") from None
+    check(status == 0, f"grhw-editor ended with status {status} after its window closed")
 
 
 def main():
-    if len(sys.argv) != 2:
-        print("usage: editing_smoke_test.py path/to/grhw-editor", file=sys.stderr)
-        return 2
-    editor_path = os.path.abspath(sys.argv[1])
-    for tool in ("Xvfb", "openbox", "xdotool", "xprop", "xwininfo"):
-        if shutil.which(tool) is None:
-            print(f"FAIL: {tool} is not installed (tools/dev installs it)", file=sys.stderr)
-            return 1
-    signal.signal(signal.SIGTERM, lambda *_: sys.exit("FAIL: stopped from outside"))
-    work = tempfile.mkdtemp(prefix="grhw-editing-smoke-")
-    try:
-        run_smoke(editor_path, work)
-    except SmokeFailure as failure:
-        print(f"FAIL: {failure} (logs and screenshot in {work})", file=sys.stderr)
-        return 1
-    shutil.rmtree(work, ignore_errors=True)
-    print("PASS: dragged with the pointer and kept inside the map, Ctrl+Z in the Map window, "
-          "the question on closing with Escape for Cancel, saved byte-exact, closed unasked")
-    return 0
+    return smoke_main("editing_smoke_test.py", run_smoke, "grhw-editing-smoke-",
+                      "PASS: dragged with the pointer and kept inside the map, Ctrl+Z in the Map "
+                      "window, the question on closing with Escape for Cancel, saved byte-exact, "
+                      "closed unasked")
 
 
 if __name__ == "__main__":

@@ -313,71 +313,49 @@ def maximize_is_turned_back(editor, tools):
         spy.wait(timeout=5)
 
 
-def run_smoke(editor_path, work):
+def type_into_the_save_dialog(editor, tools, path):
+    """Answers the save dialog, which must be transient for the Tools window, with `path` (its
+    folder is made first) and waits for the file."""
+    dialog = editor.wait_for_window(SAVE_DIALOG)
+    check(editor.transient_for(dialog) == tools,
+          "the save dialog is not transient for the Tools window")
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    editor.activate(dialog)
+    editor.xdotool("type", "--delay", "20", path)
+    time.sleep(0.3)
+    editor.keys("Return")
+    editor.wait_until_gone(dialog, "the save dialog")
+    wait_until(lambda: os.path.exists(path), f"Save wrote no file at {path}")
+    time.sleep(0.3)
+
+
+def save_through_the_dialog(editor, tools, path):
+    """File > Save (second item): the reminder, then the dialog answered with `path`."""
+    before = set(editor.visible_windows())
+    editor.choose_from_file_menu(tools, downs=2)
+    close_message_box(editor, editor.wait_for_window(MESSAGE_BOX, besides=before),
+                      "the Save reminder")
+    type_into_the_save_dialog(editor, tools, path)
+
+
+def check_saved_file(path, expected):
+    with open(path, "rb") as file:
+        written = file.read()
+    check(written == expected, f"the saved file holds {written!r}, expected {expected!r}")
+
+
+def on_a_desktop(editor_path, work, steps):
+    """Starts Xvfb and openbox, then grhw-editor on them, and runs
+    steps(desktop, editor, tools, map_window) once both windows are up; on a failure the screen
+    is kept as failure.png beside the logs. The desktop is stopped whatever happens."""
     desktop = Desktop(work)
     try:
         desktop.start()
-        process = desktop.spawn([editor_path], "editor.log")
-        editor = Editor(desktop, process)
+        editor = Editor(desktop, desktop.spawn([editor_path], "editor.log"))
         tools = editor.wait_for_window("Tools")
         map_window = editor.wait_for_window("Map")
         time.sleep(0.5)
-
-        maximize_is_turned_back(editor, tools)
-
-        # The Player option is selected at start. Placing the Player sets its Type, whose rule
-        # shows a message: a box of the Map window, where the click was.
-        editor.activate(map_window)
-        before = set(editor.visible_windows())
-        editor.click(map_window, *PLAYER_AT)
-        rule_message = editor.wait_for_window(MESSAGE_BOX, besides=before)
-        owner = editor.transient_for(rule_message)
-        check(owner == map_window, f"the message of a click on the map is transient for "
-                                   f"{window_name(owner)}, not for the Map window {map_window:#x}")
-        close_message_box(editor, rule_message, "the Player's Type message")
-        # After the Player the palette is on Gunner.
-        editor.click(map_window, *GUNNER_AT)
-
-        # File > Save (second item): the reminder first, transient for the Tools window.
-        before = set(editor.visible_windows())
-        editor.choose_from_file_menu(tools, downs=2)
-        reminder = editor.wait_for_window(MESSAGE_BOX, besides=before)
-        owner = editor.transient_for(reminder)
-        check(owner == tools, f"the Save reminder is transient for {window_name(owner)}, not for "
-                              f"the Tools window {tools:#x}")
-        close_message_box(editor, reminder, "the Save reminder")
-
-        dialog = editor.wait_for_window(SAVE_DIALOG)
-        check(editor.transient_for(dialog) == tools,
-              "the save dialog is not transient for the Tools window")
-        saved = os.path.join(work, "saved", "level001.txt")
-        os.makedirs(os.path.dirname(saved))
-        editor.activate(dialog)
-        editor.xdotool("type", "--delay", "20", saved)
-        time.sleep(0.3)
-        editor.keys("Return")
-        editor.wait_until_gone(dialog, "the save dialog")
-        wait_until(lambda: os.path.exists(saved), f"Save wrote no file at {saved}")
-        time.sleep(0.3)
-        with open(saved, "rb") as file:
-            written = file.read()
-        check(written == EXPECTED_FILE,
-              f"the saved file holds {written!r}, expected {EXPECTED_FILE!r}")
-
-        close_with_file_menu(editor, tools)
-
-        # The level given at start: its open comes from no window, so its boxes are the Tools
-        # window's, whichever window openbox has activated by then.
-        process = desktop.spawn([editor_path, saved], "editor-start.log")
-        editor = Editor(desktop, process)
-        tools = editor.wait_for_window("Tools")
-        editor.wait_for_window("Map")
-        rule_message = editor.wait_for_window(MESSAGE_BOX)
-        owner = editor.transient_for(rule_message)
-        check(owner == tools, f"a message of the open at start is transient for "
-                              f"{window_name(owner)}, not for the Tools window {tools:#x}")
-        close_message_box(editor, rule_message, "the open at start's message")
-        close_with_file_menu(editor, tools)
+        steps(desktop, editor, tools, map_window)
     except SmokeFailure:
         desktop.screenshot("failure.png")
         raise
@@ -385,9 +363,11 @@ def run_smoke(editor_path, work):
         desktop.stop()
 
 
-def main():
+def smoke_main(script, run_smoke, work_prefix, passed):
+    """The command line of a smoke script: `script path/to/grhw-editor`; run_smoke(editor_path,
+    work) does the test in the scratch folder `work`, which is kept when it fails."""
     if len(sys.argv) != 2:
-        print("usage: editor_smoke_test.py path/to/grhw-editor", file=sys.stderr)
+        print(f"usage: {script} path/to/grhw-editor", file=sys.stderr)
         return 2
     editor_path = os.path.abspath(sys.argv[1])
     for tool in ("Xvfb", "openbox", "xdotool", "xprop", "xwininfo"):
@@ -396,16 +376,72 @@ def main():
             return 1
     # A CTest timeout ends this script with SIGTERM; stop the desktop on the way out.
     signal.signal(signal.SIGTERM, lambda *_: sys.exit("FAIL: stopped from outside"))
-    work = tempfile.mkdtemp(prefix="grhw-smoke-")
+    work = tempfile.mkdtemp(prefix=work_prefix)
     try:
         run_smoke(editor_path, work)
     except SmokeFailure as failure:
         print(f"FAIL: {failure} (logs and screenshot in {work})", file=sys.stderr)
         return 1
     shutil.rmtree(work, ignore_errors=True)
-    print("PASS: maximize turned back, placed with the pointer, boxes transient for their "
-          "window, saved byte-exact through the dialog, opened at start, closed")
+    print(passed)
     return 0
+
+
+def run_smoke(editor_path, work):
+    on_a_desktop(editor_path, work,
+                 lambda desktop, editor, tools, map_window:
+                 smoke_steps(desktop, editor_path, work, editor, tools, map_window))
+
+
+def smoke_steps(desktop, editor_path, work, editor, tools, map_window):
+    maximize_is_turned_back(editor, tools)
+
+    # The Player option is selected at start. Placing the Player sets its Type, whose rule
+    # shows a message: a box of the Map window, where the click was.
+    editor.activate(map_window)
+    before = set(editor.visible_windows())
+    editor.click(map_window, *PLAYER_AT)
+    rule_message = editor.wait_for_window(MESSAGE_BOX, besides=before)
+    owner = editor.transient_for(rule_message)
+    check(owner == map_window, f"the message of a click on the map is transient for "
+                               f"{window_name(owner)}, not for the Map window {map_window:#x}")
+    close_message_box(editor, rule_message, "the Player's Type message")
+    # After the Player the palette is on Gunner.
+    editor.click(map_window, *GUNNER_AT)
+
+    # File > Save (second item): the reminder first, transient for the Tools window.
+    before = set(editor.visible_windows())
+    editor.choose_from_file_menu(tools, downs=2)
+    reminder = editor.wait_for_window(MESSAGE_BOX, besides=before)
+    owner = editor.transient_for(reminder)
+    check(owner == tools, f"the Save reminder is transient for {window_name(owner)}, not for "
+                          f"the Tools window {tools:#x}")
+    close_message_box(editor, reminder, "the Save reminder")
+
+    saved = os.path.join(work, "saved", "level001.txt")
+    type_into_the_save_dialog(editor, tools, saved)
+    check_saved_file(saved, EXPECTED_FILE)
+
+    close_with_file_menu(editor, tools)
+
+    # The level given at start: its open comes from no window, so its boxes are the Tools
+    # window's, whichever window openbox has activated by then.
+    process = desktop.spawn([editor_path, saved], "editor-start.log")
+    editor = Editor(desktop, process)
+    tools = editor.wait_for_window("Tools")
+    editor.wait_for_window("Map")
+    rule_message = editor.wait_for_window(MESSAGE_BOX)
+    owner = editor.transient_for(rule_message)
+    check(owner == tools, f"a message of the open at start is transient for "
+                          f"{window_name(owner)}, not for the Tools window {tools:#x}")
+    close_message_box(editor, rule_message, "the open at start's message")
+    close_with_file_menu(editor, tools)
+
+
+def main():
+    return smoke_main("editor_smoke_test.py", run_smoke, "grhw-smoke-",
+                      "PASS: maximize turned back, placed with the pointer, boxes transient for "
+                      "their window, saved byte-exact through the dialog, opened at start, closed")
 
 
 if __name__ == "__main__":
