@@ -9,6 +9,8 @@
 #include "model/numbers.h"
 #include "model/ports.h"
 
+#include <algorithm>
+
 namespace grhw {
 namespace {
 
@@ -58,6 +60,8 @@ std::string unreadableTextMessage(const UnreadableText &text)
 std::vector<FieldTexts> entryTexts(const Level &level, double count)
 {
     std::vector<FieldTexts> entries;
+    // Room for as many entries as Open takes at most (100); a larger count grows the list.
+    entries.reserve(static_cast<std::size_t>(std::min(count, 100.0)));
     for (int entry = 1; entry <= count; ++entry) {
         FieldTexts texts;
         for (const Field field : kFieldsInFileOrder) {

@@ -7,10 +7,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
-#include <random>
 #include <string>
 #include <system_error>
 #include <variant>
@@ -167,13 +168,14 @@ int createTemporaryFile(const fs::path &target, mode_t mode, fs::path &name)
 {
     static constexpr char kLetters[] =
         "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    std::random_device seed;
-    std::mt19937 random(seed());
-    std::uniform_int_distribution<std::size_t> letter(0, sizeof kLetters - 2);
+    constexpr std::size_t kSuffixLetters = 6;
     for (int attempt = 0; attempt < 100; ++attempt) {
+        // The kernel's random bytes, one call a name; a name taken is only another attempt.
+        std::array<unsigned char, kSuffixLetters> random{};
+        ::arc4random_buf(random.data(), random.size());
         std::string suffix = ".";
-        for (int i = 0; i < 6; ++i) {
-            suffix += kLetters[letter(random)];
+        for (const unsigned char byte : random) {
+            suffix += kLetters[byte % (sizeof kLetters - 1)];
         }
         name = target;
         name += suffix;
@@ -220,21 +222,41 @@ std::optional<FileError> saveNewFile(const fs::path &target, std::string_view by
     return commitTemporaryFile(fd, name, target, bytes);
 }
 
+// Room for the extended attributes a file usually has (an ACL, a security label) without asking
+// the system for their size first.
+constexpr std::size_t kUsualAttributeBytes = 1024;
+
+// Calls `get(buffer, size)`, a list or get call of the extended attributes, into `bytes`: first
+// into a buffer of the usual size, then, where that is too small, into one of the size the system
+// reports. The length got, or -1 with errno set (also when the attributes grew in between).
+template <typename Get>
+ssize_t getAttributeBytes(std::vector<char> &bytes, Get get)
+{
+    bytes.resize(kUsualAttributeBytes);
+    ssize_t got = get(bytes.data(), bytes.size());
+    if (got >= 0 || errno != ERANGE) {
+        return got;
+    }
+    const ssize_t size = get(nullptr, 0);
+    if (size < 0) {
+        return size;
+    }
+    bytes.resize(static_cast<std::size_t>(size));
+    return get(bytes.data(), bytes.size());
+}
+
 // The names of the file's extended attributes: an empty list on a file system without them, no
 // list where they cannot be read.
 std::optional<std::vector<std::string>> attributeNames(int fd)
 {
-    const ssize_t size = ::flistxattr(fd, nullptr, 0);
-    if (size < 0) {
+    std::vector<char> list;
+    const ssize_t listed = getAttributeBytes(
+        list, [fd](char *buffer, std::size_t size) { return ::flistxattr(fd, buffer, size); });
+    if (listed < 0) {
         if (errno == ENOTSUP) {
             return std::vector<std::string>{};
         }
         return std::nullopt;
-    }
-    std::vector<char> list(static_cast<std::size_t>(size));
-    const ssize_t listed = ::flistxattr(fd, list.data(), list.size());
-    if (listed < 0) {
-        return std::nullopt; // also when the list grew in between
     }
     std::vector<std::string> names;
     for (std::size_t at = 0; at < static_cast<std::size_t>(listed);) {
@@ -260,13 +282,12 @@ bool copyExtendedAttributes(int from, int to)
             return false;
         }
     }
+    std::vector<char> value;
     for (const std::string &name : *names) {
-        const ssize_t size = ::fgetxattr(from, name.c_str(), nullptr, 0);
-        if (size < 0) {
-            return false;
-        }
-        std::vector<char> value(static_cast<std::size_t>(size));
-        const ssize_t read = ::fgetxattr(from, name.c_str(), value.data(), value.size());
+        const ssize_t read =
+            getAttributeBytes(value, [from, &name](char *buffer, std::size_t size) {
+                return ::fgetxattr(from, name.c_str(), buffer, size);
+            });
         if (read < 0 ||
             ::fsetxattr(to, name.c_str(), value.data(), static_cast<std::size_t>(read), 0) != 0) {
             return false;
@@ -354,6 +375,13 @@ std::optional<FileError> replaceFile(const fs::path &target, const struct stat &
         FileDescriptor temporary(createTemporaryFile(target, 0600, name));
         if (temporary.isOpen()) {
             if (takeOverIdentity(old.get(), node, temporary.get())) {
+                // Closed before the rename: an old file still open when it loses its name is
+                // freed only at the close, through the file system's list of orphans, which costs
+                // a second journal update per save.
+                if (std::optional<FileError> error = old.close()) {
+                    ::unlink(name.c_str());
+                    return error;
+                }
                 return commitTemporaryFile(temporary, name, target, bytes);
             }
             ::unlink(name.c_str());

@@ -9,16 +9,25 @@ constexpr std::string_view kLineEnd = "\r\n";
 
 std::optional<UnreadableReason> unreadableReason(const std::string &text, bool startsTheFile)
 {
-    if (text.find(',') != std::string::npos) {
+    // One look at each byte; the reasons keep their order of precedence below.
+    bool comma = false;
+    bool lineBreak = false;
+    bool ascii = true;
+    for (const char byte : text) {
+        comma = comma || byte == ',';
+        lineBreak = lineBreak || byte == '\r' || byte == '\n';
+        ascii = ascii && static_cast<unsigned char>(byte) < 0x80;
+    }
+    if (comma) {
         return UnreadableReason::Comma;
     }
     if (text.starts_with('"')) {
         return UnreadableReason::LeadingQuote;
     }
-    if (text.find_first_of("\r\n") != std::string::npos) {
+    if (lineBreak) {
         return UnreadableReason::LineBreak;
     }
-    if (!isUtf8(text)) {
+    if (!ascii && !isUtf8(text)) {
         return UnreadableReason::NotUtf8;
     }
     if (startsTheFile && text.starts_with(kUtf8ByteOrderMark)) {
