@@ -229,8 +229,7 @@ constexpr std::size_t kUsualAttributeBytes = 1024;
 // Calls `get(buffer, size)`, a list or get call of the extended attributes, into `bytes`: first
 // into a buffer of the usual size, then, where that is too small, into one of the size the system
 // reports. The length got, or -1 with errno set (also when the attributes grew in between).
-template <typename Get>
-ssize_t getAttributeBytes(std::vector<char> &bytes, Get get)
+template <typename Get> ssize_t getAttributeBytes(std::vector<char> &bytes, Get get)
 {
     bytes.resize(kUsualAttributeBytes);
     ssize_t got = get(bytes.data(), bytes.size());

@@ -228,18 +228,18 @@ INSTANTIATE_TEST_SUITE_P(
                 return setAttribute(folder, path, "user.grhw.origin", "drawn by hand", skipReason);
             }},
         // More than a small buffer holds, both the list of names and one value.
-        IdentityCase{"LongAttributes",
-                     [](const TempFolder &folder, const std::string &path,
-                        std::string &skipReason) {
-                         for (char letter = 'a'; letter < 'g'; ++letter) {
-                             const std::string name = "user." + std::string(200, letter);
-                             const std::string value(letter == 'a' ? 1500 : 8, letter);
-                             if (!setAttribute(folder, path, name, value, skipReason)) {
-                                 return false;
-                             }
-                         }
-                         return true;
-                     }},
+        IdentityCase{
+            "LongAttributes",
+            [](const TempFolder &folder, const std::string &path, std::string &skipReason) {
+                for (char letter = 'a'; letter < 'g'; ++letter) {
+                    const std::string name = "user." + std::string(200, letter);
+                    const std::string value(letter == 'a' ? 1500 : 8, letter);
+                    if (!setAttribute(folder, path, name, value, skipReason)) {
+                        return false;
+                    }
+                }
+                return true;
+            }},
         IdentityCase{"HardLink",
                      [](const TempFolder &folder, const std::string &path, std::string &) {
                          fs::create_hard_link(path, folder / "001.txt");
