@@ -299,7 +299,15 @@ bool copyExtendedAttributes(int from, int to)
 // where the saving user may not, and a file renamed over the old one would change what it is.
 bool takeOverIdentity(int old, const struct stat &oldNode, int temporary)
 {
-    if (::fchown(temporary, oldNode.st_uid, oldNode.st_gid) != 0 ||
+    struct stat created
+    {
+    };
+    if (::fstat(temporary, &created) != 0) {
+        return false;
+    }
+    // A user saving a file of their own, the usual case, needs no change of owner.
+    const bool sameOwner = created.st_uid == oldNode.st_uid && created.st_gid == oldNode.st_gid;
+    if ((!sameOwner && ::fchown(temporary, oldNode.st_uid, oldNode.st_gid) != 0) ||
         !copyExtendedAttributes(old, temporary) ||
         // After the ACL, which sets the group bits, and after the owner, which clears set-ID bits.
         ::fchmod(temporary, oldNode.st_mode & 07777) != 0) {
