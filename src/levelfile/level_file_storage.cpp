@@ -382,9 +382,8 @@ std::optional<FileError> replaceFile(const fs::path &target, const struct stat &
         FileDescriptor temporary(createTemporaryFile(target, 0600, name));
         if (temporary.isOpen()) {
             if (takeOverIdentity(old.get(), node, temporary.get())) {
-                // Closed before the rename: an old file still open when it loses its name is
-                // freed only at the close, through the file system's list of orphans, which costs
-                // a second journal update per save.
+                // Closed before the rename: an old file still open when it loses its name stays
+                // on disk, as an orphan the file system records, until it is closed.
                 if (std::optional<FileError> error = old.close()) {
                     ::unlink(name.c_str());
                     return error;
