@@ -16,9 +16,15 @@ namespace {
 
 constexpr std::size_t kItemsPerEntry = 6; // five fields and the separator
 
+// Built by appending: GCC 12 at -O3 takes "\"" + std::string(text) for an overlapping copy.
 std::string inQuotes(std::string_view text)
 {
-    return "\"" + std::string(text) + "\"";
+    std::string quoted;
+    quoted.reserve(text.size() + 2);
+    quoted += '"';
+    quoted += text;
+    quoted += '"';
+    return quoted;
 }
 
 std::string counted(int count, std::string_view one, std::string_view many)
