@@ -215,7 +215,6 @@ void checkFolder(const std::string &given, CheckReport &report)
     if (error) {
         report.lines.push_back(
             {CheckLine::Kind::Problem, folder + ": cannot be read: " + error.message()});
-        ++report.numberingProblems;
         return;
     }
     std::sort(names.begin(), names.end());

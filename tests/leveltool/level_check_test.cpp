@@ -230,6 +230,26 @@ TEST(LevelCheck, APipeOrALinkInAFolderIsNoTrap)
     EXPECT_EQ(run.status, 1);
 }
 
+// A folder that its user may not list: as root, the check runs as nobody, who sees what a user
+// sees.
+TEST(LevelCheck, AFolderThatCannotBeListedIsOneProblemOfThatFolder)
+{
+    TempFolder folder;
+    writeFiles(folder, {{"levels/001.txt", kGood}});
+    ASSERT_EQ(chmod((folder / "").c_str(), 0755), 0);
+    ASSERT_EQ(chmod((folder / "levels").c_str(), 0311), 0);
+    const ProgramRun run =
+        geteuid() == 0 ? runProgram("/usr/bin/setpriv",
+                                    {"--reuid=nobody", "--regid=nogroup", "--clear-groups",
+                                     kLevelTool, "check", "levels"},
+                                    folder / "")
+                       : runProgram(kLevelTool, {"check", "levels"}, folder / "");
+    chmod((folder / "levels").c_str(), 0755);
+    EXPECT_EQ(run.out, "levels: cannot be read: Permission denied\n"
+                       "0 level files, 1 problem\n");
+    EXPECT_EQ(run.status, 1);
+}
+
 TEST(LevelCheck, AWrongCommandLineGivesTheUsageOnStandardErrorAndStatusTwo)
 {
     const std::vector<std::vector<std::string>> wrong = {
