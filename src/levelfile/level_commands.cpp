@@ -86,8 +86,10 @@ std::string itemCountProblemText(ItemCountProblem problem, std::size_t items)
         return "it is empty";
     case ItemCountProblem::NotWholeEntries:
         return "its " + std::to_string(items) +
-               " items (lines, and texts between commas) do not make a whole number of entries; "
-               "each entry takes five lines, with one empty line between two entries";
+               (items == 1 ? " item (a line, or a text between commas) does not make"
+                           : " items (lines, and texts between commas) do not make") +
+               " a whole number of entries; each entry takes five lines, with one empty line "
+               "between two entries";
     case ItemCountProblem::TooManyItems:
         return "it holds " + std::to_string(items) + " items (lines), and a level holds at most " +
                std::to_string(kMaxLevelItems) + " (" + std::to_string((kMaxLevelItems + 1) / 6) +

@@ -81,7 +81,7 @@ inline std::vector<FieldTexts> twoEntriesOfFileSize(std::size_t size)
 
 inline std::vector<HostileFile> hostileFiles()
 {
-    const std::string notWhole = "do not make a whole number of entries";
+    const std::string notWhole = "make a whole number of entries";
     const std::string nul(1, '\0');
     return {
         refused("Empty", "", "it is empty"),

@@ -220,9 +220,9 @@ TEST(LevelCheck, APipeOrALinkInAFolderIsNoTrap)
     std::filesystem::create_symlink("nothere.txt", folder / "levels/004.txt");
     const ProgramRun run = runProgram(kLevelTool, {"check", "levels"}, folder / "");
     EXPECT_EQ(run.out,
-              "levels/003.txt: cannot be opened: its 1 items (lines, and texts between commas) do "
-              "not make a whole number of entries; each entry takes five lines, with one empty "
-              "line between two entries\n"
+              "levels/003.txt: cannot be opened: its 1 item (a line, or a text between commas) "
+              "does not make a whole number of entries; each entry takes five lines, with one "
+              "empty line between two entries\n"
               "levels: no level 002 between 001 and 003\n"
               "levels/002.txt: note: not a regular file, not checked\n"
               "levels/004.txt: note: not a regular file, not checked\n"
