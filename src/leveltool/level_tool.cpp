@@ -62,6 +62,10 @@ int check(const std::vector<std::string> &arguments, std::ostream &out, std::ost
         out << report.summary() << "\n";
     }
     out.flush();
+    if (!out) {
+        err << "grhw-level: the report could not be written to standard output.\n";
+        return kExitProblems;
+    }
     return report.problems() == 0 ? kExitClean : kExitProblems;
 }
 

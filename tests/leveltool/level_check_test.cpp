@@ -250,6 +250,17 @@ TEST(LevelCheck, AFolderThatCannotBeListedIsOneProblemOfThatFolder)
     EXPECT_EQ(run.status, 1);
 }
 
+// A report that never reached its reader is no clean bill: a full disk under "> report.txt".
+TEST(LevelCheck, AReportThatCannotBeWrittenSaysSoAndIsNoSuccess)
+{
+    TempFolder folder;
+    writeFiles(folder, {{"levels/001.txt", kGood}});
+    const ProgramRun run = runProgram(
+        "/bin/sh", {"-c", "exec \"$0\" check levels > /dev/full", kLevelTool}, folder / "");
+    EXPECT_EQ(run.err, "grhw-level: the report could not be written to standard output.\n");
+    EXPECT_EQ(run.status, 1);
+}
+
 TEST(LevelCheck, AWrongCommandLineGivesTheUsageOnStandardErrorAndStatusTwo)
 {
     const std::vector<std::vector<std::string>> wrong = {
