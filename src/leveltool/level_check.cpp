@@ -215,6 +215,7 @@ void checkFolder(const std::string &given, CheckReport &report)
     if (error) {
         report.lines.push_back(
             {CheckLine::Kind::Problem, folder + ": cannot be read: " + error.message()});
+        ++report.unreadableFolders;
         return;
     }
     std::sort(names.begin(), names.end());
@@ -259,11 +260,20 @@ std::string CheckReport::summary() const
         return text + "no problems";
     }
     text += counted(total, "problem", "problems");
+    std::vector<std::string> places;
     if (filesWithProblems > 0) {
-        text += " in " + counted(filesWithProblems, "file", "files");
+        places.push_back(counted(filesWithProblems, "file", "files"));
+    }
+    if (unreadableFolders > 0) {
+        places.push_back(counted(unreadableFolders, "folder", "folders"));
     }
     if (numberingProblems > 0) {
-        text += filesWithProblems > 0 ? " and the numbering" : " in the numbering";
+        places.push_back("the numbering");
+    }
+    // "in 1 file", "in 2 files and the numbering", "in 1 file, 1 folder and the numbering"
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        text += i == 0 ? " in " : i + 1 == places.size() ? " and " : ", ";
+        text += places[i];
     }
     return text;
 }

@@ -28,6 +28,7 @@ struct CheckReport
     int levelFiles = 0;        // the files checked
     int filesWithProblems = 0; // of those
     int numberingProblems = 0; // of the folders' numbering
+    int unreadableFolders = 0; // folders that could not be listed
 
     int problems() const;
     // "12 level files, 2 problems in 1 file"

@@ -235,19 +235,31 @@ TEST(LevelCheck, APipeOrALinkInAFolderIsNoTrap)
 TEST(LevelCheck, AFolderThatCannotBeListedIsOneProblemOfThatFolder)
 {
     TempFolder folder;
-    writeFiles(folder, {{"levels/001.txt", kGood}});
+    writeFiles(folder, {{"levels/001.txt", kGood}, {"more/002.txt", kGood}});
     ASSERT_EQ(chmod((folder / "").c_str(), 0755), 0);
     ASSERT_EQ(chmod((folder / "levels").c_str(), 0311), 0);
-    const ProgramRun run =
-        geteuid() == 0 ? runProgram("/usr/bin/setpriv",
-                                    {"--reuid=nobody", "--regid=nogroup", "--clear-groups",
-                                     kLevelTool, "check", "levels"},
-                                    folder / "")
-                       : runProgram(kLevelTool, {"check", "levels"}, folder / "");
+    const auto checkAsUser = [&](const std::vector<std::string> &paths) {
+        std::vector<std::string> arguments{"check"};
+        arguments.insert(arguments.end(), paths.begin(), paths.end());
+        if (geteuid() != 0) {
+            return runProgram(kLevelTool, arguments, folder / "");
+        }
+        arguments.insert(arguments.begin(),
+                         {"--reuid=nobody", "--regid=nogroup", "--clear-groups", kLevelTool});
+        return runProgram("/usr/bin/setpriv", arguments, folder / "");
+    };
+    const ProgramRun alone = checkAsUser({"levels"});
+    const ProgramRun withOthers = checkAsUser({"levels", "nothere.txt", "more"});
     chmod((folder / "levels").c_str(), 0755);
-    EXPECT_EQ(run.out, "levels: cannot be read: Permission denied\n"
-                       "0 level files, 1 problem\n");
-    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(alone.out, "levels: cannot be read: Permission denied\n"
+                         "0 level files, 1 problem in 1 folder\n");
+    EXPECT_EQ(alone.status, 1);
+    EXPECT_EQ(withOthers.out,
+              "levels: cannot be read: Permission denied\n"
+              "nothere.txt: cannot be opened: No such file or directory\n"
+              "more: no level 001; the game loads levels from 001 on, and the lowest here is 002\n"
+              "2 level files, 3 problems in 1 file, 1 folder and the numbering\n");
+    EXPECT_EQ(withOthers.status, 1);
 }
 
 // A report that never reached its reader is no clean bill: a full disk under "> report.txt".
