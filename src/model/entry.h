@@ -50,6 +50,10 @@ struct FieldGroup
 
 // Map units are twips; the map spans 0..10000 on both axes, top growing downward.
 inline constexpr double kMapSize = 10000.0;
+// The Map window's drawing area, in twips: the window's 10000 x 10000 less its frame and title
+// bar. A marker is dragged only within it.
+inline constexpr float kMapAreaWidth = 9885.0F;
+inline constexpr float kMapAreaHeight = 9600.0F;
 
 // Every marker has the size of the Player's palette picture (41 x 43 pixels at 15 twips each).
 inline constexpr float kMarkerWidth = 615.0F;

@@ -8,10 +8,6 @@
 namespace grhw {
 namespace {
 
-// The drawing area: the map less the strip its frame takes on the right and at the bottom.
-constexpr float kDrawingAreaWidth = 9885.0F;
-constexpr float kDrawingAreaHeight = 9600.0F;
-
 float clamped(float value, float extent, float size)
 {
     return std::clamp(value, 0.0F, std::max(0.0F, extent - size));
@@ -21,12 +17,12 @@ float clamped(float value, float extent, float size)
 
 float clampedMarkerLeft(float left, float width)
 {
-    return clamped(left, kDrawingAreaWidth, width);
+    return clamped(left, kMapAreaWidth, width);
 }
 
 float clampedMarkerTop(float top, float height)
 {
-    return clamped(top, kDrawingAreaHeight, height);
+    return clamped(top, kMapAreaHeight, height);
 }
 
 void dropMarker(Level &level, int entry, float left, float top)

@@ -27,10 +27,9 @@ private:
     std::array<QPixmap, 4> pictures_; // indexed by ObjectType
 };
 
-// The Map window's drawing area, in twips: the window's 10000 x 10000 less its frame and title
-// bar.
-inline constexpr int kMapAreaWidthTwips = 9885;
-inline constexpr int kMapAreaHeightTwips = 9600;
+// The Map window's drawing area in whole twips, as the model sizes it.
+inline constexpr int kMapAreaWidthTwips = static_cast<int>(kMapAreaWidth);
+inline constexpr int kMapAreaHeightTwips = static_cast<int>(kMapAreaHeight);
 QIcon programIcon();
 Qt::WindowFlags frameWithoutMaximizeButton(); // title, system menu, minimize and close
 QFont layoutFont(double pointSize);
