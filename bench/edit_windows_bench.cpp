@@ -27,7 +27,6 @@
 #include <QtTest/QTest>
 
 #include <chrono>
-#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -70,6 +69,8 @@ struct OpenedEditor
     {
         return editor.mapWindow().findChild<QWidget *>(grhw::markerName(entry));
     }
+    // A left click in the marker's middle: its entry becomes the current one.
+    void clickMarker(int entry);
 
     QTemporaryDir folder;
     grhw::testing::RecordingMessagePort messages;
@@ -85,6 +86,14 @@ void sendMouse(QWidget *target, QEvent::Type type, const QPointF &local, Qt::Mou
     QMouseEvent event(type, local, target->window()->mapFromGlobal(global), global, button, held,
                       Qt::NoModifier);
     QApplication::sendEvent(target, &event);
+}
+
+void OpenedEditor::clickMarker(int entry)
+{
+    QWidget *target = marker(entry);
+    const QPointF centre(target->width() / 2.0, target->height() / 2.0);
+    sendMouse(target, QEvent::MouseButtonPress, centre, Qt::LeftButton, Qt::LeftButton);
+    sendMouse(target, QEvent::MouseButtonRelease, centre, Qt::LeftButton, Qt::NoButton);
 }
 
 // Times `action`, Undo and Redo side by side, then takes the step back for the next iteration.
@@ -135,10 +144,7 @@ void Placement(benchmark::State &state)
 void KeystrokeRun(benchmark::State &state)
 {
     OpenedEditor opened(99);
-    QWidget *marker = opened.marker(50);
-    const QPointF centre(marker->width() / 2.0, marker->height() / 2.0);
-    sendMouse(marker, QEvent::MouseButtonPress, centre, Qt::LeftButton, Qt::LeftButton);
-    sendMouse(marker, QEvent::MouseButtonRelease, centre, Qt::LeftButton, Qt::NoButton);
+    opened.clickMarker(50);
     auto *rank = opened.editor.toolsWindow().findChild<QLineEdit *>(
         grhw::fieldBoxName(grhw::Field::Rank, 50));
     rank->setFocus();
@@ -170,10 +176,7 @@ void Drag(benchmark::State &state)
 void DeleteEntry(benchmark::State &state)
 {
     OpenedEditor opened(99);
-    QWidget *marker = opened.marker(2);
-    const QPointF centre(marker->width() / 2.0, marker->height() / 2.0);
-    sendMouse(marker, QEvent::MouseButtonPress, centre, Qt::LeftButton, Qt::LeftButton);
-    sendMouse(marker, QEvent::MouseButtonRelease, centre, Qt::LeftButton, Qt::NoButton);
+    opened.clickMarker(2);
     QAction *deleteEntry = opened.item(grhw::kDeleteEntryMenuItemName);
     actionUndoRedo(state, opened, [deleteEntry] { deleteEntry->trigger(); });
 }
@@ -192,13 +195,3 @@ BENCHMARK(KeystrokeRun)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(Drag)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(DeleteEntry)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(New)->UseManualTime()->Unit(benchmark::kMicrosecond);
-
-int main(int argc, char *argv[])
-{
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -127,6 +127,15 @@ BENCHMARK(HistoryMemory)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // --- Time ------------------------------------------------------------------------------------
 
+// Undo and Redo of the latest step, once each per iteration: twice what one Undo costs.
+void undoAndRedoEachIteration(benchmark::State &state, EditedLevel &edited)
+{
+    for (auto _ : state) {
+        edited.history.undo();
+        edited.history.redo();
+    }
+}
+
 void KeystrokeAndUndo(benchmark::State &state)
 {
     EditedLevel edited;
@@ -141,10 +150,7 @@ void UndoRedoKeystroke(benchmark::State &state)
 {
     EditedLevel edited;
     edited.keystroke(50, true);
-    for (auto _ : state) {
-        edited.history.undo();
-        edited.history.redo();
-    }
+    undoAndRedoEachIteration(state, edited);
 }
 BENCHMARK(UndoRedoKeystroke);
 
@@ -163,10 +169,7 @@ BENCHMARK(PlacementAndUndo);
 void UndoRedoPlacement(benchmark::State &state)
 {
     EditedLevel edited;
-    for (auto _ : state) {
-        edited.history.undo();
-        edited.history.redo();
-    }
+    undoAndRedoEachIteration(state, edited);
 }
 BENCHMARK(UndoRedoPlacement);
 
@@ -190,10 +193,7 @@ void UndoRedoDrop(benchmark::State &state)
 {
     EditedLevel edited;
     DropMarker(edited);
-    for (auto _ : state) {
-        edited.history.undo();
-        edited.history.redo();
-    }
+    undoAndRedoEachIteration(state, edited);
 }
 BENCHMARK(UndoRedoDrop);
 
@@ -215,10 +215,7 @@ void UndoRedoDeleteEntry(benchmark::State &state)
     EditedLevel edited;
     markerClick(edited.level, 2);
     edited.history.recordStep(stepLabels::kDeleteEntry, [&] { deleteCurrentEntry(edited.level); });
-    for (auto _ : state) {
-        edited.history.undo();
-        edited.history.redo();
-    }
+    undoAndRedoEachIteration(state, edited);
 }
 BENCHMARK(UndoRedoDeleteEntry);
 
@@ -236,10 +233,7 @@ void UndoRedoNew(benchmark::State &state)
 {
     EditedLevel edited;
     edited.history.recordStep(stepLabels::kNew, [&] { newLevel(edited.level); });
-    for (auto _ : state) {
-        edited.history.undo();
-        edited.history.redo();
-    }
+    undoAndRedoEachIteration(state, edited);
 }
 BENCHMARK(UndoRedoNew);
 

@@ -21,7 +21,6 @@
 #include <QTemporaryDir>
 
 #include <chrono>
-#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -171,13 +170,3 @@ void EditorOpen(benchmark::State &state)
 BENCHMARK(BareQtMarkers)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BareQtMarkersAndHiddenBoxes)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(EditorOpen)->UseManualTime()->Unit(benchmark::kMillisecond);
-
-int main(int argc, char *argv[])
-{
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
