@@ -12,7 +12,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     grhw::bench::QuitWhenIdle quit(2);
-    QApplication::setWindowIcon(grhw::programIcon());
+    grhw::setUpApplicationLook();
     grhw::MessageBoxPort messages;
     grhw::QtFileDialogPort dialogs;
     grhw::QuestionBoxPort questions;

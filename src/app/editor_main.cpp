@@ -29,8 +29,7 @@ int main(int argc, char *argv[])
     }
 
     QApplication app(argc, argv);
-    // Every window takes it, the message boxes and file dialogs too.
-    QApplication::setWindowIcon(grhw::programIcon());
+    grhw::setUpApplicationLook();
     grhw::MessageBoxPort messages;
     grhw::QtFileDialogPort dialogs;
     grhw::QuestionBoxPort questions;

@@ -5,6 +5,8 @@
 #include "scenario_script.h"
 #include "transcript_diff.h"
 
+#include "ui/look.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
@@ -118,5 +120,6 @@ int main(int argc, char *argv[])
     }
     qInstallMessageHandler(dropPlatformNotes);
     QApplication app(argc, argv);
+    grhw::setUpApplicationLook(); // as grhw-editor has it
     return runScript(*options, script);
 }

@@ -1,5 +1,9 @@
 #include "look.h"
 
+#include "editor_style.h"
+
+#include <QApplication>
+
 #include <QImageReader>
 #include <QString>
 
@@ -43,10 +47,19 @@ QIcon programIcon()
     return QIcon(loadPicture(":/grhw/icon.png", "png"));
 }
 
+void setUpApplicationLook()
+{
+    QApplication::setWindowIcon(programIcon());
+    QApplication::setStyle(new EditorStyle(QApplication::style()));
+}
+
+// "Sans Serif" is fontconfig's name for the desktop's sans-serif face, which needs no style hint
+// to be found. The default font of a desktop without font settings of its own is "Sans Serif"
+// without a hint too, and Qt looks up the fonts behind a name once per name and hint: asked
+// alike, the layout's sizes and the default font share one lookup at start-up.
 QFont layoutFont(double pointSize)
 {
     QFont font(QStringLiteral("Sans Serif"));
-    font.setStyleHint(QFont::SansSerif);
     font.setWeight(QFont::Normal);
     font.setPointSizeF(pointSize);
     return font;

@@ -31,6 +31,10 @@ private:
 inline constexpr int kMapAreaWidthTwips = static_cast<int>(kMapAreaWidth);
 inline constexpr int kMapAreaHeightTwips = static_cast<int>(kMapAreaHeight);
 QIcon programIcon();
+// What the editor sets on the application before it builds a window: the program icon, which
+// every window takes (the message boxes and file dialogs too), and the desktop's style as
+// EditorStyle.
+void setUpApplicationLook();
 Qt::WindowFlags frameWithoutMaximizeButton(); // title, system menu, minimize and close
 QFont layoutFont(double pointSize);
 
