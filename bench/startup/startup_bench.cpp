@@ -1,7 +1,8 @@
 // Start-up of grhw-editor against a bare Qt program of two empty windows (and the same with one
 // text label, to show what the first text costs): the time from starting the process to both
 // windows painted and the program idle, and the process's peak resident memory. Each program
-// reports the moment it went idle and quits.
+// reports the moment it went idle and quits. StartUp/EditorNextToOneLabel runs the editor and
+// the floor with a label by turns and gives their ratios.
 
 #include <benchmark/benchmark.h>
 
@@ -10,10 +11,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 extern char **environ;
 
@@ -93,8 +96,56 @@ void startUp(benchmark::State &state, const char *program)
             return;
         }
     }
-    state.counters["peak_rss"] =
-        benchmark::Counter(peakBytes, benchmark::Counter::kAvgIterations, benchmark::Counter::kIs1024);
+    state.counters["peak_rss"] = benchmark::Counter(peakBytes, benchmark::Counter::kAvgIterations,
+                                                    benchmark::Counter::kIs1024);
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// The editor and the floor with one label by turns, the floor first on even iterations: the
+// machine's drift over a run falls on both alike, so the ratios hold where the separate figures
+// move. The iteration's time is the editor's; `ratio` and `rss_ratio` are the medians of the
+// iterations' ratios, which a single slow start cannot move.
+void editorNextToOneLabel(benchmark::State &state)
+{
+    std::vector<double> timeRatios;
+    std::vector<double> peakRatios;
+    double floorSeconds = 0;
+    double editorPeak = 0;
+    bool floorFirst = true;
+    for (auto _ : state) {
+        try {
+            Run editor{};
+            Run floor{};
+            if (floorFirst) {
+                floor = runOnce(GRHW_BARE_WINDOWS_TEXT);
+                editor = runOnce(GRHW_EDITOR_STARTUP);
+            } else {
+                editor = runOnce(GRHW_EDITOR_STARTUP);
+                floor = runOnce(GRHW_BARE_WINDOWS_TEXT);
+            }
+            floorFirst = !floorFirst;
+            state.SetIterationTime(editor.secondsToIdle);
+            timeRatios.push_back(editor.secondsToIdle / floor.secondsToIdle);
+            peakRatios.push_back(editor.peakBytes / floor.peakBytes);
+            floorSeconds += floor.secondsToIdle;
+            editorPeak += editor.peakBytes;
+        } catch (const std::exception &error) {
+            state.SkipWithError(error.what());
+            return;
+        }
+    }
+    state.counters["floor_ms"] =
+        benchmark::Counter(floorSeconds * 1e3, benchmark::Counter::kAvgIterations);
+    state.counters["peak_rss"] = benchmark::Counter(editorPeak, benchmark::Counter::kAvgIterations,
+                                                    benchmark::Counter::kIs1024);
+    state.counters["ratio"] = median(timeRatios);
+    state.counters["rss_ratio"] = median(peakRatios);
 }
 
 } // namespace
@@ -114,6 +165,10 @@ int main(int argc, char *argv[])
             ->Unit(benchmark::kMillisecond)
             ->Iterations(20);
     }
+    benchmark::RegisterBenchmark("StartUp/EditorNextToOneLabel", editorNextToOneLabel)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(20);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
