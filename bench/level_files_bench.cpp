@@ -7,8 +7,10 @@
 //              temporary file, flushed to disk and renamed over the file),
 //              PlainWriteSyncRenameSyncFolder (and the folder flushed too, so the rename
 //              itself outlasts a crash: what a safe save costs at least), SaveLevel (File > Save
-//              on the loaded model).
-// The files live in a fresh folder under the system's temporary folder.
+//              on the loaded model), SaveLevelNextToFloor (one of each of the last two per
+//              iteration, by turns, so both see the same state of the disk).
+// The files live in a fresh folder under the system's temporary folder ($TMPDIR picks another
+// file system).
 
 #include "levelfile/file_dialog_port.h"
 #include "levelfile/level_commands.h"
@@ -22,10 +24,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -78,6 +82,11 @@ public:
     std::string outputFile(int entries) const
     {
         return (path_ / ("saved-" + std::to_string(entries) + ".txt")).string();
+    }
+    // Where the floor writes when it runs next to Save, so each replaces a file of its own.
+    std::string floorOutputFile(int entries) const
+    {
+        return (path_ / ("floor-" + std::to_string(entries) + ".txt")).string();
     }
 
 private:
@@ -204,12 +213,19 @@ void PlainWriteSyncRename(benchmark::State &state)
     countLines(state);
 }
 
+// The floor of a safe save: the bytes synced under a temporary name, renamed over `path`, and
+// the folder synced.
+bool floorSave(const std::string &bytes, const std::string &path)
+{
+    return writeSyncRename(bytes, path, true);
+}
+
 void PlainWriteSyncRenameSyncFolder(benchmark::State &state)
 {
     const std::string bytes = grhw::testing::sampleLevelFile(entriesOf(state));
     const std::string path = scratch().outputFile(entriesOf(state));
     for (auto _ : state) {
-        if (!writeSyncRename(bytes, path, true)) {
+        if (!floorSave(bytes, path)) {
             state.SkipWithError("cannot write the file or flush its folder");
             break;
         }
@@ -217,22 +233,101 @@ void PlainWriteSyncRenameSyncFolder(benchmark::State &state)
     countLines(state);
 }
 
+// The model with the level file of `entries` entries opened, saved with File > Save to `path`
+// (the dialog's answer), as a person saves the level they are working on.
+class OpenedLevel
+{
+public:
+    OpenedLevel(int entries, std::string path) : level_(messages_)
+    {
+        ScriptedFileDialogPort opening = answering(scratch().levelFile(entries));
+        grhw::openLevel(level_, opening);
+        saving_.answerEveryDialog(std::move(path));
+    }
+
+    // True when Save wrote the file and showed only the reminder every Save shows.
+    bool save()
+    {
+        messages_.messages.clear();
+        saving_.requests.clear();
+        return grhw::saveLevel(level_, saving_) && messages_.messages.size() == 1;
+    }
+
+private:
+    RecordingMessagePort messages_;
+    grhw::Level level_;
+    ScriptedFileDialogPort saving_;
+};
+
 void SaveLevel(benchmark::State &state)
 {
-    const int entries = entriesOf(state);
-    RecordingMessagePort messages;
-    grhw::Level level(messages);
-    ScriptedFileDialogPort opening = answering(scratch().levelFile(entries));
-    grhw::openLevel(level, opening);
-    messages.messages.clear();
-    ScriptedFileDialogPort saving = answering(scratch().outputFile(entries));
+    OpenedLevel level(entriesOf(state), scratch().outputFile(entriesOf(state)));
     for (auto _ : state) {
-        grhw::saveLevel(level, saving);
+        if (!level.save()) {
+            state.SkipWithError("Save refused the level or failed");
+            break;
+        }
     }
-    // Only the reminder that every Save shows.
-    if (messages.messages.size() != static_cast<std::size_t>(state.iterations())) {
-        state.SkipWithError("Save refused the level or failed");
+    countLines(state);
+}
+
+// The floor and Save of the same bytes into the same folder, one of each per iteration, the
+// floor first on even iterations and Save first on odd ones, each timed on its own. Run apart,
+// the floor alone moves by a fifth between runs as the disk's flush latency drifts; side by side
+// both see the same drift. The iteration's time is Save's; `ratio` is Save's total over the
+// floor's.
+void SaveLevelNextToFloor(benchmark::State &state)
+{
+    using Clock = std::chrono::steady_clock;
+    const int entries = entriesOf(state);
+    const std::string bytes = grhw::testing::sampleLevelFile(entries);
+    const std::string floorPath = scratch().floorOutputFile(entries);
+    const std::string savePath = scratch().outputFile(entries);
+    OpenedLevel level(entries, savePath);
+    // Both replace a file that exists, as every Save after the first does.
+    if (!floorSave(bytes, floorPath) || !level.save()) {
+        state.SkipWithError("cannot write the files");
+        return;
     }
+    std::ifstream saved(savePath, std::ios::binary);
+    if (std::string(std::istreambuf_iterator<char>(saved), {}) != bytes) {
+        state.SkipWithError("Save wrote other bytes than the floor");
+        return;
+    }
+
+    Clock::duration floorTotal{};
+    Clock::duration saveTotal{};
+    bool floorFirst = true;
+    for (auto _ : state) {
+        Clock::duration saveTime{};
+        bool ok = true;
+        for (int turn = 0; turn < 2 && ok; ++turn) {
+            const bool floorTurn = (turn == 0) == floorFirst;
+            const Clock::time_point start = Clock::now();
+            ok = floorTurn ? floorSave(bytes, floorPath) : level.save();
+            const Clock::duration took = Clock::now() - start;
+            if (floorTurn) {
+                floorTotal += took;
+            } else {
+                saveTime = took;
+            }
+        }
+        if (!ok) {
+            state.SkipWithError("the floor or Save failed");
+            break;
+        }
+        saveTotal += saveTime;
+        state.SetIterationTime(std::chrono::duration<double>(saveTime).count());
+        floorFirst = !floorFirst;
+    }
+    const auto microseconds = [&state](Clock::duration total) {
+        return std::chrono::duration<double, std::micro>(total).count() /
+               static_cast<double>(state.iterations());
+    };
+    state.counters["floor_us"] = microseconds(floorTotal);
+    state.counters["save_us"] = microseconds(saveTotal);
+    state.counters["ratio"] = std::chrono::duration<double>(saveTotal).count() /
+                              std::chrono::duration<double>(floorTotal).count();
     countLines(state);
 }
 
@@ -245,5 +340,6 @@ BENCHMARK(PlainWrite)->Arg(2)->Arg(100)->Unit(benchmark::kMicrosecond);
 BENCHMARK(PlainWriteSyncRename)->Arg(2)->Arg(100)->Unit(benchmark::kMicrosecond);
 BENCHMARK(PlainWriteSyncRenameSyncFolder)->Arg(2)->Arg(100)->Unit(benchmark::kMicrosecond);
 BENCHMARK(SaveLevel)->Arg(2)->Arg(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(SaveLevelNextToFloor)->Arg(2)->Arg(100)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();
