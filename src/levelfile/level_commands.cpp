@@ -56,18 +56,18 @@ std::string unreadableTextMessage(const UnreadableText &text)
 
 // --- Save ------------------------------------------------------------------------------------
 
-// Entries 1 to the entry count, as the fields hold them.
-std::vector<FieldTexts> entryTexts(const Level &level, double count)
+// Entries 1 to the entry count, as the fields hold them. The views stand only as long as the
+// level does not change.
+std::vector<FieldTextViews> entryTexts(const Level &level, double count)
 {
-    std::vector<FieldTexts> entries;
+    std::vector<FieldTextViews> entries;
     // Room for as many entries as Open takes at most (100); a larger count grows the list.
     entries.reserve(static_cast<std::size_t>(std::min(count, 100.0)));
     for (int entry = 1; entry <= count; ++entry) {
-        FieldTexts texts;
+        FieldTextViews &texts = entries.emplace_back();
         for (const Field field : kFieldsInFileOrder) {
             texts[fieldIndex(field)] = level.field(entry, field);
         }
-        entries.push_back(std::move(texts));
     }
     return entries;
 }
@@ -114,17 +114,23 @@ bool saveLevel(Level &level, FileDialogPort &dialogs)
         level.showMessage(messages::kInvalidLevel);
         return false;
     }
-    const std::vector<FieldTexts> entries = entryTexts(level, count);
-    if (const std::optional<UnreadableText> text = findUnreadableText(entries)) {
-        level.showMessage(unreadableTextMessage(*text));
-        return false;
+    // The file's bytes are made before the dialog, whose event loop may let the level change:
+    // Save writes the level as it stood when it was chosen, as it was checked.
+    std::string bytes;
+    {
+        const std::vector<FieldTextViews> entries = entryTexts(level, count);
+        if (const std::optional<UnreadableText> text = findUnreadableText(entries)) {
+            level.showMessage(unreadableTextMessage(*text));
+            return false;
+        }
+        bytes = levelFileBytes(entries);
     }
     const std::string path =
         dialogs.saveFileName(std::string(kSaveDialogTitle), std::string(kLevelFileFilter));
     if (path.empty()) {
         return false;
     }
-    if (const std::optional<FileError> error = writeLevelFile(path, entries)) {
+    if (const std::optional<FileError> error = saveFileBytes(path, bytes)) {
         level.showMessage("The level could not be saved to " + quoted(path) + ": " + error->reason +
                           ".");
         return false;

@@ -7,7 +7,7 @@ namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
 
-std::optional<UnreadableReason> unreadableReason(const std::string &text, bool startsTheFile)
+std::optional<UnreadableReason> unreadableReason(std::string_view text, bool startsTheFile)
 {
     // One look at each byte; the reasons keep their order of precedence below.
     bool comma = false;
@@ -36,7 +36,7 @@ std::optional<UnreadableReason> unreadableReason(const std::string &text, bool s
     return std::nullopt;
 }
 
-UnreadableText longestText(const std::vector<FieldTexts> &entries)
+template <typename Entries> UnreadableText longestText(const Entries &entries)
 {
     UnreadableText longest{1, kFieldsInFileOrder.front(), UnreadableReason::FileTooLarge};
     std::size_t longestSize = 0;
@@ -52,26 +52,24 @@ UnreadableText longestText(const std::vector<FieldTexts> &entries)
     return longest;
 }
 
-} // namespace
-
-std::size_t levelFileSize(const std::vector<FieldTexts> &entries)
+template <typename Entries> std::size_t sizeOf(const Entries &entries)
 {
     if (entries.empty()) {
         return 0;
     }
     std::size_t size = (entries.size() - 1) * kLineEnd.size();
-    for (const FieldTexts &texts : entries) {
-        for (const std::string &text : texts) {
+    for (const auto &texts : entries) {
+        for (const auto &text : texts) {
             size += text.size() + kLineEnd.size();
         }
     }
     return size;
 }
 
-std::string levelFileBytes(const std::vector<FieldTexts> &entries)
+template <typename Entries> std::string bytesOf(const Entries &entries)
 {
     std::string bytes;
-    bytes.reserve(levelFileSize(entries));
+    bytes.reserve(sizeOf(entries));
     for (std::size_t i = 0; i < entries.size(); ++i) {
         if (i > 0) {
             bytes += kLineEnd;
@@ -84,13 +82,8 @@ std::string levelFileBytes(const std::vector<FieldTexts> &entries)
     return bytes;
 }
 
-std::optional<FileError> writeLevelFile(const std::string &path,
-                                        const std::vector<FieldTexts> &entries)
-{
-    return saveFileBytes(path, levelFileBytes(entries));
-}
-
-std::optional<UnreadableText> findUnreadableText(const std::vector<FieldTexts> &entries)
+template <typename Entries>
+std::optional<UnreadableText> firstUnreadableText(const Entries &entries)
 {
     for (std::size_t i = 0; i < entries.size(); ++i) {
         for (const Field field : kFieldsInFileOrder) {
@@ -101,10 +94,43 @@ std::optional<UnreadableText> findUnreadableText(const std::vector<FieldTexts> &
             }
         }
     }
-    if (levelFileSize(entries) > kMaxLevelFileBytes) {
+    if (sizeOf(entries) > kMaxLevelFileBytes) {
         return longestText(entries);
     }
     return std::nullopt;
+}
+
+} // namespace
+
+std::size_t levelFileSize(const std::vector<FieldTexts> &entries)
+{
+    return sizeOf(entries);
+}
+
+std::string levelFileBytes(const std::vector<FieldTexts> &entries)
+{
+    return bytesOf(entries);
+}
+
+std::string levelFileBytes(const std::vector<FieldTextViews> &entries)
+{
+    return bytesOf(entries);
+}
+
+std::optional<FileError> writeLevelFile(const std::string &path,
+                                        const std::vector<FieldTexts> &entries)
+{
+    return saveFileBytes(path, bytesOf(entries));
+}
+
+std::optional<UnreadableText> findUnreadableText(const std::vector<FieldTexts> &entries)
+{
+    return firstUnreadableText(entries);
+}
+
+std::optional<UnreadableText> findUnreadableText(const std::vector<FieldTextViews> &entries)
+{
+    return firstUnreadableText(entries);
 }
 
 } // namespace grhw

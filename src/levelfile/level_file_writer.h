@@ -7,13 +7,21 @@
 #include "level_file_storage.h"
 #include "model/entry.h"
 
+#include <array>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <tuple>
 #include <vector>
 
 namespace grhw {
 
+// One entry's five texts where they are held (in the model, by Save), indexed by fieldIndex():
+// what the file is made of, without a copy of each text on the way.
+using FieldTextViews = std::array<std::string_view, std::tuple_size_v<FieldTexts>>;
+
 std::string levelFileBytes(const std::vector<FieldTexts> &entries);
+std::string levelFileBytes(const std::vector<FieldTextViews> &entries);
 
 // The size of levelFileBytes(entries), without building it.
 std::size_t levelFileSize(const std::vector<FieldTexts> &entries);
@@ -48,5 +56,6 @@ struct UnreadableText
 // The first text of the entries, in file order, that would not read back unchanged; failing
 // that, the longest text when the file would be too large to be opened again.
 std::optional<UnreadableText> findUnreadableText(const std::vector<FieldTexts> &entries);
+std::optional<UnreadableText> findUnreadableText(const std::vector<FieldTextViews> &entries);
 
 } // namespace grhw

@@ -51,7 +51,7 @@ TEST(LevelFileWriter, WritesEveryTextAsItStandsWithEmptyFieldsAsEmptyLines)
                                      "\r\n\r\n\r\n\r\n\r\n"
                                      "\r\n"
                                      "3\r\na,b\r\nx\r\n0\r\n\r\n");
-    EXPECT_EQ(levelFileBytes({}), "");
+    EXPECT_EQ(levelFileBytes(std::vector<FieldTexts>{}), "");
 }
 
 // Texts that a careless reader or writer would change: blanks at either end, quotes inside,
