@@ -2,6 +2,8 @@
 
 #include "text_encoding.h"
 
+#include <algorithm>
+
 namespace grhw {
 namespace {
 
@@ -36,6 +38,19 @@ std::optional<UnreadableReason> unreadableReason(std::string_view text, bool sta
     return std::nullopt;
 }
 
+// Nearly every text is ASCII without a comma, a line break or a leading quote, and reads back as
+// it stands; only the others need unreadableReason's closer look.
+bool readsBackAsItStands(std::string_view text)
+{
+    if (text.starts_with('"')) {
+        return false;
+    }
+    return std::none_of(text.begin(), text.end(), [](const char byte) {
+        return byte == ',' || byte == '\r' || byte == '\n' ||
+               static_cast<unsigned char>(byte) >= 0x80;
+    });
+}
+
 template <typename Entries> UnreadableText longestText(const Entries &entries)
 {
     UnreadableText longest{1, kFieldsInFileOrder.front(), UnreadableReason::FileTooLarge};
@@ -68,15 +83,17 @@ template <typename Entries> std::size_t sizeOf(const Entries &entries)
 
 template <typename Entries> std::string bytesOf(const Entries &entries)
 {
-    std::string bytes;
-    bytes.reserve(sizeOf(entries));
+    // Sized once and filled in place: appending a thousand short texts checks the room each time.
+    std::string bytes(sizeOf(entries), '\0');
+    char *at = bytes.data();
+    const auto put = [&at](std::string_view text) { at = std::copy(text.begin(), text.end(), at); };
     for (std::size_t i = 0; i < entries.size(); ++i) {
         if (i > 0) {
-            bytes += kLineEnd;
+            put(kLineEnd);
         }
         for (const Field field : kFieldsInFileOrder) {
-            bytes += entries[i][fieldIndex(field)];
-            bytes += kLineEnd;
+            put(entries[i][fieldIndex(field)]);
+            put(kLineEnd);
         }
     }
     return bytes;
@@ -87,9 +104,12 @@ std::optional<UnreadableText> firstUnreadableText(const Entries &entries)
 {
     for (std::size_t i = 0; i < entries.size(); ++i) {
         for (const Field field : kFieldsInFileOrder) {
+            const std::string_view text = entries[i][fieldIndex(field)];
+            if (readsBackAsItStands(text)) {
+                continue;
+            }
             const bool startsTheFile = i == 0 && field == kFieldsInFileOrder.front();
-            if (const auto reason =
-                    unreadableReason(entries[i][fieldIndex(field)], startsTheFile)) {
+            if (const auto reason = unreadableReason(text, startsTheFile)) {
                 return UnreadableText{static_cast<int>(i) + 1, field, *reason};
             }
         }
