@@ -25,6 +25,7 @@
 #include <QRadioButton>
 #include <QStyleOptionButton>
 #include <QStylePainter>
+#include <QVBoxLayout>
 
 #include <limits>
 #include <utility>
@@ -150,7 +151,12 @@ ToolsWindow::ToolsWindow(Level &level, LevelHistory &history, const PalettePictu
     // Every element of the client area but the counter line's labels has the text font; they
     // take it from here, one font for all. The menus keep the desktop's font.
     client_->setFont(layoutFont(kTextPoints));
-    setCentralWidget(client_);
+    menuBar_ = new QMenuBar(this);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->setMenuBar(menuBar_);
+    layout->addWidget(client_);
 
     buildMenus();
     buildPalette(client_, pictures);
@@ -185,7 +191,7 @@ void ToolsWindow::closeEvent(QCloseEvent *event)
 // once the window has finished handling the change that maximized it.
 void ToolsWindow::changeEvent(QEvent *event)
 {
-    QMainWindow::changeEvent(event);
+    QWidget::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange && isMaximized()) {
         QMetaObject::invokeMethod(
             this, [this] { setWindowState(windowState() & ~Qt::WindowMaximized); },

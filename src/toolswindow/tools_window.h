@@ -5,6 +5,9 @@
 // user input becomes Level operations, each a step of the history or the end of an edit run, and
 // the widgets follow the model through LevelObserver.
 //
+// It is a plain window with the menu bar above its client area: it has none of a main window's
+// tool bars, docks or status bar, whose layout would only add code to every start.
+//
 // A field group's five boxes are made when the group is first shown: until then nobody can see
 // or type into them, and the model holds their texts. A level of 100 entries thus opens without
 // making 500 boxes, most of which would never be shown.
@@ -12,7 +15,7 @@
 #include "model/entry.h"
 #include "model/level_observer.h"
 
-#include <QMainWindow>
+#include <QWidget>
 
 #include <array>
 #include <functional>
@@ -21,6 +24,7 @@
 class QButtonGroup;
 class QLabel;
 class QLineEdit;
+class QMenuBar;
 class QRadioButton;
 class QValidator;
 
@@ -31,7 +35,7 @@ class Level;
 class LevelHistory;
 class PalettePictures;
 
-class ToolsWindow : public QMainWindow, private LevelObserver
+class ToolsWindow : public QWidget, private LevelObserver
 {
     Q_OBJECT
 
@@ -42,6 +46,9 @@ public:
     ToolsWindow(Level &level, LevelHistory &history, const PalettePictures &pictures,
                 FileDialogPort &dialogs, std::function<bool()> close);
     ~ToolsWindow() override;
+
+    QMenuBar *menuBar() const { return menuBar_; }
+    QWidget *clientArea() const { return client_; } // below the menu bar, the layout's form
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -77,6 +84,7 @@ private:
     LevelHistory &history_;
     FileDialogPort &dialogs_;
     std::function<bool()> close_;
+    QMenuBar *menuBar_ = nullptr;
     QWidget *client_ = nullptr;
     QValidator *singleLine_ = nullptr; // shared by every field box
     QButtonGroup *options_ = nullptr;

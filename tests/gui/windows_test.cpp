@@ -111,7 +111,7 @@ TEST_F(WindowsTest, GroupsShownOutOfOrderStillFollowEachOtherByNumber)
 
 TEST_F(WindowsTest, WindowsHaveTheLayoutsSizeInPixels)
 {
-    EXPECT_EQ(editor.toolsWindow().centralWidget()->size(), QSize(256, 620));
+    EXPECT_EQ(editor.toolsWindow().clientArea()->size(), QSize(256, 620));
     MapWindow &map = editor.mapWindow();
     EXPECT_EQ(map.size(), QSize(659, 640));
     EXPECT_EQ(map.minimumSize(), map.maximumSize());
