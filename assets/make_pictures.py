@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Draws the editor's palette pictures and program icon.
 
-Writes player.bmp, gunner.bmp and bunker.bmp (41 x 43, 24-bit uncompressed BMP) and icon.png
-(32 x 32 RGBA) next to this script, and the program icon for the desktop's icon theme at each
+Writes player.bmp, gunner.bmp and bunker.bmp (41 x 43, 24-bit uncompressed BMP) and icon.bmp
+(32 x 32, 32-bit BMP with alpha) next to this script, and the program icon for the desktop's icon theme at each
 size it is installed in, icons/NxN.png. Only the standard library is used, so the pictures can be
 redrawn on any machine with Python 3:  python3 assets/make_pictures.py
 
@@ -161,6 +161,25 @@ def write_bmp(path, rows):
         out.write(file_header + info_header + pixel_data)
 
 
+def write_bmp_with_alpha(path, rows):
+    """32-bit BMP with an alpha channel (BITMAPV4HEADER, BI_BITFIELDS): bottom-up rows of blue,
+    green, red and alpha. The program reads it without a PNG decoder."""
+    height = len(rows)
+    width = len(rows[0])
+    pixel_data = bytearray()
+    for row in reversed(rows):
+        for r, g, b, a in row:
+            pixel_data += bytes((b, g, r, a))
+    header_size = 14 + 108
+    file_header = struct.pack("<2sIHHI", b"BM", header_size + len(pixel_data), 0, 0, header_size)
+    info_header = struct.pack("<IiiHHIIiiII", 108, width, height, 1, 32, 3, len(pixel_data),
+                              2835, 2835, 0, 0)
+    info_header += struct.pack("<IIII", 0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000)
+    info_header += b"sRGB"[::-1] + bytes(36 + 12)  # LCS_sRGB; no end points or gamma
+    with open(path, "wb") as out:
+        out.write(file_header + info_header + pixel_data)
+
+
 def write_png(path, rows):
     """8-bit RGBA PNG, one zlib stream, no filtering."""
     height = len(rows)
@@ -304,7 +323,7 @@ def main():
     write_bmp(os.path.join(here, "player.bmp"), draw_player().pixels())
     write_bmp(os.path.join(here, "gunner.bmp"), draw_gunner().pixels())
     write_bmp(os.path.join(here, "bunker.bmp"), draw_bunker().pixels())
-    write_png(os.path.join(here, "icon.png"), draw_icon().pixels())
+    write_bmp_with_alpha(os.path.join(here, "icon.bmp"), draw_icon().pixels())
     os.makedirs(os.path.join(here, "icons"), exist_ok=True)
     for size in THEME_ICON_SIZES:
         write_png(os.path.join(here, "icons", f"{size}x{size}.png"), draw_icon(size).pixels())

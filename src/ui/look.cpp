@@ -42,9 +42,11 @@ Qt::WindowFlags frameWithoutMaximizeButton()
            Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
 }
 
+// A BMP with an alpha channel: a PNG would bring the PNG decoder and zlib into memory at every
+// start for one picture of 32 by 32 pixels.
 QIcon programIcon()
 {
-    return QIcon(loadPicture(":/grhw/icon.png", "png"));
+    return QIcon(loadPicture(":/grhw/icon.bmp", "bmp"));
 }
 
 void setUpApplicationLook()

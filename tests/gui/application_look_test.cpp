@@ -1,7 +1,9 @@
-// The editor's style: a menu bar built under it loads no image plugin, and the overflow icons it
-// hands out are the desktop style's own, picture for picture, in either direction.
+// What the editor sets on the application: its style, under which a menu bar loads no image
+// plugin and whose overflow icons are the desktop style's own, picture for picture, in either
+// direction; and the program icon, the desktop icon's 32-pixel picture with its alpha channel.
 
 #include "ui/editor_style.h"
+#include "ui/look.h"
 
 #include <QApplication>
 #include <QFile>
@@ -77,6 +79,19 @@ TEST_F(EditorStyleTest, OtherIconsComeStraightFromTheBaseStyle)
     const QIcon given = QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
     ASSERT_FALSE(expected.availableSizes().isEmpty());
     EXPECT_EQ(given.pixmap(32).toImage(), expected.pixmap(32).toImage());
+}
+
+TEST(ProgramIcon, IsTheDesktopIconsPictureAtItsSizeWithItsAlpha)
+{
+    const QImage desktopIcon = QImage(QStringLiteral(GRHW_THEME_ICON_32))
+                                   .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    ASSERT_EQ(desktopIcon.size(), QSize(32, 32));
+    const QIcon icon = programIcon();
+    EXPECT_EQ(icon.availableSizes(), QList<QSize>{QSize(32, 32)});
+    const QImage shown =
+        icon.pixmap(32).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    EXPECT_TRUE(shown.hasAlphaChannel());
+    EXPECT_EQ(shown, desktopIcon);
 }
 
 } // namespace
