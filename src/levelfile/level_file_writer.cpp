@@ -11,25 +11,16 @@ constexpr std::string_view kLineEnd = "\r\n";
 
 std::optional<UnreadableReason> unreadableReason(std::string_view text, bool startsTheFile)
 {
-    // One look at each byte; the reasons keep their order of precedence below.
-    bool comma = false;
-    bool lineBreak = false;
-    bool ascii = true;
-    for (const char byte : text) {
-        comma = comma || byte == ',';
-        lineBreak = lineBreak || byte == '\r' || byte == '\n';
-        ascii = ascii && static_cast<unsigned char>(byte) < 0x80;
-    }
-    if (comma) {
+    if (text.find(',') != std::string_view::npos) {
         return UnreadableReason::Comma;
     }
     if (text.starts_with('"')) {
         return UnreadableReason::LeadingQuote;
     }
-    if (lineBreak) {
+    if (text.find_first_of("\r\n") != std::string_view::npos) {
         return UnreadableReason::LineBreak;
     }
-    if (!ascii && !isUtf8(text)) {
+    if (!isUtf8(text)) {
         return UnreadableReason::NotUtf8;
     }
     if (startsTheFile && text.starts_with(kUtf8ByteOrderMark)) {
@@ -135,12 +126,6 @@ std::string levelFileBytes(const std::vector<FieldTexts> &entries)
 std::string levelFileBytes(const std::vector<FieldTextViews> &entries)
 {
     return bytesOf(entries);
-}
-
-std::optional<FileError> writeLevelFile(const std::string &path,
-                                        const std::vector<FieldTexts> &entries)
-{
-    return saveFileBytes(path, bytesOf(entries));
 }
 
 std::optional<UnreadableText> findUnreadableText(const std::vector<FieldTexts> &entries)

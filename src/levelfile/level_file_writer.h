@@ -26,10 +26,6 @@ std::string levelFileBytes(const std::vector<FieldTextViews> &entries);
 // The size of levelFileBytes(entries), without building it.
 std::size_t levelFileSize(const std::vector<FieldTexts> &entries);
 
-// Writes the level file to `path` (see saveFileBytes); the error says why it failed.
-std::optional<FileError> writeLevelFile(const std::string &path,
-                                        const std::vector<FieldTexts> &entries);
-
 // Why a text, written unquoted, would not come back the same from the reader, or would not be
 // read by the game as it stands.
 enum class UnreadableReason

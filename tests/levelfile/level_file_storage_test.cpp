@@ -49,7 +49,7 @@ TEST(LevelFileStorage, WritesAndReadsBackThroughAPath)
 {
     TempFolder folder;
     const std::string path = folder / "002.txt";
-    ASSERT_EQ(writeLevelFile(path, kLevel), std::nullopt);
+    ASSERT_EQ(saveFileBytes(path, kLevelBytes), std::nullopt);
     const LevelFileItems file = readLevelFile(path);
     EXPECT_EQ(file.error, std::nullopt);
     EXPECT_EQ(file.items, (std::vector<std::string>{"1", "1", "1", "1500", "8200", "", "2", "1",
@@ -64,8 +64,8 @@ TEST(LevelFileStorage, ASymbolicLinkIsFollowedAndStaysALink)
     // A link whose file does not exist yet gets its file.
     fs::create_symlink("new.txt", folder / "dangling.txt");
 
-    ASSERT_EQ(writeLevelFile(folder / "link.txt", kLevel), std::nullopt);
-    ASSERT_EQ(writeLevelFile(folder / "dangling.txt", kLevel), std::nullopt);
+    ASSERT_EQ(saveFileBytes(folder / "link.txt", kLevelBytes), std::nullopt);
+    ASSERT_EQ(saveFileBytes(folder / "dangling.txt", kLevelBytes), std::nullopt);
 
     EXPECT_TRUE(fs::is_symlink(folder / "link.txt"));
     EXPECT_TRUE(fs::is_symlink(folder / "dangling.txt"));
@@ -184,7 +184,7 @@ TEST_P(SaveKeepsTheFile, WithItsOwnerGroupModeAttributesAndLinks)
     const FileIdentity before = identityOf(path);
     const std::set<std::string> namesBefore = folder.names();
 
-    ASSERT_EQ(writeLevelFile(path, kLevel), std::nullopt);
+    ASSERT_EQ(saveFileBytes(path, kLevelBytes), std::nullopt);
 
     EXPECT_EQ(identityOf(path), before);
     EXPECT_EQ(folder.names(), namesBefore) << "no temporary file is left";
@@ -279,7 +279,7 @@ TEST_P(SaveAsAnOrdinaryUser, WritesAFileItMayWriteAndKeepsItsOwner)
     const FileIdentity before = identityOf(path);
 
     const std::string reason =
-        runAsAnOrdinaryUser([&path] { return reasonOf(writeLevelFile(path, kLevel)); });
+        runAsAnOrdinaryUser([&path] { return reasonOf(saveFileBytes(path, kLevelBytes)); });
 
     fs::permissions(folder / "", fs::perms(0700)); // so the folder can be removed
     EXPECT_EQ(reason, "saved");
@@ -307,7 +307,7 @@ TEST(LevelFileStorage, RefusesAFileThatTheUserMayNotWrite)
     fs::permissions(folder / "", fs::perms(0777));
 
     const std::string reason =
-        runAsAnOrdinaryUser([&path] { return reasonOf(writeLevelFile(path, kLevel)); });
+        runAsAnOrdinaryUser([&path] { return reasonOf(saveFileBytes(path, kLevelBytes)); });
 
     EXPECT_EQ(reason, systemReason(EACCES));
     EXPECT_EQ(readBytes(path), kOldFile);
@@ -415,7 +415,7 @@ TEST_P(SaveMeetsALimit, WithTheSystemsReasonTheOldFileIntactAndNothingLeft)
             if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) {
                 return std::string("cannot set the file size limit");
             }
-            return reasonOf(writeLevelFile(path, kLargeLevel));
+            return reasonOf(saveFileBytes(path, levelFileBytes(kLargeLevel)));
         });
     } else {
         // A tmpfs hands out whole pages, and the old file's page would take any level written in
@@ -447,7 +447,7 @@ TEST(LevelFileStorage, AFileSizeLimitRefusesTheSaveWithoutEndingTheProgram)
         if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) {
             return std::string("cannot set the file size limit");
         }
-        return reasonOf(writeLevelFile(path, kLargeLevel));
+        return reasonOf(saveFileBytes(path, levelFileBytes(kLargeLevel)));
     });
 
     EXPECT_EQ(reason, systemReason(EFBIG));
