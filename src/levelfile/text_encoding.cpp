@@ -49,12 +49,6 @@ std::size_t sequenceLength(std::string_view bytes, std::size_t position)
     return length;
 }
 
-void appendLatin1(std::string &text, unsigned char code)
-{
-    text += static_cast<char>(0xC0 | (code >> 6));
-    text += static_cast<char>(0x80 | (code & 0x3F));
-}
-
 void appendCodePoint(std::string &text, char32_t code)
 {
     const auto byte = [](char32_t bits) { return static_cast<char>(bits); };
@@ -111,7 +105,8 @@ std::string utf8OrLatin1ToUtf8(std::string_view bytes)
     for (std::size_t position = 0; position < bytes.size();) {
         const std::size_t length = sequenceLength(bytes, position);
         if (length == 0) {
-            appendLatin1(text, static_cast<unsigned char>(bytes[position]));
+            // A Latin-1 byte is the code point of its character.
+            appendCodePoint(text, static_cast<unsigned char>(bytes[position]));
             ++position;
         } else {
             text += bytes.substr(position, length);
