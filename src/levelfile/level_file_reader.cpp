@@ -122,10 +122,9 @@ LevelFileItems readLevelFile(const std::string &path)
 {
     FileBytes file = readFileBytes(path);
     if (file.error) {
-        return {{}, std::move(file.error), {}, false};
+        return {{}, std::move(file.error)};
     }
-    LevelItems read = readLevelItemsWithLines(file.bytes);
-    return {std::move(read.items), std::nullopt, std::move(read.lines), read.readAsLatin1};
+    return {readLevelItemsWithLines(file.bytes), std::nullopt};
 }
 
 ItemCount countEntries(const std::vector<std::string> &items)

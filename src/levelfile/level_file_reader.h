@@ -37,12 +37,10 @@ struct LevelItems
 
 LevelItems readLevelItemsWithLines(std::string_view bytes);
 
-struct LevelFileItems
+// A file's items, or, where the file could not be read, no items and why.
+struct LevelFileItems : LevelItems
 {
-    std::vector<std::string> items;
     std::optional<FileError> error;
-    std::vector<int> lines; // as LevelItems::lines
-    bool readAsLatin1 = false;
 };
 
 LevelFileItems readLevelFile(const std::string &path);
