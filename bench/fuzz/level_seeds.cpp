@@ -21,8 +21,8 @@ std::string withoutLastLineEnd(std::string bytes)
 
 std::vector<std::pair<std::string, std::string>> seeds()
 {
+    using grhw::Utf16ByteOrder;
     using grhw::testing::asUtf16;
-    using grhw::testing::ByteOrder;
     using grhw::testing::sampleLevel;
     using grhw::testing::sampleLevelFile;
     using grhw::testing::withLineEnds;
@@ -38,8 +38,8 @@ std::vector<std::pair<std::string, std::string>> seeds()
         {"no-last-line-end.txt", withoutLastLineEnd(sampleLevelFile(3))},
         {"lf-line-ends.txt", withLineEnds(sampleLevelFile(3), "\n")},
         {"cr-line-ends.txt", withLineEnds(sampleLevelFile(3), "\r")},
-        {"utf16-le.txt", asUtf16(sampleLevelFile(3), ByteOrder::LittleEndian)},
-        {"utf16-be.txt", asUtf16(sampleLevelFile(3), ByteOrder::BigEndian)},
+        {"utf16-le.txt", asUtf16(sampleLevelFile(3), Utf16ByteOrder::LittleEndian)},
+        {"utf16-be.txt", asUtf16(sampleLevelFile(3), Utf16ByteOrder::BigEndian)},
         {"utf8-and-latin1.txt",
          "1\r\n1\r\nJos\xC3\xA9\r\n100\r\n200\r\n\r\n2\r\n1\r\n\xC9quipe\r\n50\r\n60\r\n"},
         {"comma-at-end.txt", "1,1,1,1500,8200,,2,1,2,6000,"},

@@ -110,9 +110,10 @@ inline std::vector<HostileFile> hostileFiles()
         loaded("Utf8AndLatin1InOneText",
                levelFileBytes(twoEntriesWith(Field::Team, "Jos\xC3\xA9 \xE9t\xE9 \xC3")),
                twoEntriesWith(Field::Team, "Jos\xC3\xA9 \xC3\xA9t\xC3\xA9 \xC3\x83")),
-        loaded("Utf16LittleEndian", asUtf16(sampleLevelFile(3), ByteOrder::LittleEndian),
+        loaded("Utf16LittleEndian", asUtf16(sampleLevelFile(3), Utf16ByteOrder::LittleEndian),
                sampleLevel(3)),
-        loaded("Utf16BigEndian", asUtf16(sampleLevelFile(3), ByteOrder::BigEndian), sampleLevel(3)),
+        loaded("Utf16BigEndian", asUtf16(sampleLevelFile(3), Utf16ByteOrder::BigEndian),
+               sampleLevel(3)),
         // The largest file Open reads: the field box holds its long text whole.
         loaded("LongestTextOpenReads", levelFileBytes(twoEntriesOfFileSize(kMaxLevelFileBytes)),
                twoEntriesOfFileSize(kMaxLevelFileBytes)),

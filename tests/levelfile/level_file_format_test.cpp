@@ -12,7 +12,6 @@
 namespace grhw {
 namespace {
 
-using testing::ByteOrder;
 using testing::utf16Bytes;
 
 using Items = std::vector<std::string>;
@@ -257,7 +256,7 @@ TEST(LevelFileReader, GivesTheLineEachItemStandsOn)
          {1, 2}}, // neither the mark nor a character of two bytes moves them
         {"1\n\r2", {1, 2, 3}},
         {"1,\n2,", {1, 1, 2}}, // a last comma starts no item
-        {utf16Bytes(u"1\r\n2,3\r\n", ByteOrder::BigEndian), {1, 2, 2}},
+        {utf16Bytes(u"1\r\n2,3\r\n", Utf16ByteOrder::BigEndian), {1, 2, 2}},
     };
     for (const auto &c : cases) {
         const LevelItems read = readLevelItemsWithLines(c.bytes);
@@ -343,8 +342,8 @@ const Items kUtf16LevelItems = {"1", "1", "\xC3\x89quipe",    "1500", "8200", ""
 TEST(LevelFileReader, ReadsAFileThatStartsWithAUtf16MarkAsUtf16)
 {
     const std::string replacement = "\xEF\xBF\xBD";
-    for (const ByteOrder order : {ByteOrder::LittleEndian, ByteOrder::BigEndian}) {
-        SCOPED_TRACE(order == ByteOrder::LittleEndian ? "little-endian" : "big-endian");
+    for (const Utf16ByteOrder order : {Utf16ByteOrder::LittleEndian, Utf16ByteOrder::BigEndian}) {
+        SCOPED_TRACE(order == Utf16ByteOrder::LittleEndian ? "little-endian" : "big-endian");
         EXPECT_EQ(readLevelItems(utf16Bytes(kUtf16Level, order)), kUtf16LevelItems);
         expectItems({
             {utf16Bytes(u"", order), {}},

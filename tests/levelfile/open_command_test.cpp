@@ -270,16 +270,17 @@ TEST_P(OpenReadsAFileOfAnotherEncoding, AsItsCharactersAndSaveWritesThemAsUtf8)
 
 INSTANTIATE_TEST_SUITE_P(
     Files, OpenReadsAFileOfAnotherEncoding,
-    ::testing::Values(
-        ForeignEncodingCase{"Utf8", kNonAsciiFile},
-        ForeignEncodingCase{"Latin1", "1\r\n1\r\nJos\xE9\r\n1500\r\n8200\r\n\r\n"
-                                      "2\r\n1\r\n\xC9quipe\r\n6000\r\n3000\r\n"},
-        // One byte that is not UTF-8 leaves the UTF-8 text beside it as it is.
-        ForeignEncodingCase{"Utf8WithOneLatin1Byte", "1\r\n1\r\nJos\xC3\xA9\r\n1500\r\n8200\r\n\r\n"
-                                                     "2\r\n1\r\n\xC9quipe\r\n6000\r\n3000\r\n"},
-        ForeignEncodingCase{"Utf16LittleEndian",
-                            utf16Bytes(kNonAsciiText, ByteOrder::LittleEndian)},
-        ForeignEncodingCase{"Utf16BigEndian", utf16Bytes(kNonAsciiText, ByteOrder::BigEndian)}),
+    ::testing::Values(ForeignEncodingCase{"Utf8", kNonAsciiFile},
+                      ForeignEncodingCase{"Latin1", "1\r\n1\r\nJos\xE9\r\n1500\r\n8200\r\n\r\n"
+                                                    "2\r\n1\r\n\xC9quipe\r\n6000\r\n3000\r\n"},
+                      // One byte that is not UTF-8 leaves the UTF-8 text beside it as it is.
+                      ForeignEncodingCase{"Utf8WithOneLatin1Byte",
+                                          "1\r\n1\r\nJos\xC3\xA9\r\n1500\r\n8200\r\n\r\n"
+                                          "2\r\n1\r\n\xC9quipe\r\n6000\r\n3000\r\n"},
+                      ForeignEncodingCase{"Utf16LittleEndian",
+                                          utf16Bytes(kNonAsciiText, Utf16ByteOrder::LittleEndian)},
+                      ForeignEncodingCase{"Utf16BigEndian",
+                                          utf16Bytes(kNonAsciiText, Utf16ByteOrder::BigEndian)}),
     caseName<ForeignEncodingCase>);
 
 TEST_F(OpenCommandTest, CancellingTheDialogChangesNothing)

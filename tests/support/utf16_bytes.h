@@ -1,19 +1,15 @@
 #pragma once
 
+#include "levelfile/text_encoding.h"
+
 #include <string>
 
 namespace grhw::testing {
 
-enum class ByteOrder
-{
-    LittleEndian,
-    BigEndian
-};
-
 // The text as a Windows editor saves it as "Unicode": a byte-order mark, then UTF-16 units.
-inline std::string utf16Bytes(const std::u16string &text, ByteOrder order)
+inline std::string utf16Bytes(const std::u16string &text, Utf16ByteOrder order)
 {
-    const bool little = order == ByteOrder::LittleEndian;
+    const bool little = order == Utf16ByteOrder::LittleEndian;
     std::string bytes = little ? "\xFF\xFE" : "\xFE\xFF";
     for (const char16_t unit : text) {
         const auto high = static_cast<char>(unit >> 8);
@@ -24,7 +20,7 @@ inline std::string utf16Bytes(const std::u16string &text, ByteOrder order)
 }
 
 // ASCII bytes as UTF-16 with its byte-order mark.
-inline std::string asUtf16(const std::string &ascii, ByteOrder order)
+inline std::string asUtf16(const std::string &ascii, Utf16ByteOrder order)
 {
     return utf16Bytes(std::u16string(ascii.begin(), ascii.end()), order);
 }
