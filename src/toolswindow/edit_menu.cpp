@@ -4,6 +4,7 @@
 
 #include "model/entry_deletion.h"
 #include "model/level.h"
+#include "model/navigation.h"
 
 #include <QAction>
 #include <QKeyCombination>
@@ -78,6 +79,13 @@ void EditMenu::showItemStates()
     redo_->setEnabled(history_.canRedo());
     redo_->setText(caption("Redo", history_.redoLabel()));
     deleteEntry_->setEnabled(canDeleteCurrentEntry(level_));
+}
+
+void EditMenu::showItemStatesIfCurrent(int entry)
+{
+    if (entry == currentEntryNumber(level_)) {
+        showItemStates();
+    }
 }
 
 } // namespace grhw

@@ -38,12 +38,12 @@ public:
 private:
     void showItemStates();
 
-    // LevelObserver: the current entry or the entries changed, so Delete Entry may have.
-    void fieldGroupCreated(int /*entry*/) override { showItemStates(); }
-    void fieldGroupDestroyed(int /*entry*/) override { showItemStates(); }
-    void markerCreated(int /*entry*/) override { showItemStates(); }
-    void markerDestroyed(int /*entry*/) override { showItemStates(); }
+    // LevelObserver: Delete Entry depends on the current entry and whether it has a field
+    // group; an Open makes a hundred groups, of which only the current entry's matters.
+    void fieldGroupCreated(int entry) override { showItemStatesIfCurrent(entry); }
+    void fieldGroupDestroyed(int entry) override { showItemStatesIfCurrent(entry); }
     void counterChanged(Counter /*counter*/) override { showItemStates(); }
+    void showItemStatesIfCurrent(int entry);
     // HistoryObserver
     void historyChanged() override { showItemStates(); }
 
