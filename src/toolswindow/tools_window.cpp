@@ -354,7 +354,6 @@ ToolsWindow::FieldBoxes &ToolsWindow::makeFieldBoxes(int entry)
         // A field holds whatever it is given, however long, on one line.
         box->setMaxLength(std::numeric_limits<int>::max());
         box->setValidator(singleLine_);
-        box->setVisible(false);
         const Field field = row.field;
         // Every single edit is one change of the field's text; edits in a row make one step.
         connect(box, &QLineEdit::textEdited, this, [this, entry, field](const QString &text) {
