@@ -355,13 +355,7 @@ const std::string &Level::counterCaption(Counter counter) const
 
 void Level::setCounter(Counter counter, double value)
 {
-    std::string &caption = counter == Counter::EntryCount ? entryCount_ : currentEntry_;
-    std::string text = numberText(value);
-    if (caption == text) {
-        return;
-    }
-    caption = std::move(text);
-    notify([counter](LevelObserver &o) { o.counterChanged(counter); });
+    restoreCounterCaption(counter, numberText(value));
 }
 
 void Level::restoreCounterCaption(Counter counter, const std::string &caption)
