@@ -98,12 +98,6 @@ std::string itemCountProblemText(ItemCountProblem problem, std::size_t items)
     return "";
 }
 
-// Any entry makes the map non-empty: entry 1's marker, or enemies placed before the Player.
-bool mapIsEmpty(const Level &level)
-{
-    return !level.hasMarker(1) && readLenient(level.counterCaption(Counter::EntryCount)) <= 1;
-}
-
 } // namespace
 
 bool saveLevel(Level &level, FileDialogPort &dialogs)
@@ -151,7 +145,7 @@ std::optional<std::string> itemsRefusal(const std::vector<std::string> &items)
 
 bool openLevel(Level &level, FileDialogPort &dialogs)
 {
-    if (!mapIsEmpty(level)) {
+    if (mapHoldsAnEntry(level)) {
         level.showMessage(messages::kMapNotEmpty);
         return false;
     }
@@ -165,7 +159,7 @@ bool openLevel(Level &level, FileDialogPort &dialogs)
 
 bool openLevelFile(Level &level, const std::string &path)
 {
-    if (!mapIsEmpty(level)) {
+    if (mapHoldsAnEntry(level)) {
         level.showMessage(messages::kMapNotEmpty);
         return false;
     }

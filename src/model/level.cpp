@@ -396,4 +396,9 @@ void Level::setPlayerOptionEnabled(bool enabled)
     notify([](LevelObserver &o) { o.paletteChanged(); });
 }
 
+bool mapHoldsAnEntry(const Level &level)
+{
+    return level.hasMarker(1) || readLenient(level.counterCaption(Counter::EntryCount)) > 1;
+}
+
 } // namespace grhw

@@ -152,4 +152,8 @@ private:
     std::vector<HeldBack> heldBack_; // by entry number, while a batch is open
 };
 
+// Whether the map holds any entry: entry 1's marker, or enemies placed before the Player (the
+// entry count then reads above 1).
+bool mapHoldsAnEntry(const Level &level);
+
 } // namespace grhw

@@ -17,11 +17,6 @@ bool sameRecord(const SharedEntryRecord &a, const SharedEntryRecord &b)
     return (a ? *a : none) == (b ? *b : none);
 }
 
-bool mapHoldsEntry(const Level &level)
-{
-    return level.hasMarker(1) || readLenient(level.counterCaption(Counter::EntryCount)) > 1;
-}
-
 } // namespace
 
 namespace stepLabels {
@@ -312,7 +307,7 @@ void LevelHistory::markSaved()
 bool LevelHistory::isUnsaved() const
 {
     const bool moved = positionId() != savedId_ || openRunCounts();
-    return moved && mapHoldsEntry(level_);
+    return moved && mapHoldsAnEntry(level_);
 }
 
 } // namespace grhw
