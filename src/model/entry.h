@@ -46,6 +46,8 @@ struct FieldGroup
 {
     FieldTexts texts;
     bool shown = false;
+
+    bool operator==(const FieldGroup &) const = default;
 };
 
 // Map units are twips; the map spans 0..10000 on both axes, top growing downward.

@@ -15,14 +15,7 @@ class LevelMirror : public LevelObserver
 public:
     explicit LevelMirror(Level &level) : level_(level)
     {
-        for (int entry = 1; entry <= highestEntry(level); ++entry) {
-            if (const FieldGroup *group = level.fieldGroup(entry)) {
-                groups[entry] = *group;
-            }
-            if (const Marker *marker = level.marker(entry)) {
-                markers[entry] = *marker;
-            }
-        }
+        copyEntries(level_, groups, markers);
         copyFrame();
         level_.addObserver(this);
     }
@@ -56,21 +49,8 @@ public:
     {
         std::map<int, FieldGroup> levelGroups;
         std::map<int, Marker> levelMarkers;
-        for (int entry = 1; entry <= highestEntry(level_); ++entry) {
-            if (const FieldGroup *group = level_.fieldGroup(entry)) {
-                levelGroups[entry] = *group;
-            }
-            if (const Marker *marker = level_.marker(entry)) {
-                levelMarkers[entry] = *marker;
-            }
-        }
-        const auto sameGroup = [](const auto &a, const auto &b) {
-            return a.first == b.first && a.second.texts == b.second.texts &&
-                   a.second.shown == b.second.shown;
-        };
-        return std::equal(groups.begin(), groups.end(), levelGroups.begin(), levelGroups.end(),
-                          sameGroup) &&
-               markers == levelMarkers &&
+        copyEntries(level_, levelGroups, levelMarkers);
+        return groups == levelGroups && markers == levelMarkers &&
                entryCount == level_.counterCaption(Counter::EntryCount) &&
                currentEntry == level_.counterCaption(Counter::CurrentEntry) &&
                selected == level_.selectedOption() &&
@@ -86,6 +66,19 @@ public:
     int count = 0; // announcements received
 
 private:
+    static void copyEntries(const Level &level, std::map<int, FieldGroup> &groups,
+                            std::map<int, Marker> &markers)
+    {
+        for (int entry = 1; entry <= highestEntry(level); ++entry) {
+            if (const FieldGroup *group = level.fieldGroup(entry)) {
+                groups[entry] = *group;
+            }
+            if (const Marker *marker = level.marker(entry)) {
+                markers[entry] = *marker;
+            }
+        }
+    }
+
     void copyFrame()
     {
         entryCount = level_.counterCaption(Counter::EntryCount);
