@@ -193,13 +193,14 @@ TEST_F(LevelHistoryTest, AnyOtherActionEndsTheRun)
     {
         const char *name;
         Action between;
+        Field second;      // the field of entry 3 the second run types into
         std::size_t steps; // recorded by the run, the action between and the second run
     } cases[] = {
-        {"another field", [](LevelHistoryTest &) {}, 2},
-        {"navigation", [](LevelHistoryTest &d) { d.prev(); }, 2},
-        {"a step", [](LevelHistoryTest &d) { d.place(10, 10); }, 3},
-        {"Undo", [](LevelHistoryTest &d) { d.steps().undo(); }, 1},
-        {"Save", [](LevelHistoryTest &d) { d.steps().markSaved(); }, 2},
+        {"another field", [](LevelHistoryTest &) {}, Field::Team, 2},
+        {"navigation", [](LevelHistoryTest &d) { d.prev(); }, Field::Rank, 2},
+        {"a step", [](LevelHistoryTest &d) { d.place(10, 10); }, Field::Rank, 3},
+        {"Undo", [](LevelHistoryTest &d) { d.steps().undo(); }, Field::Rank, 1},
+        {"Save", [](LevelHistoryTest &d) { d.steps().markSaved(); }, Field::Rank, 2},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -207,9 +208,9 @@ TEST_F(LevelHistoryTest, AnyOtherActionEndsTheRun)
         const std::size_t start = history.undoCount();
         typeKeys(3, Field::Rank, "5");
         c.between(*this);
-        // The same field of the same entry after the action is a new run, except after another
-        // field, which is what the first case shows.
-        typeKeys(3, std::string(c.name) == "another field" ? Field::Team : Field::Rank, "6");
+        // The same field of the same entry after the action is a new run; so is another field
+        // with nothing between, which is what the first case shows.
+        typeKeys(3, c.second, "6");
         history.endEditRun();
         EXPECT_EQ(history.undoCount() - start, c.steps);
         clearLevel();
