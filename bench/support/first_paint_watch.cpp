@@ -5,12 +5,17 @@
 #include <QEvent>
 #include <QLabel>
 
-
 namespace grhw::bench {
 
-FirstPaintWatch::FirstPaintWatch() { QCoreApplication::instance()->installEventFilter(this); }
+FirstPaintWatch::FirstPaintWatch()
+{
+    QCoreApplication::instance()->installEventFilter(this);
+}
 
-FirstPaintWatch::~FirstPaintWatch() { QCoreApplication::instance()->removeEventFilter(this); }
+FirstPaintWatch::~FirstPaintWatch()
+{
+    QCoreApplication::instance()->removeEventFilter(this);
+}
 
 qsizetype FirstPaintWatch::paintedLabelsOn(const QWidget *window) const
 {
@@ -57,13 +62,16 @@ bool processEventsUntil(const std::function<bool()> &done, double seconds)
 
 bool processEventsUntilAtRest(const FirstPaintWatch &watch, qsizetype windows, double seconds)
 {
+    // At rest: two passes of the event loop in a row painted nothing. The loop's passes are
+    // processEventsUntil's own, so every paint falls between two readings of the count.
+    long long seen = -1;
     int quietPasses = 0;
     return processEventsUntil([&] { return watch.paintedWindows() >= windows; }, seconds) &&
            processEventsUntil(
                [&] {
-                   const long long before = watch.paintEvents();
-                   QCoreApplication::processEvents(QEventLoop::AllEvents);
-                   quietPasses = watch.paintEvents() == before ? quietPasses + 1 : 0;
+                   const long long now = watch.paintEvents();
+                   quietPasses = now == seen ? quietPasses + 1 : 0;
+                   seen = now;
                    return quietPasses >= 2;
                },
                seconds);
