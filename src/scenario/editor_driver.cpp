@@ -81,26 +81,8 @@ Qt::Key keyFor(char32_t character)
     return Qt::Key_unknown;
 }
 
-// A press and a release at a point of the widget, as the pointer reports it: a fractional
-// position in logical pixels.
-void mouseClick(QWidget *target, const QPointF &local, Qt::MouseButton button)
-{
-    QPointer<QWidget> guard(target);
-    const QPointF global = target->mapToGlobal(local);
-    const QPointF scene = target->window()->mapFromGlobal(global);
-    QMouseEvent press(QEvent::MouseButtonPress, local, scene, global, button, button,
-                      Qt::NoModifier);
-    QSpontaneKeyEvent::setSpontaneous(&press);
-    QApplication::sendEvent(target, &press);
-    if (guard) {
-        QMouseEvent release(QEvent::MouseButtonRelease, local, scene, global, button, Qt::NoButton,
-                            Qt::NoModifier);
-        QSpontaneKeyEvent::setSpontaneous(&release);
-        QApplication::sendEvent(target, &release);
-    }
-}
-
-// A mouse event at a point of the widget, the left button held or released.
+// A mouse event at a point of the widget, as the pointer reports it: a fractional position in
+// logical pixels, `button` the one that changed and `held` those down after the event.
 void sendMouse(QWidget *target, QEvent::Type type, const QPointF &local, Qt::MouseButton button,
                Qt::MouseButtons held)
 {
@@ -109,6 +91,16 @@ void sendMouse(QWidget *target, QEvent::Type type, const QPointF &local, Qt::Mou
     QMouseEvent event(type, local, scene, global, button, held, Qt::NoModifier);
     QSpontaneKeyEvent::setSpontaneous(&event);
     QApplication::sendEvent(target, &event);
+}
+
+// A press and a release at a point of the widget; the press may close the widget.
+void mouseClick(QWidget *target, const QPointF &local, Qt::MouseButton button)
+{
+    QPointer<QWidget> guard(target);
+    sendMouse(target, QEvent::MouseButtonPress, local, button, button);
+    if (guard) {
+        sendMouse(target, QEvent::MouseButtonRelease, local, button, Qt::NoButton);
+    }
 }
 
 } // namespace
@@ -209,8 +201,8 @@ QLineEdit *EditorDriver::focusedField(Field field, int entry)
     }
     if (box == nullptr) {
         // Boxes are made when their group is first shown.
-        throw ScriptError{where + (group->shown ? " has no box, though its group is shown"
-                                                : " is hidden")};
+        throw ScriptError{where +
+                          (group->shown ? " has no box, though its group is shown" : " is hidden")};
     }
     if (!box->isVisible()) {
         throw ScriptError{where + " is hidden"};
@@ -388,8 +380,7 @@ std::string EditorDriver::paletteLine() const
 // The model's field groups, and any group the window still has boxes of.
 std::vector<int> EditorDriver::fieldGroupNumbers() const
 {
-    std::vector<int> numbers =
-        numbered(toolsWindow(), QString::fromLatin1(fieldName(Field::Type)));
+    std::vector<int> numbers = numbered(toolsWindow(), QString::fromLatin1(fieldName(Field::Type)));
     const Level &level = editor_.level();
     for (int entry = 1; entry <= level.highestFieldGroup(); ++entry) {
         if (level.hasFieldGroup(entry)) {
@@ -432,8 +423,7 @@ std::string EditorDriver::shownLine() const
                 add(entry, "(no boxes)");
             }
         } else if (shownBoxes != 0) {
-            add(entry,
-                shownBoxes == static_cast<int>(kFieldsInFileOrder.size()) ? "" : "(partly)");
+            add(entry, shownBoxes == static_cast<int>(kFieldsInFileOrder.size()) ? "" : "(partly)");
         }
     }
     return "shown " + (list.empty() ? std::string("none") : list);
