@@ -25,32 +25,15 @@ public:
     std::string last;
 };
 
-// The level as File > Open builds it on a fresh map, or Open's message when it refuses the file.
-std::optional<std::string> openOnFreshMap(Level &level, LastMessagePort &messages,
-                                          const std::string &path)
-{
-    openLevelFile(level, path);
-    if (!level.hasMarker(1)) {
-        return messages.last;
-    }
-    return std::nullopt;
-}
-
-// Where a marker stands on the map, in pixels at scale 1, as its widget is placed.
-QRect markerPixels(const Marker &marker)
-{
-    return {twipsToPixels(marker.left), twipsToPixels(marker.top), twipsToPixels(marker.width),
-            twipsToPixels(marker.height)};
-}
-
 } // namespace
 
 RenderedLevel renderLevel(const std::string &path, double scale)
 {
     LastMessagePort messages;
     Level level(messages);
-    if (std::optional<std::string> refusal = openOnFreshMap(level, messages, path)) {
-        return {{}, std::move(refusal)};
+    // The level as File > Open builds it on a fresh map, or Open's message when it refuses.
+    if (!openLevelFile(level, path)) {
+        return {{}, messages.last};
     }
     const QRect area = twipsRect(0, 0, kMapAreaWidthTwips, kMapAreaHeightTwips);
     QImage image(static_cast<int>(std::lround(area.width() * scale)),

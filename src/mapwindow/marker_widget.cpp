@@ -40,8 +40,7 @@ void MarkerWidget::showMarker(const Marker &marker)
         }
     }
     // Against the widget's own place, which a drag moves without the model.
-    const QRect place(twipsToPixels(marker.left), twipsToPixels(marker.top),
-                      twipsToPixels(marker.width), twipsToPixels(marker.height));
+    const QRect place = markerPixels(marker);
     if (first || geometry() != place) {
         setGeometry(place);
     }

@@ -3,6 +3,8 @@
 // The windows are laid out in twips, as the level's map units are: 15 twips to a logical pixel
 // (96 dots per inch), so Qt's high-DPI scaling keeps every geometry.
 
+#include "model/entry.h"
+
 #include <QPointF>
 #include <QRect>
 
@@ -26,6 +28,13 @@ inline int twipsToPixels(double twips)
 {
     constexpr double limit = 1.0e6;
     return static_cast<int>(std::lround(std::clamp(twips / kTwipsPerPixel, -limit, limit)));
+}
+
+// Where a marker's widget stands on the map, in pixels.
+inline QRect markerPixels(const Marker &marker)
+{
+    return {twipsToPixels(marker.left), twipsToPixels(marker.top), twipsToPixels(marker.width),
+            twipsToPixels(marker.height)};
 }
 
 inline QPointF pixelsToTwips(const QPointF &pixels)
