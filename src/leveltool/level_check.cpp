@@ -218,11 +218,14 @@ void checkFolder(const std::string &given, CheckReport &report)
         ++report.unreadableFolders;
         return;
     }
+    const auto pathOf = [&folder](const std::string &name) {
+        return folder == "/" ? "/" + name : folder + "/" + name;
+    };
     std::sort(names.begin(), names.end());
     std::map<int, std::vector<std::string>> numbered;
     std::vector<std::string> unnumbered;
     for (const std::string &name : names) {
-        const std::string path = folder == "/" ? "/" + name : folder + "/" + name;
+        const std::string path = pathOf(name);
         FileChecker(path, report).check();
         if (const std::optional<int> number = levelNumberOfName(name)) {
             numbered[*number].push_back(name);
@@ -238,8 +241,8 @@ void checkFolder(const std::string &given, CheckReport &report)
     }
     std::sort(special.begin(), special.end());
     for (const std::string &name : special) {
-        report.lines.push_back({CheckLine::Kind::Note,
-                                folder + "/" + name + ": note: not a regular file, not checked"});
+        report.lines.push_back(
+            {CheckLine::Kind::Note, pathOf(name) + ": note: not a regular file, not checked"});
     }
 }
 
