@@ -12,7 +12,6 @@
 #include <sys/stat.h>
 
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -69,7 +68,7 @@ void writeFiles(const TempFolder &folder, const std::map<std::string, std::strin
     for (const auto &[name, bytes] : files) {
         const std::filesystem::path path = folder / name;
         std::filesystem::create_directories(path.parent_path());
-        std::ofstream(path, std::ios::binary) << bytes;
+        writeBytes(path, bytes);
     }
 }
 

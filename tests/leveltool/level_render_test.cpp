@@ -10,8 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 namespace grhw::testing {
@@ -34,14 +32,6 @@ QImage picture(const char *name)
         .convertToFormat(QImage::Format_RGB32);
 }
 
-std::string readBytes(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
 QImage decodedPng(const std::string &bytes)
 {
     return QImage::fromData(reinterpret_cast<const uchar *>(bytes.data()),
@@ -52,7 +42,7 @@ QImage decodedPng(const std::string &bytes)
 class LevelRender : public ::testing::Test
 {
 protected:
-    LevelRender() { std::ofstream(folder / "level.txt", std::ios::binary) << kLevel; }
+    LevelRender() { writeBytes(folder / "level.txt", kLevel); }
 
     TempFolder folder;
     const QImage player = picture("player");
@@ -126,8 +116,8 @@ TEST_F(LevelRender, TheProgramWritesThePngToAFileOrToStandardOutputWithoutADispl
 
 TEST_F(LevelRender, ARefusedLevelOrAFailedSaveSaysWhyAndLeavesTheOlderImage)
 {
-    std::ofstream(folder / "half.txt", std::ios::binary) << "1\r\n1\r\n";
-    std::ofstream(folder / "map.png", std::ios::binary) << "older";
+    writeBytes(folder / "half.txt", "1\r\n1\r\n");
+    writeBytes(folder / "map.png", "older");
     std::filesystem::create_directory(folder / "folder.png");
     const struct
     {
