@@ -269,6 +269,13 @@ def check(condition, failure):
         raise SmokeFailure(failure)
 
 
+def check_transient_for(editor, window, owner, owner_name, what):
+    """`window` (a message box, say) belongs to `owner`, the window called `owner_name`."""
+    found = editor.transient_for(window)
+    check(found == owner, f"{what} is transient for {window_name(found)}, not for "
+                          f"the {owner_name} {owner:#x}")
+
+
 def close_message_box(editor, box, what):
     editor.activate(box)
     editor.keys("Return")
@@ -330,11 +337,13 @@ def type_into_the_save_dialog(editor, tools, path):
 
 
 def save_through_the_dialog(editor, tools, path):
-    """File > Save (second item): the reminder, then the dialog answered with `path`."""
+    """File > Save (second item): the reminder, transient for the Tools window, then the
+    dialog answered with `path`."""
     before = set(editor.visible_windows())
     editor.choose_from_file_menu(tools, downs=2)
-    close_message_box(editor, editor.wait_for_window(MESSAGE_BOX, besides=before),
-                      "the Save reminder")
+    reminder = editor.wait_for_window(MESSAGE_BOX, besides=before)
+    check_transient_for(editor, reminder, tools, "Tools window", "the Save reminder")
+    close_message_box(editor, reminder, "the Save reminder")
     type_into_the_save_dialog(editor, tools, path)
 
 
@@ -402,24 +411,14 @@ def smoke_steps(desktop, editor_path, work, editor, tools, map_window):
     before = set(editor.visible_windows())
     editor.click(map_window, *PLAYER_AT)
     rule_message = editor.wait_for_window(MESSAGE_BOX, besides=before)
-    owner = editor.transient_for(rule_message)
-    check(owner == map_window, f"the message of a click on the map is transient for "
-                               f"{window_name(owner)}, not for the Map window {map_window:#x}")
+    check_transient_for(editor, rule_message, map_window, "Map window",
+                        "the message of a click on the map")
     close_message_box(editor, rule_message, "the Player's Type message")
     # After the Player the palette is on Gunner.
     editor.click(map_window, *GUNNER_AT)
 
-    # File > Save (second item): the reminder first, transient for the Tools window.
-    before = set(editor.visible_windows())
-    editor.choose_from_file_menu(tools, downs=2)
-    reminder = editor.wait_for_window(MESSAGE_BOX, besides=before)
-    owner = editor.transient_for(reminder)
-    check(owner == tools, f"the Save reminder is transient for {window_name(owner)}, not for "
-                          f"the Tools window {tools:#x}")
-    close_message_box(editor, reminder, "the Save reminder")
-
     saved = os.path.join(work, "saved", "level001.txt")
-    type_into_the_save_dialog(editor, tools, saved)
+    save_through_the_dialog(editor, tools, saved)
     check_saved_file(saved, EXPECTED_FILE)
 
     close_with_file_menu(editor, tools)
@@ -431,9 +430,8 @@ def smoke_steps(desktop, editor_path, work, editor, tools, map_window):
     tools = editor.wait_for_window("Tools")
     editor.wait_for_window("Map")
     rule_message = editor.wait_for_window(MESSAGE_BOX)
-    owner = editor.transient_for(rule_message)
-    check(owner == tools, f"a message of the open at start is transient for "
-                          f"{window_name(owner)}, not for the Tools window {tools:#x}")
+    check_transient_for(editor, rule_message, tools, "Tools window",
+                        "a message of the open at start")
     close_message_box(editor, rule_message, "the open at start's message")
     close_with_file_menu(editor, tools)
 
