@@ -9,6 +9,8 @@
 #include "model/ports.h"
 #include "ui/widget_contract.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <deque>
@@ -73,6 +75,10 @@ private:
     std::deque<std::optional<std::string>> answers_;
 };
 
+// The words of the `answer` command and of the transcript's question lines.
+constexpr std::array<std::pair<std::string_view, SaveChoice>, 3> kAnswerWords = {
+    {{"save", SaveChoice::Save}, {"discard", SaveChoice::Discard}, {"cancel", SaveChoice::Cancel}}};
+
 // Every question box takes the next queued answer; with none queued it is cancelled.
 class QueuedQuestions : public QuestionPort
 {
@@ -94,15 +100,10 @@ public:
 
     static std::string answerWord(SaveChoice answer)
     {
-        switch (answer) {
-        case SaveChoice::Save:
-            return "save";
-        case SaveChoice::Discard:
-            return "discard";
-        case SaveChoice::Cancel:
-            return "cancel";
-        }
-        return "";
+        const auto found =
+            std::find_if(kAnswerWords.begin(), kAnswerWords.end(),
+                         [answer](const auto &pair) { return pair.second == answer; });
+        return found != kAnswerWords.end() ? std::string(found->first) : std::string();
     }
 
 private:
@@ -336,12 +337,9 @@ private:
     {
         const std::string_view word = arguments.word("answer");
         arguments.end();
-        static const std::map<std::string_view, SaveChoice> kAnswers = {
-            {"save", SaveChoice::Save},
-            {"discard", SaveChoice::Discard},
-            {"cancel", SaveChoice::Cancel}};
-        const auto found = kAnswers.find(word);
-        if (found == kAnswers.end()) {
+        const auto found = std::find_if(kAnswerWords.begin(), kAnswerWords.end(),
+                                        [word](const auto &pair) { return pair.first == word; });
+        if (found == kAnswerWords.end()) {
             throw ScriptError{"unknown answer \"" + std::string(word) +
                               "\" (save, discard or cancel)"};
         }
