@@ -13,10 +13,10 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     grhw::bench::QuitWhenIdle quit(2);
     grhw::setUpApplicationLook();
-    grhw::MessageBoxPort messages;
-    grhw::QtFileDialogPort dialogs;
-    grhw::QuestionBoxPort questions;
-    grhw::Editor editor(messages, dialogs, questions, [] { QCoreApplication::exit(0); });
-    editor.show();
+    grhw::DesktopPorts ports;
+    grhw::Editor editor(ports.messages, ports.dialogs, ports.questions,
+                        [] { QCoreApplication::exit(0); });
+    ports.setParentWindow([&editor] { return editor.windowForDialogs(); });
+    editor.start(std::nullopt);
     return QApplication::exec();
 }

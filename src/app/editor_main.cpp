@@ -30,14 +30,10 @@ int main(int argc, char *argv[])
 
     QApplication app(argc, argv);
     grhw::setUpApplicationLook();
-    grhw::MessageBoxPort messages;
-    grhw::QtFileDialogPort dialogs;
-    grhw::QuestionBoxPort questions;
-    grhw::Editor editor(messages, dialogs, questions, [] { QCoreApplication::exit(0); });
-    const grhw::ParentWindow parentWindow = [&editor] { return editor.windowForDialogs(); };
-    messages.setParentWindow(parentWindow);
-    questions.setParentWindow(parentWindow);
-    dialogs.setParentWindow(parentWindow);
+    grhw::DesktopPorts ports;
+    grhw::Editor editor(ports.messages, ports.dialogs, ports.questions,
+                        [] { QCoreApplication::exit(0); });
+    ports.setParentWindow([&editor] { return editor.windowForDialogs(); });
     editor.start(arguments.file);
     return QApplication::exec();
 }

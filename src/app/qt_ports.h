@@ -57,6 +57,22 @@ private:
     ParentWindow parentWindow_;
 };
 
+// The three ports as the editor's windows use them on the desktop, each box and dialog belonging
+// to the window that `parentWindow` names (the editor's window for dialogs).
+struct DesktopPorts
+{
+    MessageBoxPort messages;
+    QtFileDialogPort dialogs;
+    QuestionBoxPort questions;
+
+    void setParentWindow(const ParentWindow &parentWindow)
+    {
+        messages.setParentWindow(parentWindow);
+        dialogs.setParentWindow(parentWindow);
+        questions.setParentWindow(parentWindow);
+    }
+};
+
 // The commands' filter, pairs of a description and its patterns separated by "|"
 // ("Text Files (*.txt)|*.txt"), in Qt's form ("Text Files (*.txt)"), pairs joined by ";;".
 QString qtFileFilter(std::string_view filter);
