@@ -2,8 +2,7 @@
 // items' shortcuts, enabled states and captions, a field box's context menu, the keys in the Map
 // window, and the windows' close buttons with an unsaved level.
 
-#include "app/editor.h"
-#include "support/fake_ports.h"
+#include "shown_editor_test.h"
 
 #include "model/navigation.h"
 #include "model/placement.h"
@@ -25,20 +24,18 @@
 namespace grhw::testing {
 namespace {
 
-class EditMenuTest : public ::testing::Test
+class EditMenuTest : public ShownEditorTest
 {
 protected:
-    EditMenuTest() { editor.show(); }
-
-    QAction *item(const char *name) const
+    QAction *item(const char *name)
     {
-        auto *action = editor_().toolsWindow().findChild<QAction *>(QString::fromLatin1(name));
+        auto *action = editor.toolsWindow().findChild<QAction *>(QString::fromLatin1(name));
         EXPECT_NE(action, nullptr) << name;
         return action;
     }
 
     // "Undo Place Gunner (enabled)": what the user reads on the item.
-    std::string shown(const char *name) const
+    std::string shown(const char *name)
     {
         const QAction *action = item(name);
         return action->text().toStdString() + (action->isEnabled() ? " (enabled)" : " (disabled)");
@@ -51,14 +48,6 @@ protected:
         QTest::mouseClick(area, Qt::LeftButton, Qt::NoModifier,
                           QPoint(static_cast<int>(x / 15), static_cast<int>(y / 15)));
     }
-
-    Editor &editor_() const { return const_cast<Editor &>(editor); }
-
-    RecordingMessagePort messages;
-    ScriptedFileDialogPort dialogs;
-    ScriptedQuestionPort questions;
-    int endings = 0;
-    Editor editor{messages, dialogs, questions, [this] { ++endings; }};
 };
 
 TEST_F(EditMenuTest, EditStandsBetweenFileAndHelpAndAloneHasShortcutsAndASeparator)

@@ -4,6 +4,7 @@
 
 #include "app/editor.h"
 #include "app/qt_ports.h"
+#include "shown_editor_test.h"
 #include "support/fake_ports.h"
 
 #include "levelfile/file_dialog_port.h"
@@ -32,16 +33,13 @@
 namespace grhw {
 namespace {
 
-class WindowsTest : public ::testing::Test
+class WindowsTest : public testing::ShownEditorTest
 {
 protected:
-    WindowsTest() { editor.show(); }
-
     // The object names along the Tools window's focus chain, from Option1 once round.
-    std::vector<std::string> focusOrder() const
+    std::vector<std::string> focusOrder()
     {
-        QWidget *first =
-            editor_().toolsWindow().findChild<QWidget *>(optionName(ObjectType::Player));
+        QWidget *first = editor.toolsWindow().findChild<QWidget *>(optionName(ObjectType::Player));
         std::vector<std::string> names;
         QWidget *widget = first;
         do {
@@ -52,14 +50,6 @@ protected:
         } while (widget != first);
         return names;
     }
-
-    Editor &editor_() const { return const_cast<Editor &>(editor); }
-
-    testing::RecordingMessagePort messages;
-    testing::ScriptedFileDialogPort dialogs;
-    testing::ScriptedQuestionPort questions;
-    int endings = 0;
-    Editor editor{messages, dialogs, questions, [this] { ++endings; }};
 };
 
 TEST_F(WindowsTest, FocusGoesFromThePaletteThroughTheShownGroupToNextThenPrev)

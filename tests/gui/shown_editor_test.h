@@ -1,0 +1,25 @@
+#pragma once
+
+// A fixture's base: the editor's two windows shown, with a recording message port and scripted
+// file dialogs and questions, counting the times the editor asks the program to end.
+
+#include "app/editor.h"
+#include "support/fake_ports.h"
+
+#include <gtest/gtest.h>
+
+namespace grhw::testing {
+
+class ShownEditorTest : public ::testing::Test
+{
+protected:
+    ShownEditorTest() { editor.show(); }
+
+    RecordingMessagePort messages;
+    ScriptedFileDialogPort dialogs;
+    ScriptedQuestionPort questions;
+    int endings = 0;
+    Editor editor{messages, dialogs, questions, [this] { ++endings; }};
+};
+
+} // namespace grhw::testing
