@@ -3,7 +3,7 @@
 
 #include "app/editor.h"
 #include "app/editor_arguments.h"
-#include "levelfile/file_dialog_port.h"
+#include "support/dialog_expectations.h"
 #include "support/fake_ports.h"
 #include "support/run_program.h"
 #include "support/temp_folder.h"
@@ -98,17 +98,6 @@ TEST(EditorProgram, AnswersHelpVersionAndAWrongCommandLineWithoutADisplay)
     EXPECT_TRUE(folder.names().empty());
 }
 
-class NoDialogs : public FileDialogPort
-{
-public:
-    std::string openFileName(const std::string &, const std::string &) override
-    {
-        ADD_FAILURE() << "a level given at start is opened without a dialog";
-        return {};
-    }
-    std::string saveFileName(const std::string &, const std::string &) override { return {}; }
-};
-
 class EditorStart : public ::testing::Test
 {
 protected:
@@ -118,9 +107,12 @@ protected:
         QApplication::processEvents();
     }
 
+    // A level given at start is opened without a dialog.
+    void TearDown() override { expectEveryDialogAnswered(dialogs); }
+
     TempFolder folder;
     RecordingMessagePort messages;
-    NoDialogs dialogs;
+    ScriptedFileDialogPort dialogs;
     ScriptedQuestionPort questions;
     Editor editor{messages, dialogs, questions, [] {}};
 };
