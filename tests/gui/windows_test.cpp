@@ -50,25 +50,30 @@ protected:
         } while (widget != first);
         return names;
     }
+
+    // The focus order with the boxes of `entries` between the palette and the buttons.
+    static std::vector<std::string> groups(std::initializer_list<int> entries)
+    {
+        std::vector<std::string> names = {"Option1", "Option2", "Option3"};
+        for (const int entry : entries) {
+            for (const char *field : {"CType", "Rank", "Team", "ZPOS", "XPOS"}) {
+                names.push_back(std::string(field) + "_" + std::to_string(entry));
+            }
+        }
+        names.insert(names.end(), {"Next", "Prev"});
+        return names;
+    }
 };
 
 TEST_F(WindowsTest, FocusGoesFromThePaletteThroughTheShownGroupToNextThenPrev)
 {
     EXPECT_EQ(editor.toolsWindow().focusWidget()->objectName(), QStringLiteral("Option1"));
-    const std::vector<std::string> group1 = {"CType_1", "Rank_1", "Team_1", "ZPOS_1", "XPOS_1"};
-    std::vector<std::string> expected = {"Option1", "Option2", "Option3"};
-    expected.insert(expected.end(), group1.begin(), group1.end());
-    expected.insert(expected.end(), {"Next", "Prev"});
-    EXPECT_EQ(focusOrder(), expected);
+    EXPECT_EQ(focusOrder(), groups({1}));
 
     // Later groups take their place after the earlier ones, still before "--> Next".
     mapMouseUp(editor.level(), MouseButton::Left, 1500, 2000);
     mapMouseUp(editor.level(), MouseButton::Left, 3000, 4500);
-    expected = {"Option1", "Option2", "Option3"};
-    expected.insert(expected.end(), group1.begin(), group1.end());
-    expected.insert(expected.end(),
-                    {"CType_2", "Rank_2", "Team_2", "ZPOS_2", "XPOS_2", "Next", "Prev"});
-    EXPECT_EQ(focusOrder(), expected);
+    EXPECT_EQ(focusOrder(), groups({1, 2}));
 }
 
 // A group's boxes are made when it is first shown, which need not be in the groups' order; they
@@ -79,16 +84,6 @@ TEST_F(WindowsTest, GroupsShownOutOfOrderStillFollowEachOtherByNumber)
     for (int entry = 2; entry <= 4; ++entry) {
         level.createEntry(entry);
     }
-    const auto groups = [](std::initializer_list<int> entries) {
-        std::vector<std::string> names = {"Option1", "Option2", "Option3"};
-        for (const int entry : entries) {
-            for (const char *field : {"CType", "Rank", "Team", "ZPOS", "XPOS"}) {
-                names.push_back(std::string(field) + "_" + std::to_string(entry));
-            }
-        }
-        names.insert(names.end(), {"Next", "Prev"});
-        return names;
-    };
     level.setFieldGroupShown(3, true);
     EXPECT_EQ(focusOrder(), groups({1, 3}));
     level.setFieldGroupShown(2, true);
