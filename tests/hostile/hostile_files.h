@@ -72,13 +72,6 @@ inline std::string repeated(const std::string &unit, std::size_t size)
     return bytes;
 }
 
-// The two-entry level whose file is exactly `size` bytes, entry 2's team taking up the rest.
-inline std::vector<FieldTexts> twoEntriesOfFileSize(std::size_t size)
-{
-    const std::size_t rest = size - levelFileSize(twoEntriesWith(Field::Team, ""));
-    return twoEntriesWith(Field::Team, std::string(rest, 'T'));
-}
-
 inline std::vector<HostileFile> hostileFiles()
 {
     const std::string notWhole = "make a whole number of entries";

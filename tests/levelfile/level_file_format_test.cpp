@@ -1,3 +1,4 @@
+#include "support/sample_level.h"
 #include "support/utf16_bytes.h"
 
 #include "levelfile/level_file_reader.h"
@@ -12,6 +13,7 @@
 namespace grhw {
 namespace {
 
+using testing::twoEntriesOfFileSize;
 using testing::utf16Bytes;
 
 using Items = std::vector<std::string>;
@@ -160,21 +162,13 @@ TEST(UnreadableTextCheck, RefusesEveryLeadingQuoteAsTheGameRunsItOnToTheNextQuot
     EXPECT_EQ(findUnreadableText(quoteInside), std::nullopt);
 }
 
-// A level whose file is `size` bytes, the Team of entry 2 taking up what the rest leaves.
-Entries levelOfFileSize(std::size_t size)
-{
-    Entries level = {{"1", "1", "1", "10", "10"}, {"2", "1", "", "10", "10"}};
-    level[1][fieldIndex(Field::Team)] = std::string(size - levelFileSize(level), 'T');
-    return level;
-}
-
 TEST(UnreadableTextCheck, RefusesALevelLargerThanOpenReadsNamingItsLongestText)
 {
-    const Entries largest = levelOfFileSize(kMaxLevelFileBytes);
+    const Entries largest = twoEntriesOfFileSize(kMaxLevelFileBytes);
     ASSERT_EQ(levelFileSize(largest), levelFileBytes(largest).size());
     EXPECT_EQ(findUnreadableText(largest), std::nullopt);
 
-    Entries tooLarge = levelOfFileSize(kMaxLevelFileBytes + 1);
+    Entries tooLarge = twoEntriesOfFileSize(kMaxLevelFileBytes + 1);
     tooLarge[0][fieldIndex(Field::Rank)] = "a,b"; // a text that would not read back comes first
     std::optional<UnreadableText> found = findUnreadableText(tooLarge);
     ASSERT_TRUE(found.has_value());

@@ -30,6 +30,15 @@ inline std::string sampleLevelFile(int entries)
     return levelFileBytes(sampleLevel(entries));
 }
 
+// sampleLevel(2) with entry 2's Team made as long as gives a file of exactly `size` bytes.
+inline std::vector<FieldTexts> twoEntriesOfFileSize(std::size_t size)
+{
+    std::vector<FieldTexts> level = sampleLevel(2);
+    level[1][fieldIndex(Field::Team)].clear();
+    level[1][fieldIndex(Field::Team)] = std::string(size - levelFileSize(level), 'T');
+    return level;
+}
+
 // The same bytes with every CR LF replaced by `lineEnd`, as another system's editor might save.
 inline std::string withLineEnds(const std::string &bytes, const std::string &lineEnd)
 {
