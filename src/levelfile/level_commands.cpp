@@ -61,8 +61,8 @@ std::string unreadableTextMessage(const UnreadableText &text)
 std::vector<FieldTextViews> entryTexts(const Level &level, double count)
 {
     std::vector<FieldTextViews> entries;
-    // Room for as many entries as Open takes at most (100); a larger count grows the list.
-    entries.reserve(static_cast<std::size_t>(std::min(count, 100.0)));
+    // Room for as many entries as Open takes at most; a larger count grows the list.
+    entries.reserve(static_cast<std::size_t>(std::min(count, double{kMaxLevelEntries})));
     for (int entry = 1; entry <= count; ++entry) {
         FieldTextViews &texts = entries.emplace_back();
         for (const Field field : kFieldsInFileOrder) {
@@ -92,7 +92,7 @@ std::string itemCountProblemText(ItemCountProblem problem, std::size_t items)
                "between two entries";
     case ItemCountProblem::TooManyItems:
         return "it holds " + std::to_string(items) + " items (lines), and a level holds at most " +
-               std::to_string(kMaxLevelItems) + " (" + std::to_string((kMaxLevelItems + 1) / 6) +
+               std::to_string(kMaxLevelItems) + " (" + std::to_string(kMaxLevelEntries) +
                " entries)";
     }
     return "";

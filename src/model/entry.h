@@ -81,5 +81,7 @@ inline constexpr Marker kTemplateMarker{ObjectType::None, 9720.0F, 1920.0F, 495.
 // Limits of the level.
 inline constexpr double kPlacementLimit = 99; // placing stops once the count reads this
 inline constexpr int kMaxLevelItems = 600;    // items Open takes: 100 entries
+// The entries those items hold: five fields each, and one separating item between two.
+inline constexpr int kMaxLevelEntries = (kMaxLevelItems + 1) / 6;
 
 } // namespace grhw
