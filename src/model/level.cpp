@@ -154,9 +154,7 @@ void Level::announceHeldBackChanges()
 void Level::createEntry(int entry)
 {
     createMarker(entry);
-    if (entry >= 2) {
-        createFieldGroup(entry);
-    }
+    createFieldGroup(entry); // entry 1's group always stands
 }
 
 void Level::createMarker(int entry)
