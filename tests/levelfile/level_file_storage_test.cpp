@@ -383,6 +383,20 @@ class SaveMeetsALimit : public ::testing::TestWithParam<LimitCase>
 const std::vector<FieldTexts> kLargeLevel(61, FieldTexts{"2", "1", "2", "6000", "3000"});
 constexpr rlim_t kFileSizeLimit = 1024;
 
+// Saves kLargeLevel to `path` in a child process under the file size limit, SIGXFSZ handled as
+// `onSignal` says; the save's reason, or why the limit could not be set.
+std::string saveLargeLevelUnderTheLimit(const std::string &path, void (*onSignal)(int))
+{
+    return runInChild([&path, onSignal] {
+        std::signal(SIGXFSZ, onSignal);
+        const rlimit limit{kFileSizeLimit, kFileSizeLimit};
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) {
+            return std::string("cannot set the file size limit");
+        }
+        return reasonOf(saveFileBytes(path, levelFileBytes(kLargeLevel)));
+    });
+}
+
 TEST_P(SaveMeetsALimit, WithTheSystemsReasonTheOldFileIntactAndNothingLeft)
 {
     const LimitCase &c = GetParam();
@@ -409,14 +423,8 @@ TEST_P(SaveMeetsALimit, WithTheSystemsReasonTheOldFileIntactAndNothingLeft)
     std::string reason;
     if (c.limit == Limit::FileSize) {
         ASSERT_GT(levelFileBytes(kLargeLevel).size(), kFileSizeLimit);
-        reason = runInChild([&path] {
-            std::signal(SIGXFSZ, SIG_IGN); // so the writes themselves meet the limit
-            const rlimit limit{kFileSizeLimit, kFileSizeLimit};
-            if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) {
-                return std::string("cannot set the file size limit");
-            }
-            return reasonOf(saveFileBytes(path, levelFileBytes(kLargeLevel)));
-        });
+        // SIGXFSZ ignored, so the writes themselves meet the limit.
+        reason = saveLargeLevelUnderTheLimit(path, SIG_IGN);
     } else {
         // A tmpfs hands out whole pages, and the old file's page would take any level written in
         // place; these bytes (as many as a rendered picture of a level) need pages of their own.
@@ -441,14 +449,7 @@ TEST(LevelFileStorage, AFileSizeLimitRefusesTheSaveWithoutEndingTheProgram)
     const std::string path = folder / "001.txt";
     writeBytes(path, kOldFile);
 
-    const std::string reason = runInChild([&path] {
-        std::signal(SIGXFSZ, SIG_DFL);
-        const rlimit limit{kFileSizeLimit, kFileSizeLimit};
-        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) {
-            return std::string("cannot set the file size limit");
-        }
-        return reasonOf(saveFileBytes(path, levelFileBytes(kLargeLevel)));
-    });
+    const std::string reason = saveLargeLevelUnderTheLimit(path, SIG_DFL);
 
     EXPECT_EQ(reason, systemReason(EFBIG));
     EXPECT_EQ(readBytes(path), kOldFile);
