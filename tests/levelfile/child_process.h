@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/run_program.h" // readAll
+
 #include <gtest/gtest.h>
 
 #include <grp.h>
@@ -57,18 +59,7 @@ inline std::string runInChild(const std::function<std::string()> &body)
         ::_exit(0);
     }
     ::close(channel[1]);
-    std::string result;
-    char buffer[4096];
-    for (;;) {
-        const ssize_t got = ::read(channel[0], buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got <= 0) {
-            break;
-        }
-        result.append(buffer, static_cast<std::size_t>(got));
-    }
+    std::string result = readAll(channel[0]);
     ::close(channel[0]);
     int status = 0;
     while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <string>
 #include <utility>
@@ -23,14 +24,21 @@ struct ProgramRun
     int status = -1; // the exit status; -1 when it did not exit (a crash)
 };
 
+// Everything `fd` gives until its end (or an error), a signal's interruption retried.
 inline std::string readAll(int fd)
 {
     std::string bytes;
     char buffer[4096];
-    for (ssize_t got; (got = read(fd, buffer, sizeof buffer)) > 0;) {
+    for (;;) {
+        const ssize_t got = read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            return bytes;
+        }
         bytes.append(buffer, static_cast<std::size_t>(got));
     }
-    return bytes;
 }
 
 // `unset` names environment variables the program must not see (DISPLAY, say).
