@@ -164,13 +164,21 @@ bool openLevelFile(Level &level, const std::string &path)
         return false;
     }
     // The whole file is read and checked before anything is created.
-    LevelFileItems file = readLevelFile(path);
+    return openReadLevel(level, path, readLevelFile(path));
+}
+
+bool openReadLevel(Level &level, const std::string &name, LevelFileItems file)
+{
+    if (mapHoldsAnEntry(level)) {
+        level.showMessage(messages::kMapNotEmpty);
+        return false;
+    }
     if (file.error) {
-        level.showMessage(cannotOpenMessage(path, file.error->reason));
+        level.showMessage(cannotOpenMessage(name, file.error->reason));
         return false;
     }
     if (const std::optional<std::string> refusal = itemsRefusal(file.items)) {
-        level.showMessage(cannotOpenMessage(path, *refusal));
+        level.showMessage(cannotOpenMessage(name, *refusal));
         return false;
     }
     file.items.resize(countEntries(file.items).used);

@@ -61,6 +61,8 @@ bool mayEndProgram(Level &level, LevelHistory &history, FileDialogPort &dialogs,
 
 // Open once the dialog has returned `path`: the same refusals, messages, level and result.
 bool openLevelFile(Level &level, const std::string &path);
+// Open of a file already read, `name` in its messages (a level from standard input, say).
+bool openReadLevel(Level &level, const std::string &name, LevelFileItems file);
 
 // Why Open refuses a file whose items are `items`, in the words of its message ("it is empty"),
 // or nothing when they make a whole level.
