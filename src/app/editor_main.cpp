@@ -19,7 +19,7 @@ int main(int argc, char *argv[])
         std::cout << grhw::editorUsage();
         return 0;
     case grhw::EditorArguments::Action::Version:
-        std::cout << grhw::editorVersionLine() << "\n";
+        std::cout << grhw::editorVersion();
         return 0;
     case grhw::EditorArguments::Action::UsageError:
         std::cerr << "grhw-editor: " << arguments.error << "\n" << grhw::editorUsage();

@@ -79,7 +79,10 @@ TEST(EditorProgram, AnswersHelpVersionAndAWrongCommandLineWithoutADisplay)
     TempFolder folder;
     const std::vector<std::string> noDisplay = {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"};
     const ProgramRun version = runProgram(GRHW_EDITOR, {"--version"}, folder / "", noDisplay);
-    EXPECT_EQ(version.out, std::string("grhw-editor ") + GRHW_VERSION + "\n");
+    EXPECT_EQ(version.out, editorVersion());
+    EXPECT_TRUE(version.out.starts_with(std::string("grhw-editor ") + GRHW_VERSION +
+                                        "\nCopyright (C) "))
+        << version.out;
     EXPECT_EQ(version.err, "");
     EXPECT_EQ(version.status, 0);
 
