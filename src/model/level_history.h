@@ -133,6 +133,7 @@ private:
     void markerCreated(int entry) override { markDirty(entry); }
     void markerDestroyed(int entry) override { markDirty(entry); }
     void markerChanged(int entry) override { markDirty(entry); }
+    void entryIdChanged(int entry) override { markDirty(entry); }
 
     void markDirty(int entry);
     // Brings the records up to date with the level; changed entries are added to `into`.

@@ -2,6 +2,7 @@
 
 #include "ui/widget_contract.h"
 
+#include "document/level_document.h"
 #include "model/entry_deletion.h"
 #include "model/level.h"
 #include "model/navigation.h"
@@ -33,8 +34,8 @@ bool isHistoryShortcut(const QKeySequence &pressed)
     return undoShortcuts().contains(pressed) || redoShortcuts().contains(pressed);
 }
 
-EditMenu::EditMenu(QMenuBar *menuBar, Level &level, LevelHistory &history)
-    : QObject(menuBar), level_(level), history_(history)
+EditMenu::EditMenu(QMenuBar *menuBar, LevelDocument &document)
+    : QObject(menuBar), document_(document), level_(document.level())
 {
     QMenu *menu = menuBar->addMenu(QStringLiteral("Edit"));
     menu->setObjectName(QStringLiteral("Edit"));
@@ -48,22 +49,22 @@ EditMenu::EditMenu(QMenuBar *menuBar, Level &level, LevelHistory &history)
         connect(action, &QAction::triggered, this, command);
         return action;
     };
-    undo_ = addItem(kUndoMenuItemName, "Undo", undoShortcuts(), [this] { history_.undo(); });
-    redo_ = addItem(kRedoMenuItemName, "Redo", redoShortcuts(), [this] { history_.redo(); });
+    undo_ = addItem(kUndoMenuItemName, "Undo", undoShortcuts(), [this] { document_.undo(); });
+    redo_ = addItem(kRedoMenuItemName, "Redo", redoShortcuts(), [this] { document_.redo(); });
     menu->addSeparator();
     deleteEntry_ =
         addItem(kDeleteEntryMenuItemName, "Delete Entry", deleteEntryShortcuts(), [this] {
-            history_.recordStep(stepLabels::kDeleteEntry, [this] { deleteCurrentEntry(level_); });
+            document_.perform(stepLabels::kDeleteEntry, deleteCurrentEntry);
         });
 
     showItemStates();
     level_.addObserver(this);
-    history_.addObserver(this);
+    document_.addHistoryObserver(this);
 }
 
 EditMenu::~EditMenu()
 {
-    history_.removeObserver(this);
+    document_.removeHistoryObserver(this);
     level_.removeObserver(this);
 }
 
@@ -74,10 +75,11 @@ void EditMenu::showItemStates()
                              : QStringLiteral("%1 %2").arg(QString::fromLatin1(verb),
                                                            QString::fromStdString(label));
     };
-    undo_->setEnabled(history_.canUndo());
-    undo_->setText(caption("Undo", history_.undoLabel()));
-    redo_->setEnabled(history_.canRedo());
-    redo_->setText(caption("Redo", history_.redoLabel()));
+    const LevelHistory &history = document_.history();
+    undo_->setEnabled(history.canUndo());
+    undo_->setText(caption("Undo", history.undoLabel()));
+    redo_->setEnabled(history.canRedo());
+    redo_->setText(caption("Redo", history.redoLabel()));
     deleteEntry_->setEnabled(canDeleteCurrentEntry(level_));
 }
 

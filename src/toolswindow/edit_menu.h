@@ -17,6 +17,7 @@ class QMenuBar;
 namespace grhw {
 
 class Level;
+class LevelDocument;
 
 QList<QKeySequence> undoShortcuts();        // Ctrl+Z
 QList<QKeySequence> redoShortcuts();        // Ctrl+Shift+Z, Ctrl+Y
@@ -32,7 +33,7 @@ class EditMenu : public QObject, private LevelObserver, private HistoryObserver
 
 public:
     // Adds the menu to `menuBar`, after the menus already there.
-    EditMenu(QMenuBar *menuBar, Level &level, LevelHistory &history);
+    EditMenu(QMenuBar *menuBar, LevelDocument &document);
     ~EditMenu() override;
 
 private:
@@ -47,8 +48,8 @@ private:
     // HistoryObserver
     void historyChanged() override { showItemStates(); }
 
+    LevelDocument &document_;
     Level &level_;
-    LevelHistory &history_;
     QAction *undo_ = nullptr;
     QAction *redo_ = nullptr;
     QAction *deleteEntry_ = nullptr;

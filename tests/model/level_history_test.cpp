@@ -11,6 +11,9 @@
 #include "model/navigation.h"
 #include "model/placement.h"
 
+#include <algorithm>
+#include <set>
+
 namespace grhw::testing {
 namespace {
 
@@ -488,6 +491,50 @@ public:
 private:
     LevelHistory &history_;
 };
+
+// An entry keeps its identity when a deletion below it renumbers it, and Undo and Redo bring
+// back each entry with the identity it had; a placement after an Undo gets a new one.
+TEST_F(LevelHistoryTest, EntryIdsFollowTheirEntriesThroughDeletionUndoAndRedo)
+{
+    place(1500, 2000);
+    place(3000, 4500);
+    place(6000, 3000);
+    place(7000, 1000);
+    const std::vector<EntryId> placed = {level.entryId(1), level.entryId(2), level.entryId(3),
+                                         level.entryId(4)};
+    EXPECT_EQ(std::set<EntryId>(placed.begin(), placed.end()).size(), 4U);
+    EXPECT_EQ(std::count(placed.begin(), placed.end(), kNoEntryId), 0);
+    EXPECT_EQ(level.entryWithId(placed[2]), 3);
+
+    // Two entries alike in every text and place still keep their own identities.
+    history.recordStep("Make 2 like 3", [&] {
+        applyEntryRecord(level, 2, EntryRecord{captureEntry(level, 3).texts,
+                                               captureEntry(level, 3).marker, placed[1]});
+    });
+    history.endEditRun();
+    markerClick(level, 2);
+    deleteEntry();
+    EXPECT_EQ(level.entryId(2), placed[2]) << "entry 3 moved down to 2";
+    EXPECT_EQ(level.entryId(3), placed[3]);
+    EXPECT_EQ(level.entryId(4), kNoEntryId);
+    EXPECT_EQ(level.entryWithId(placed[1]), 0) << "the deleted entry is gone";
+
+    history.undo();
+    for (int entry = 1; entry <= 4; ++entry) {
+        EXPECT_EQ(level.entryId(entry), placed[entry - 1]) << "entry " << entry;
+    }
+    history.redo();
+    EXPECT_EQ(level.entryId(2), placed[2]);
+    EXPECT_EQ(level.entryId(3), placed[3]);
+
+    history.undo();
+    history.undo();
+    history.undo(); // the fourth placement
+    EXPECT_EQ(level.entryId(4), kNoEntryId);
+    place(8000, 1000);
+    EXPECT_EQ(std::count(placed.begin(), placed.end(), level.entryId(4)), 0)
+        << "an identity is never given twice";
+}
 
 TEST_F(LevelHistoryTest, ObserversHearOfEveryChangeToTheCounts)
 {
