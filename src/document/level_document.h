@@ -12,14 +12,19 @@
 // saved with other work in it). So while an action runs, every other entry point refuses at
 // once, returning false and touching nothing: isBusy() says when that is.
 
+#include "model/entry_selection.h"
 #include "model/level.h"
 #include "model/level_history.h"
+#include "model/marker_drag.h"
+#include "model/placement.h"
 
 #include <QObject>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace grhw {
 
@@ -68,6 +73,61 @@ public:
     bool undo();
     bool redo();
 
+    // --- The map and the selection ----------------------------------------------------------
+
+    // The selected entries; changed only through the actions below, which keep it as the
+    // designer expects: a new or pasted entry, Next and Prev, Undo and Redo select what they
+    // made current or changed.
+    const EntrySelection &selection() const { return selection_; }
+    void addSelectionObserver(SelectionObserver *observer) { selection_.addObserver(observer); }
+    void removeSelectionObserver(SelectionObserver *observer)
+    {
+        selection_.removeObserver(observer);
+    }
+
+    enum class SelectionGesture
+    {
+        Only,   // a plain click: this entry alone
+        Toggle, // Ctrl: in or out
+        Add     // Shift: in
+    };
+    // A button released on the map, not over a marker, at x, y: the left button places (one
+    // step, the new entry the selection alone), the others switch the palette.
+    bool releaseOnMap(MouseButton button, float x, float y);
+    // A left click on a marker: it becomes current when it is selected by the click.
+    bool clickMarker(int entry, SelectionGesture gesture);
+    // The end of a drag: `dragged`'s top-left corner goes to left, top and every other selected
+    // marker moves with it, clamped as a group; one step. A marker that is not selected is
+    // selected alone first.
+    bool dropMarker(int dragged, float left, float top);
+    // The arrow keys: the selected markers move by `offset`, clamped as a group; presses on the
+    // same selection with nothing in between are one step.
+    bool nudgeSelection(MapOffset offset);
+    // A selection rectangle's markers: these alone, or added to the selection.
+    bool selectEntries(const std::vector<int> &entries, bool add);
+    bool selectAll();
+    bool clearSelection();
+    // "--> Next" and "<-- Prev" (and Tab on the map): the new current entry is the selection alone.
+    bool next();
+    bool prev();
+
+    // --- Edit commands -----------------------------------------------------------------------
+
+    // Edit > Delete Entry: the selected entries when two or more are (the Player's kept), the
+    // current entry otherwise. canDelete says whether it would delete anything.
+    bool canDelete() const;
+    bool deleteEntries();
+    bool canCopy() const;
+    bool canPaste() const;
+    // Edit > Copy: the bytes Save would write for the selected entries; nothing when none is.
+    std::optional<std::string> copySelection();
+    // Edit > Cut: Copy, then the copied entries deleted (the Player's kept), one step.
+    std::optional<std::string> cutSelection();
+    // Edit > Paste of `text` as one step; the pasted entries become the selection.
+    bool paste(std::string_view text);
+    // Edit > Duplicate: Copy and Paste in one step, without the clipboard.
+    bool duplicateSelection();
+
     // --- File commands -----------------------------------------------------------------------
 
     // File > New as one step; the level has no file afterwards.
@@ -94,9 +154,14 @@ private:
     bool saveNow(FileDialogPort &dialogs);
     bool openAsStep(const std::function<std::optional<std::string>()> &open);
     void setFilePath(std::string path);
+    // Selects what the latest step, Undo or Redo changed.
+    void selectChangedEntries();
+    std::string moveLabel(const std::vector<int> &entries) const;
+    bool pasteAsStep(std::string_view label, std::string_view text);
 
     Level level_;
     LevelHistory history_;
+    EntrySelection selection_;
     std::string filePath_;
     bool busy_ = false;
     bool unsavedShown_ = false; // what unsavedChanged last said

@@ -490,7 +490,7 @@ FileBytes readFileBytes(const std::string &path)
         filled += static_cast<std::size_t>(got);
     }
     if (filled > kMaxLevelFileBytes) {
-        return {{}, FileError{"it is larger than 1 MiB, far more than any level file holds"}};
+        return {{}, FileError{std::string(kFileTooLargeReason)}};
     }
     content.resize(filled);
     return {std::move(content), std::nullopt};

@@ -90,20 +90,12 @@ void MapWindow::mapReleased(Qt::MouseButton button, QPointF position)
     }
     // Map units keep the fraction of a pixel the pointer reports.
     const QPointF twips = pixelsToTwips(position);
-    const auto mouseUp = [&](Level &level) {
-        mapMouseUp(level, *pressed, static_cast<float>(twips.x()), static_cast<float>(twips.y()));
-    };
-    // The left button places (one step); the others switch the palette, which is no step.
-    if (*pressed == MouseButton::Left) {
-        document_.perform(stepLabels::placement(level_), mouseUp);
-    } else {
-        document_.interact(mouseUp);
-    }
+    document_.releaseOnMap(*pressed, static_cast<float>(twips.x()), static_cast<float>(twips.y()));
 }
 
 void MapWindow::markerClicked(int entry)
 {
-    document_.interact([entry](Level &level) { markerClick(level, entry); });
+    document_.clickMarker(entry, LevelDocument::SelectionGesture::Only);
 }
 
 // The dragged marker's entry becomes the current one only at the drop, inside the drag's step,
@@ -115,8 +107,7 @@ void MapWindow::markerDragStarted(int /*entry*/)
 
 void MapWindow::markerDropped(int entry, float left, float top)
 {
-    document_.perform(stepLabels::drag(level_, entry),
-                      [&](Level &level) { dropMarker(level, entry, left, top); });
+    document_.dropMarker(entry, left, top);
 }
 
 void MapWindow::showMarkerOf(int entry)

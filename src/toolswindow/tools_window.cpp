@@ -288,8 +288,8 @@ void ToolsWindow::buildCounterLine(QWidget *client)
     for (QPushButton *button : {prev, next}) {
         button->setAutoDefault(false);
     }
-    connect(prev, &QPushButton::clicked, this, [this] { document_.interact(prevClick); });
-    connect(next, &QPushButton::clicked, this, [this] { document_.interact(nextClick); });
+    connect(prev, &QPushButton::clicked, this, [this] { document_.prev(); });
+    connect(next, &QPushButton::clicked, this, [this] { document_.next(); });
     prevButton_ = prev;
     nextButton_ = next;
 
