@@ -109,6 +109,16 @@ bool LevelDocument::redo()
     return true;
 }
 
+bool LevelDocument::jumpTo(std::size_t position)
+{
+    const ActionScope scope(*this);
+    if (!scope.entered()) {
+        return false;
+    }
+    history_.jumpTo(position);
+    return true;
+}
+
 void LevelDocument::selectChangedEntries()
 {
     selection_.select(level_, history_.lastChangedEntries());

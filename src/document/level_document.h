@@ -72,6 +72,8 @@ public:
     bool interact(const Action &action = {});
     bool undo();
     bool redo();
+    // The history list: the level as it stood just after step `position` (0: before the oldest).
+    bool jumpTo(std::size_t position);
 
     // --- The map and the selection ----------------------------------------------------------
 

@@ -319,6 +319,68 @@ void LevelHistory::redo()
     tellObservers();
 }
 
+// --- The steps as a list --------------------------------------------------------------------
+
+std::vector<std::string> LevelHistory::labels() const
+{
+    std::vector<std::string> labels;
+    labels.reserve(steps_.size());
+    for (const Step &step : steps_) {
+        labels.push_back(step.label);
+    }
+    return labels;
+}
+
+void LevelHistory::jumpTo(std::size_t position)
+{
+    if (openDepth_ > 0) {
+        return;
+    }
+    endEditRun();
+    position = std::min(position, steps_.size());
+    if (position == applied_) {
+        return;
+    }
+    syncRecords(nullptr);
+    // Each entry's record at the target: the last step walked through that touched it decides.
+    std::vector<std::pair<int, SharedEntryRecord>> targets;
+    const auto settle = [&targets](int entry, const SharedEntryRecord &record) {
+        const auto found = std::find_if(targets.begin(), targets.end(),
+                                        [entry](const auto &target) { return target.first == entry; });
+        if (found == targets.end()) {
+            targets.emplace_back(entry, record);
+        } else {
+            found->second = record;
+        }
+    };
+    const bool forward = position > applied_;
+    if (forward) {
+        for (std::size_t i = applied_; i < position; ++i) {
+            for (const EntryChange &change : steps_[i].changes) {
+                settle(change.entry, change.after);
+            }
+        }
+    } else {
+        for (std::size_t i = applied_; i-- > position;) {
+            for (const EntryChange &change : steps_[i].changes) {
+                settle(change.entry, change.before);
+            }
+        }
+    }
+    Step jump;
+    jump.before = captureFrame(level_);
+    jump.after = forward ? steps_[position - 1].after : steps_[position].before;
+    for (const auto &[entry, record] : targets) {
+        jump.changes.push_back({entry, records_.size() > static_cast<std::size_t>(entry)
+                                           ? records_[static_cast<std::size_t>(entry)]
+                                           : nullptr,
+                                record});
+    }
+    apply(jump, true);
+    applied_ = position;
+    tellObservers();
+}
+
 // --- Saved or not ----------------------------------------------------------------------------
 
 std::uint64_t LevelHistory::positionId() const

@@ -118,6 +118,17 @@ public:
     // designer sees that step act on.
     const std::vector<int> &lastChangedEntries() const { return lastChanged_; }
 
+    // --- The steps as a list ------------------------------------------------------------------
+
+    // The kept steps, oldest first, by label; position() of them are done (after an edit run
+    // ends). Position 0 is the level before the oldest kept step.
+    std::vector<std::string> labels() const;
+    std::size_t position() const { return applied_; }
+    // Takes the level to just after step `position` (0: before the oldest), as the Undos or Redos
+    // in between would, in one action: each entry is put back once, as it ends up, and the
+    // steps stay as they are, so every position can be reached again. Ignored inside a step.
+    void jumpTo(std::size_t position);
+
     // --- Saved or not ------------------------------------------------------------------------
 
     // The level as it stands has been saved, or opened (call after the Open step).
