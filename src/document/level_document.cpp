@@ -24,6 +24,7 @@ public:
     {
         if (entered_) {
             document_.busy_ = false;
+            document_.actionEnded();
         }
     }
     ActionScope(const ActionScope &) = delete;
@@ -38,9 +39,15 @@ private:
 };
 
 LevelDocument::LevelDocument(MessagePort &messages, QObject *parent)
-    : QObject(parent), level_(messages), history_(level_)
+    : QObject(parent), level_(messages), history_(level_),
+      problems_(level_, [this] { emit problemsChanged(); })
 {
     history_.addObserver(this);
+}
+
+void LevelDocument::actionEnded()
+{
+    problems_.update();
 }
 
 LevelDocument::~LevelDocument()

@@ -12,6 +12,7 @@
 // saved with other work in it). So while an action runs, every other entry point refuses at
 // once, returning false and touching nothing: isBusy() says when that is.
 
+#include "document/problem_tracker.h"
 #include "model/entry_selection.h"
 #include "model/level.h"
 #include "model/level_history.h"
@@ -58,6 +59,9 @@ public:
     bool isUnsaved() const { return history_.isUnsaved(); }
     // An action is under way; every entry point refuses until it has ended.
     bool isBusy() const { return busy_; }
+
+    // The level's problems as it stands after the latest action, errors first.
+    const std::vector<LevelProblem> &problems() const { return problems_.problems(); }
 
     // --- User actions ------------------------------------------------------------------------
 
@@ -146,6 +150,7 @@ public:
 
 signals:
     void filePathChanged();
+    void problemsChanged();
     void unsavedChanged(bool unsaved);
 
 private:
@@ -153,6 +158,7 @@ private:
     class ActionScope;
 
     void historyChanged() override;
+    void actionEnded();
     bool saveNow(FileDialogPort &dialogs);
     bool openAsStep(const std::function<std::optional<std::string>()> &open);
     void setFilePath(std::string path);
@@ -164,6 +170,7 @@ private:
     Level level_;
     LevelHistory history_;
     EntrySelection selection_;
+    ProblemTracker problems_; // brought up to date as each action ends
     std::string filePath_;
     bool busy_ = false;
     bool unsavedShown_ = false; // what unsavedChanged last said

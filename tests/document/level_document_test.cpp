@@ -422,5 +422,41 @@ TEST_F(SelectionTest, PasteStopsAtNinetyNineEntriesAndNeedsThePlayer)
     EXPECT_EQ(selected(), (std::vector<int>{97, 98, 99}));
 }
 
+// --- The level's problems, kept up to date -------------------------------------------------
+
+// After every action the kept problems are those of the level as it stands, however little of
+// it the tracker looked at again.
+TEST_F(SelectionTest, TheProblemsAfterEachActionAreThoseOfTheWholeLevel)
+{
+    QSignalSpy changes(&document, &LevelDocument::problemsChanged);
+    const std::vector<std::function<void()>> actions = {
+        [&] { document.releaseOnMap(MouseButton::Left, 1500, 2000); },
+        [&] { document.releaseOnMap(MouseButton::Left, 1700, 2100); }, // hides the Player
+        [&] { document.releaseOnMap(MouseButton::Left, 5000, 5000); },
+        [&] { document.releaseOnMap(MouseButton::Left, 5100, 5100); }, // hides entry 3
+        [&] { document.editField(2, Field::Rank, "0"); },
+        [&] { document.editField(2, Field::XPos, "\u202E12"); },
+        [&] { document.editField(1, Field::Team, "2"); }, // every enemy now shares its team
+        [&] { document.dropMarker(4, 8000, 1000); },       // uncovers entry 3
+        [&] { document.dropMarker(3, 1500, 2000); },       // covers the Player and entry 2
+        [&] { document.clickMarker(2, LevelDocument::SelectionGesture::Only); },
+        [&] { document.deleteEntries(); },
+        [&] { document.undo(); },
+        [&] { document.redo(); },
+        [&] { document.selectAll(); },
+        [&] { document.nudgeSelection({150, 150}); },
+        [&] { document.paste("2,1,2,1500,8000"); },
+        [&] { document.newLevel(); },
+        [&] { document.undo(); },
+    };
+    for (std::size_t i = 0; i < actions.size(); ++i) {
+        SCOPED_TRACE("after action " + std::to_string(i + 1));
+        actions[i]();
+        EXPECT_EQ(document.problems(), findLevelProblems(document.level()));
+    }
+    EXPECT_GT(changes.count(), 5);
+    messages.take();
+}
+
 } // namespace
 } // namespace grhw::testing
