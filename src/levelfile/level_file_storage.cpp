@@ -1,5 +1,7 @@
 #include "level_file_storage.h"
 
+#include "system_reason.h"
+
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -13,7 +15,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <system_error>
 #include <variant>
 #include <vector>
 
@@ -28,7 +29,7 @@ constexpr int kMaxSymbolicLinks = 40;
 
 FileError systemError(int number)
 {
-    return FileError{std::generic_category().message(number)};
+    return FileError{systemReason(number)};
 }
 
 FileError lastSystemError()
