@@ -50,6 +50,21 @@ private:
     std::vector<std::string> seen_;
 };
 
+// A level file of a folder of its own, watched from the start.
+struct WatchedFile
+{
+    WatchedFile()
+    {
+        writeBytes(path, "a level\r\n");
+        watcher.watch(path, fileIdentityOf(path));
+    }
+
+    TempFolder folder;
+    const std::string path = folder / "001.txt";
+    FileWatcher watcher;
+    WatcherReports reports{watcher};
+};
+
 void appendTo(const std::string &path, const std::string &bytes)
 {
     std::ofstream out(path, std::ios::binary | std::ios::app);
@@ -95,38 +110,28 @@ TEST(FileWatcher, ReportsWhatAnotherProgramDoesToTheFile)
          {"removed", "changed"}},
     };
     for (const ChangeCase &c : cases) {
-        TempFolder folder;
-        const std::string path = folder / "001.txt";
-        writeBytes(path, "a level\r\n");
-        FileWatcher watcher;
-        WatcherReports reports(watcher);
-        watcher.watch(path, fileIdentityOf(path));
+        WatchedFile file;
 
-        c.change(path);
+        c.change(file.path);
 
-        EXPECT_EQ(reports.waitFor(c.reports.size()), c.reports) << c.name;
-        EXPECT_EQ(reports.settle(), c.reports) << c.name << ": one report for each change";
+        EXPECT_EQ(file.reports.waitFor(c.reports.size()), c.reports) << c.name;
+        EXPECT_EQ(file.reports.settle(), c.reports) << c.name << ": one report for each change";
     }
 }
 
 // Only writes that nobody told the watcher about are another program's.
 TEST(FileWatcher, TheEditorsOwnSavesAreNotReported)
 {
-    TempFolder folder;
-    const std::string path = folder / "001.txt";
-    writeBytes(path, "a level\r\n");
-    FileWatcher watcher;
-    WatcherReports reports(watcher);
-    watcher.watch(path, fileIdentityOf(path));
+    WatchedFile file;
 
     for (const char *level : {"saved once\r\n", "saved twice, longer\r\n"}) {
-        ASSERT_EQ(saveFileBytes(path, level), std::nullopt);
-        watcher.noteOwnWrite(fileIdentityOf(path));
+        ASSERT_EQ(saveFileBytes(file.path, level), std::nullopt);
+        file.watcher.noteOwnWrite(fileIdentityOf(file.path));
     }
-    EXPECT_EQ(reports.settle(), std::vector<std::string>{});
+    EXPECT_EQ(file.reports.settle(), std::vector<std::string>{});
 
-    appendTo(path, "another program's line\r\n");
-    EXPECT_EQ(reports.waitFor(1), std::vector<std::string>{"changed"});
+    appendTo(file.path, "another program's line\r\n");
+    EXPECT_EQ(file.reports.waitFor(1), std::vector<std::string>{"changed"});
 }
 
 // A level whose file does not exist yet (or any more) is told when a file appears there.
