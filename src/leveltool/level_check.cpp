@@ -3,6 +3,7 @@
 #include "levelfile/level_commands.h"
 #include "levelfile/level_file_reader.h"
 #include "levelfile/level_file_writer.h"
+#include "levelfile/system_reason.h"
 #include "model/edit_rules.h"
 
 #include <algorithm>
@@ -214,7 +215,7 @@ void checkFolder(const std::string &given, CheckReport &report)
     }
     if (error) {
         report.lines.push_back(
-            {CheckLine::Kind::Problem, folder + ": cannot be read: " + error.message()});
+            {CheckLine::Kind::Problem, folder + ": cannot be read: " + systemReason(error.value())});
         ++report.unreadableFolders;
         return;
     }
