@@ -9,6 +9,7 @@ namespace {
 // length, a line end, its bytes and a line end, so that it may hold any byte.
 //   written <ms>\n
 //   file <length>\n<path>\n       or   file none\n
+//   player placed\n               or   player not placed\n
 //   entries <count>\n
 //   <length>\n<text>\n            five for each entry
 //   end\n
@@ -112,6 +113,7 @@ std::string recoveryFileBytes(const RecoveredLevel &level)
     } else {
         bytes += "file none\n";
     }
+    bytes += level.playerPlaced ? "player placed\n" : "player not placed\n";
     bytes += "entries " + std::to_string(level.entries.size()) + "\n";
     for (const FieldTexts &entry : level.entries) {
         for (const std::string &text : entry) {
@@ -149,6 +151,12 @@ std::variant<RecoveredLevel, RecoveryFileRefusal> readRecoveryFileBytes(std::str
         } else if (std::optional<std::string> path = reader.text("level's file path")) {
             level.levelPath = std::move(*path);
         } else {
+            return false;
+        }
+        if (bytes.substr(bytes.size() - reader.left()).starts_with("player not placed\n")) {
+            reader.literal("player not placed\n");
+            level.playerPlaced = false;
+        } else if (!reader.literal("player placed\n")) {
             return false;
         }
         if (!reader.literal("entries ")) {

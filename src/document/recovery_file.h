@@ -20,6 +20,10 @@ struct RecoveredLevel
     std::vector<FieldTexts> entries;
     std::optional<std::string> levelPath; // none for a level never opened or saved
     std::int64_t writtenAtMs = 0;         // milliseconds since 1970-01-01 UTC
+    // Whether the Player's marker is on the map: entry 1 keeps its texts after New, and gunners
+    // may be placed before the Player.
+    bool playerPlaced = true;
+
 
     bool operator==(const RecoveredLevel &) const = default;
 };

@@ -65,14 +65,17 @@ TEST(RecoveryFile, RefusesWhatItCannotReadWithTheReason)
         {"bytes after its end", good + "x", "it goes on after its end"},
         {"a length that is no number", header + "written 7\nfile 1x\n/\n",
          "the level's file path's length is not a number"},
-        {"a negative length", header + "written 7\nfile -1\n", "the level's file path's length "
-                                                               "is cut short or missing"},
+        {"a negative length", header + "written 7\nfile -1\n",
+         "the level's file path's length "
+         "is cut short or missing"},
         {"a text longer than its length", header + "written 7\nfile 1\n/ab\n",
          "the level's file path is longer than its length says"},
-        {"more entries than it holds", header + "written 7\nfile none\nentries 99999999999\n",
+        {"more entries than it holds",
+         header + "written 7\nfile none\nplayer placed\nentries 99999999999\n",
          "it holds fewer entries than it says"},
-        {"a count too large for any number", header + "written 7\nfile none\nentries "
-                                                      "999999999999999999999999\n",
+        {"a count too large for any number",
+         header + "written 7\nfile none\nplayer placed\nentries "
+                  "999999999999999999999999\n",
          "the entry count is not a number"},
     };
     for (const RefusalCase &c : cases) {
