@@ -1,7 +1,5 @@
 #include "editor.h"
 
-#include "levelfile/level_commands.h"
-
 #include <QApplication>
 #include <QTimer>
 
@@ -12,9 +10,8 @@ namespace grhw {
 Editor::Editor(MessagePort &messages, FileDialogPort &dialogs, QuestionPort &questions,
                std::function<void()> endProgram)
     : dialogs_(dialogs), questions_(questions), endProgram_(std::move(endProgram)),
-      level_(messages), history_(level_),
-      tools_(level_, history_, pictures_, dialogs, [this] { return close(); }),
-      map_(level_, history_, pictures_, [this] { return close(); })
+      document_(messages), tools_(document_, pictures_, dialogs, [this] { return close(); }),
+      map_(document_, pictures_, [this] { return close(); })
 {
 }
 
@@ -36,7 +33,7 @@ QWidget *Editor::windowForDialogs()
 
 bool Editor::close()
 {
-    if (!mayEndProgram(level_, history_, dialogs_, questions_)) {
+    if (!document_.mayClose(dialogs_, questions_)) {
         return false;
     }
     endProgram_();
@@ -50,7 +47,7 @@ void Editor::start(const std::optional<std::string> &file)
         QTimer::singleShot(0, &map_, [this, path = *file] {
             // No window asked for this open, whichever the window manager made active first.
             openingAtStart_ = true;
-            openFileCommand(level_, history_, path);
+            document_.openFile(path);
             openingAtStart_ = false;
         });
     }

@@ -1,12 +1,11 @@
 #pragma once
 
-// The editor as the user meets it: one level and its editing history, shown by the Tools and the
-// Map window. The caller hands in how messages, file dialogs and questions reach the user, and
-// what ending the program means.
+// The editor as the user meets it: the shell that makes the level document and the Tools and Map
+// windows that show it, and wires them to the ports. The caller hands in how messages, file
+// dialogs and questions reach the user, and what ending the program means.
 
+#include "document/level_document.h"
 #include "mapwindow/map_window.h"
-#include "model/level.h"
-#include "model/level_history.h"
 #include "toolswindow/tools_window.h"
 #include "ui/look.h"
 
@@ -37,8 +36,9 @@ public:
     // the open of a level given at start, which comes from no window.
     QWidget *windowForDialogs();
 
-    Level &level() { return level_; }
-    LevelHistory &history() { return history_; }
+    LevelDocument &document() { return document_; }
+    Level &level() { return document_.level(); }
+    const LevelHistory &history() const { return document_.history(); }
     ToolsWindow &toolsWindow() { return tools_; }
     MapWindow &mapWindow() { return map_; }
 
@@ -51,8 +51,7 @@ private:
     QuestionPort &questions_;
     std::function<void()> endProgram_;
     PalettePictures pictures_; // before the windows, which show them
-    Level level_;
-    LevelHistory history_;
+    LevelDocument document_;
     ToolsWindow tools_;
     MapWindow map_;
     bool openingAtStart_ = false;

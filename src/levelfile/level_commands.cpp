@@ -4,7 +4,6 @@
 #include "level_file_reader.h"
 #include "level_file_writer.h"
 #include "model/level.h"
-#include "model/level_history.h"
 #include "model/level_loading.h"
 #include "model/numbers.h"
 #include "model/ports.h"
@@ -100,13 +99,13 @@ std::string itemCountProblemText(ItemCountProblem problem, std::size_t items)
 
 } // namespace
 
-bool saveLevel(Level &level, FileDialogPort &dialogs)
+std::optional<std::string> saveLevel(Level &level, FileDialogPort &dialogs)
 {
     level.showMessage(messages::kSaveReminder);
     const double count = readLenient(level.counterCaption(Counter::EntryCount));
-    if (count <= 1 || !level.commandElementExists(1)) {
+    if (count <= 1 || !level.hasShownMarker(1)) {
         level.showMessage(messages::kInvalidLevel);
-        return false;
+        return std::nullopt;
     }
     // The file's bytes are made before the dialog, whose event loop may let the level change:
     // Save writes the level as it stood when it was chosen, as it was checked.
@@ -115,21 +114,21 @@ bool saveLevel(Level &level, FileDialogPort &dialogs)
         const std::vector<FieldTextViews> entries = entryTexts(level, count);
         if (const std::optional<UnreadableText> text = findUnreadableText(entries)) {
             level.showMessage(unreadableTextMessage(*text));
-            return false;
+            return std::nullopt;
         }
         bytes = levelFileBytes(entries);
     }
     const std::string path =
         dialogs.saveFileName(std::string(kSaveDialogTitle), std::string(kLevelFileFilter));
     if (path.empty()) {
-        return false;
+        return std::nullopt;
     }
     if (const std::optional<FileError> error = saveFileBytes(path, bytes)) {
         level.showMessage("The level could not be saved to " + quoted(path) + ": " + error->reason +
                           ".");
-        return false;
+        return std::nullopt;
     }
-    return true;
+    return path;
 }
 
 std::optional<std::string> itemsRefusal(const std::vector<std::string> &items)
@@ -143,18 +142,18 @@ std::optional<std::string> itemsRefusal(const std::vector<std::string> &items)
     return itemCountProblemText(*count.problem, shownCount);
 }
 
-bool openLevel(Level &level, FileDialogPort &dialogs)
+std::optional<std::string> openLevel(Level &level, FileDialogPort &dialogs)
 {
     if (mapHoldsAnEntry(level)) {
         level.showMessage(messages::kMapNotEmpty);
-        return false;
+        return std::nullopt;
     }
     const std::string path =
         dialogs.openFileName(std::string(kOpenDialogTitle), std::string(kLevelFileFilter));
-    if (path.empty()) {
-        return false;
+    if (path.empty() || !openLevelFile(level, path)) {
+        return std::nullopt;
     }
-    return openLevelFile(level, path);
+    return path;
 }
 
 bool openLevelFile(Level &level, const std::string &path)
@@ -184,58 +183,6 @@ bool openReadLevel(Level &level, const std::string &name, LevelFileItems file)
     file.items.resize(countEntries(file.items).used);
     loadLevel(level, file.items);
     return true;
-}
-
-bool saveCommand(Level &level, LevelHistory &history, FileDialogPort &dialogs)
-{
-    history.endEditRun();
-    const bool written = saveLevel(level, dialogs);
-    if (written) {
-        history.markSaved();
-    }
-    return written;
-}
-
-namespace {
-
-template <typename Open> bool openAsStep(LevelHistory &history, Open &&open)
-{
-    bool loaded = false;
-    history.recordStep(stepLabels::kOpen, [&] { loaded = open(); });
-    if (loaded) {
-        history.markSaved();
-    }
-    return loaded;
-}
-
-} // namespace
-
-bool openCommand(Level &level, LevelHistory &history, FileDialogPort &dialogs)
-{
-    return openAsStep(history, [&] { return openLevel(level, dialogs); });
-}
-
-bool openFileCommand(Level &level, LevelHistory &history, const std::string &path)
-{
-    return openAsStep(history, [&] { return openLevelFile(level, path); });
-}
-
-bool mayEndProgram(Level &level, LevelHistory &history, FileDialogPort &dialogs,
-                   QuestionPort &questions)
-{
-    history.endEditRun();
-    if (!history.isUnsaved()) {
-        return true;
-    }
-    switch (questions.askToSave(std::string(messages::kSaveBeforeClosing))) {
-    case SaveChoice::Save:
-        return saveCommand(level, history, dialogs);
-    case SaveChoice::Discard:
-        return true;
-    case SaveChoice::Cancel:
-        return false;
-    }
-    return false;
 }
 
 } // namespace grhw

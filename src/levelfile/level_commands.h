@@ -14,8 +14,6 @@ namespace grhw {
 
 class FileDialogPort;
 class Level;
-class LevelHistory;
-class QuestionPort;
 
 namespace messages {
 inline constexpr std::string_view kSaveReminder =
@@ -38,26 +36,13 @@ inline constexpr std::string_view kLevelFileFilter = "Text Files (*.txt)|*.txt";
 // Shows the numbering reminder, then writes entries 1 to the entry count to the file the user
 // chooses. Refused with a message, before the dialog, when the level has no Player or no enemy,
 // or when a text would not read back as it stands; a failed write is reported and leaves the
-// file that was there. True when the file was written.
-bool saveLevel(Level &level, FileDialogPort &dialogs);
+// file that was there. The path written, or nothing.
+std::optional<std::string> saveLevel(Level &level, FileDialogPort &dialogs);
 
 // Builds the level of the file the user chooses onto an empty map, every field set through its
 // edit rule. Refused with a message when the map holds any entry, and without changing anything
-// when the file cannot be read or holds no whole level. True when the level was loaded.
-bool openLevel(Level &level, FileDialogPort &dialogs);
-
-// The commands as the user runs them, with the editing history.
-
-// File > Save: ends an edit run; a written file is the level's saved point.
-bool saveCommand(Level &level, LevelHistory &history, FileDialogPort &dialogs);
-// File > Open: one step; the loaded level is the saved point.
-bool openCommand(Level &level, LevelHistory &history, FileDialogPort &dialogs);
-// File > Open once its dialog has returned `path`, as a step in the same way.
-bool openFileCommand(Level &level, LevelHistory &history, const std::string &path);
-// Whether closing may end the program: at once when nothing is unsaved; otherwise the user is
-// asked, and Save must write the file. Cancel, or a Save that wrote nothing, keeps the program.
-bool mayEndProgram(Level &level, LevelHistory &history, FileDialogPort &dialogs,
-                   QuestionPort &questions);
+// when the file cannot be read or holds no whole level. The path loaded, or nothing.
+std::optional<std::string> openLevel(Level &level, FileDialogPort &dialogs);
 
 // Open once the dialog has returned `path`: the same refusals, messages, level and result.
 bool openLevelFile(Level &level, const std::string &path);

@@ -1,5 +1,11 @@
 #include "level_file_storage.h"
 
+#include "posix_file.h"
+#include "recovery_folder.h"
+#include "save_backup.h"
+
+#include <dirent.h>
+
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -7,13 +13,11 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <system_error>
 #include <variant>
 #include <vector>
 
@@ -26,16 +30,6 @@ constexpr const char *kNotARegularFile = "it is not a regular file";
 // As many links as the kernel follows in one path before it gives up with ELOOP.
 constexpr int kMaxSymbolicLinks = 40;
 
-FileError systemError(int number)
-{
-    return FileError{std::generic_category().message(number)};
-}
-
-FileError lastSystemError()
-{
-    return systemError(errno);
-}
-
 // A folder is named as the system names it; anything else that is not a regular file (a pipe, a
 // socket, a device) is refused before it is opened for writing, since none of them keeps a level.
 std::optional<FileError> refusalOfKind(const struct stat &node)
@@ -47,80 +41,6 @@ std::optional<FileError> refusalOfKind(const struct stat &node)
         return FileError{kNotARegularFile};
     }
     return std::nullopt;
-}
-
-// Closes a file descriptor when it goes out of scope, unless the caller has closed it and
-// checked the result.
-class FileDescriptor
-{
-public:
-    explicit FileDescriptor(int fd = -1) : fd_(fd) {}
-    ~FileDescriptor()
-    {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    FileDescriptor(const FileDescriptor &) = delete;
-    FileDescriptor &operator=(const FileDescriptor &) = delete;
-
-    int get() const { return fd_; }
-    bool isOpen() const { return fd_ >= 0; }
-
-    // A failed close can be the first report of a failed write (on NFS, for one).
-    std::optional<FileError> close()
-    {
-        const int fd = fd_;
-        fd_ = -1;
-        if (::close(fd) != 0) {
-            return lastSystemError(); // the descriptor is gone even so: no retry
-        }
-        return std::nullopt;
-    }
-
-private:
-    int fd_;
-};
-
-std::optional<FileError> writeAll(int fd, std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return lastSystemError();
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return std::nullopt;
-}
-
-std::optional<FileError> syncFile(int fd)
-{
-    while (::fsync(fd) != 0) {
-        if (errno != EINTR) {
-            return lastSystemError();
-        }
-    }
-    return std::nullopt;
-}
-
-// Makes a renamed file's new name survive a power cut.
-std::optional<FileError> syncFolder(const fs::path &folder)
-{
-    FileDescriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!fd.isOpen()) {
-        return lastSystemError();
-    }
-    if (const std::optional<FileError> error = syncFile(fd.get())) {
-        // Some file systems cannot sync a folder at all; their renames are as safe as they get.
-        if (error->reason != systemError(EINVAL).reason) {
-            return error;
-        }
-    }
-    return fd.close();
 }
 
 fs::path folderOf(const fs::path &path)
@@ -163,63 +83,158 @@ std::variant<SaveTarget, FileError> resolveSaveTarget(const fs::path &path)
     return systemError(ELOOP);
 }
 
-// A new, empty file beside `target` with a name of its own, or -1 with errno set.
-int createTemporaryFile(const fs::path &target, mode_t mode, fs::path &name)
+// The editor's temporary files: short names of their own, whatever the target's name (a name as
+// long as the file system takes still saves by renaming), which a later save recognises.
+constexpr std::string_view kTemporaryPrefix = ".grhw-save-";
+constexpr std::size_t kTemporaryLetters = 8;
+
+bool isTemporaryName(std::string_view name)
 {
-    static constexpr char kLetters[] =
-        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    constexpr std::size_t kSuffixLetters = 6;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        // The kernel's random bytes, one call a name; a name taken is only another attempt.
-        std::array<unsigned char, kSuffixLetters> random{};
-        ::arc4random_buf(random.data(), random.size());
-        std::string suffix = ".";
-        for (const unsigned char byte : random) {
-            suffix += kLetters[byte % (sizeof kLetters - 1)];
+    return name.size() == kTemporaryPrefix.size() + kTemporaryLetters &&
+           name.starts_with(kTemporaryPrefix);
+}
+
+bool sameFile(const struct stat &a, const struct stat &b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Removes the temporary files that saves killed before their rename left in `folder`: those of
+// the editor's name pattern whose lock no living save holds. Best effort: a folder that cannot be
+// listed keeps them.
+void removeStaleTemporaryFiles(const fs::path &folder)
+{
+    DIR *listing = ::opendir(folder.c_str());
+    if (listing == nullptr) {
+        return;
+    }
+    while (const dirent *item = ::readdir(listing)) {
+        if (!isTemporaryName(item->d_name)) {
+            continue;
         }
-        name = target;
-        name += suffix;
-        const int fd =
-            ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-        if (fd >= 0 || errno != EEXIST) {
-            return fd;
+        const fs::path name = folder / item->d_name;
+        FileDescriptor fd(::open(name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        struct stat opened
+        {
+        };
+        struct stat named
+        {
+        };
+        if (fd.isOpen() && ::fstat(fd.get(), &opened) == 0 && S_ISREG(opened.st_mode) &&
+            tryLockFile(fd.get()) && ::lstat(name.c_str(), &named) == 0 &&
+            sameFile(opened, named)) {
+            ::unlink(name.c_str());
+        }
+    }
+    ::closedir(listing);
+}
+
+// A new, empty file in `folder`, locked for as long as it is open, with a name of its own, or -1
+// with errno set.
+int createTemporaryFile(const fs::path &folder, mode_t mode, fs::path &name)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = folder / (std::string(kTemporaryPrefix) + randomLetters(kTemporaryLetters));
+        FileDescriptor fd(
+            ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
+        if (!fd.isOpen()) {
+            if (errno == EEXIST) {
+                continue; // a name taken is only another attempt
+            }
+            return -1;
+        }
+        // Another save's clean-up may have taken the file for stale between its making and its
+        // lock; then it is gone, and the next name is tried.
+        struct stat opened
+        {
+        };
+        struct stat named
+        {
+        };
+        if (tryLockFile(fd.get()) && ::fstat(fd.get(), &opened) == 0 &&
+            ::lstat(name.c_str(), &named) == 0 && sameFile(opened, named)) {
+            return fd.release();
         }
     }
     errno = EEXIST;
     return -1;
 }
 
-// Writes `bytes` to the open temporary file `name` and renames it over `target`; on any failure
-// the temporary file is removed and `target` is untouched.
-std::optional<FileError> commitTemporaryFile(FileDescriptor &fd, const fs::path &name,
-                                             const fs::path &target, std::string_view bytes)
+// Why the temporary file could not be made: where the user may not make a file in the folder,
+// the old file is written in place instead; any other failure (too many open files, a full
+// disk) fails the save.
+bool folderTakesNoNewFile(int number)
+{
+    return number == EACCES || number == EPERM;
+}
+
+enum class RenameOutcome
+{
+    Renamed,
+    Failed,      // the target is untouched, and `error` says why
+    WriteInPlace // a renamed file would not be the old one: its mode cannot be the old one's,
+                 // or the file system refuses the rename (a bind-mounted file)
+};
+
+struct CommitResult
+{
+    RenameOutcome outcome;
+    std::optional<FileError> error;
+};
+
+// Writes `bytes` to the open temporary file `name`, gives it `mode` (after the write, which
+// clears set-ID bits) and renames it over `target`; on any failure the temporary file is removed
+// and `target` is untouched.
+CommitResult commitTemporaryFile(FileDescriptor &fd, const fs::path &name, const fs::path &target,
+                                 std::string_view bytes, std::optional<mode_t> mode)
 {
     std::optional<FileError> error = writeAll(fd.get(), bytes);
+    if (!error && mode) {
+        struct stat node
+        {
+        };
+        if (::fchmod(fd.get(), *mode) != 0 || ::fstat(fd.get(), &node) != 0) {
+            error = lastSystemError();
+        } else if ((node.st_mode & 07777) != *mode) {
+            ::unlink(name.c_str()); // a set-group-ID bit of a group the user is not in
+            return {RenameOutcome::WriteInPlace, std::nullopt};
+        }
+    }
     if (!error) {
         error = syncFile(fd.get());
     }
-    if (!error) {
-        error = fd.close();
-    }
     if (!error && ::rename(name.c_str(), target.c_str()) != 0) {
-        error = lastSystemError();
+        const int number = errno;
+        ::unlink(name.c_str());
+        if (number == EBUSY || number == EXDEV) {
+            return {RenameOutcome::WriteInPlace, std::nullopt};
+        }
+        return {RenameOutcome::Failed, systemError(number)};
     }
     if (error) {
         ::unlink(name.c_str());
-        return error;
+        return {RenameOutcome::Failed, std::move(error)};
     }
-    return syncFolder(folderOf(target));
+    // The rename is done: the file holds the new level. A folder the user may write but not open
+    // (mode 0300) keeps its sync from happening, which makes the save no less done.
+    syncFolder(folderOf(target).string());
+    fd = FileDescriptor(); // its lock held until the rename: no clean-up takes it for stale
+    return {RenameOutcome::Renamed, std::nullopt};
 }
 
 std::optional<FileError> saveNewFile(const fs::path &target, std::string_view bytes)
 {
     fs::path name;
     // The mode a new file gets from the user's umask and the folder's default ACL.
-    FileDescriptor fd(createTemporaryFile(target, 0666, name));
+    FileDescriptor fd(createTemporaryFile(folderOf(target), 0666, name));
     if (!fd.isOpen()) {
         return lastSystemError();
     }
-    return commitTemporaryFile(fd, name, target, bytes);
+    CommitResult result = commitTemporaryFile(fd, name, target, bytes, std::nullopt);
+    if (result.outcome == RenameOutcome::WriteInPlace) {
+        return systemError(EBUSY); // nothing was there to write in place
+    }
+    return std::move(result.error);
 }
 
 // Room for the extended attributes a file usually has (an ACL, a security label) without asking
@@ -295,8 +310,9 @@ bool copyExtendedAttributes(int from, int to)
     return true;
 }
 
-// Gives the temporary file the old file's owner, group, mode and extended attributes; false
-// where the saving user may not, and a file renamed over the old one would change what it is.
+// Gives the temporary file the old file's owner, group and extended attributes (its mode comes
+// after the write, which would clear set-ID bits); false where the saving user may not, and a
+// file renamed over the old one would change what it is.
 bool takeOverIdentity(int old, const struct stat &oldNode, int temporary)
 {
     struct stat created
@@ -308,43 +324,69 @@ bool takeOverIdentity(int old, const struct stat &oldNode, int temporary)
     // A user saving a file of their own, the usual case, needs no change of owner.
     const bool sameOwner = created.st_uid == oldNode.st_uid && created.st_gid == oldNode.st_gid;
     if ((!sameOwner && ::fchown(temporary, oldNode.st_uid, oldNode.st_gid) != 0) ||
-        !copyExtendedAttributes(old, temporary) ||
-        // After the ACL, which sets the group bits, and after the owner, which clears set-ID bits.
-        ::fchmod(temporary, oldNode.st_mode & 07777) != 0) {
+        !copyExtendedAttributes(old, temporary)) {
         return false;
     }
     struct stat node
     {
     };
     return ::fstat(temporary, &node) == 0 && node.st_uid == oldNode.st_uid &&
-           node.st_gid == oldNode.st_gid && node.st_mode == oldNode.st_mode;
+           node.st_gid == oldNode.st_gid;
 }
 
-// Overwrites the old file through `fd`. The new size is reserved first, so a full disk or a
-// size limit refuses the save before a byte of the old level changes.
-std::optional<FileError> writeInPlace(FileDescriptor &fd, std::string_view bytes)
+// Overwrites the old file through `fd` (open for reading and writing), its old content kept in
+// `backupFolder` until the new one is complete and synced, so that an editor killed meanwhile
+// can put it back. The new size is reserved first without changing the file's size, so a full
+// disk or a size limit refuses the save before a byte of the old level changes; a write that
+// fails even so puts the old content back.
+std::optional<FileError> writeInPlace(FileDescriptor &fd, const fs::path &target,
+                                      const struct stat &node, std::string_view bytes,
+                                      const std::string &backupFolder)
 {
-    const auto size = static_cast<off_t>(bytes.size());
-    if (size > 0) {
-        if (const int number = ::posix_fallocate(fd.get(), 0, size); number != 0) {
-            return systemError(number);
-        }
+    if ((::fcntl(fd.get(), F_GETFL) & O_ACCMODE) != O_RDWR) {
+        return systemError(EACCES); // its old content cannot be read to keep it
     }
-    std::optional<FileError> error = writeAll(fd.get(), bytes);
+    std::variant<SaveBackup, FileError> made = SaveBackup::make(backupFolder, target, fd.get());
+    if (const FileError *error = std::get_if<FileError>(&made)) {
+        return FileError{"its old content could not be kept in \"" + backupFolder +
+                         "\" first: " + error->reason};
+    }
+    SaveBackup &backup = std::get<SaveBackup>(made);
+
+    const auto size = static_cast<off_t>(bytes.size());
+    if (size > 0 && ::fallocate(fd.get(), FALLOC_FL_KEEP_SIZE, 0, size) != 0 &&
+        errno != EOPNOTSUPP && errno != ENOSYS) {
+        const FileError error = lastSystemError();
+        backup.remove();
+        return error;
+    }
+    std::optional<FileError> error = writeAllAt(fd.get(), bytes, 0);
     if (!error && ::ftruncate(fd.get(), size) != 0) {
         error = lastSystemError();
     }
     if (!error) {
+        // The write took away set-ID bits; their owner may have them back.
+        struct stat written
+        {
+        };
+        if (::fstat(fd.get(), &written) == 0 && written.st_mode != node.st_mode) {
+            ::fchmod(fd.get(), node.st_mode & 07777);
+        }
         error = syncFile(fd.get());
     }
-    if (!error) {
-        error = fd.close();
+    if (error) {
+        // Where even that fails, the backup stays for the question at the next start.
+        if (!backup.putBack(fd.get()).has_value()) {
+            backup.remove();
+        }
+        return error;
     }
-    return error;
+    backup.remove();
+    return fd.close();
 }
 
 // The old file, open for writing, or -1 with errno set. Reading too where the mode allows, which
-// posix_fallocate needs where it has to reserve the space by hand.
+// writing it in place needs to keep its old content.
 int openToChange(const fs::path &target)
 {
     const int flags = O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC;
@@ -355,46 +397,66 @@ int openToChange(const fs::path &target)
     return ::open(target.c_str(), flags | O_WRONLY);
 }
 
-std::optional<FileError> replaceFile(const fs::path &target, const struct stat &expected,
-                                     std::string_view bytes)
+// Opens the regular file at `target` to change it, as long as it is still the file `expected`
+// describes; its status goes to `node`.
+std::optional<FileError> openExpectedFile(const fs::path &target, const struct stat &expected,
+                                          FileDescriptor &fd, struct stat &node)
 {
     // Opening for writing checks that the user may change the file, as writing in place will.
-    FileDescriptor old(openToChange(target));
-    if (!old.isOpen()) {
+    fd = FileDescriptor(openToChange(target));
+    if (!fd.isOpen()) {
         return lastSystemError();
     }
+    if (::fstat(fd.get(), &node) != 0) {
+        return lastSystemError();
+    }
+    if (std::optional<FileError> refusal = refusalOfKind(node)) {
+        return refusal;
+    }
+    if (!sameFile(node, expected)) {
+        return systemError(EAGAIN); // replaced by another program while being looked at
+    }
+    return std::nullopt;
+}
+
+std::optional<FileError> replaceFile(const fs::path &target, const struct stat &expected,
+                                     std::string_view bytes, const std::string &backupFolder)
+{
+    FileDescriptor old;
     struct stat node
     {
     };
-    if (::fstat(old.get(), &node) != 0) {
-        return lastSystemError();
+    if (std::optional<FileError> error = openExpectedFile(target, expected, old, node)) {
+        return error;
     }
-    if (const std::optional<FileError> refusal = refusalOfKind(node)) {
-        return refusal;
-    }
-    if (node.st_dev != expected.st_dev || node.st_ino != expected.st_ino) {
-        return systemError(EAGAIN); // replaced by another program while being looked at
-    }
-
     // A second name would keep the old level after a rename.
     if (node.st_nlink == 1) {
         fs::path name;
-        FileDescriptor temporary(createTemporaryFile(target, 0600, name));
-        if (temporary.isOpen()) {
-            if (takeOverIdentity(old.get(), node, temporary.get())) {
-                // Closed before the rename: an old file still open when it loses its name stays
-                // on disk, as an orphan the file system records, until it is closed.
-                if (std::optional<FileError> error = old.close()) {
-                    ::unlink(name.c_str());
-                    return error;
-                }
-                return commitTemporaryFile(temporary, name, target, bytes);
+        FileDescriptor temporary(createTemporaryFile(folderOf(target), 0600, name));
+        if (!temporary.isOpen()) {
+            if (!folderTakesNoNewFile(errno)) {
+                return lastSystemError();
             }
-            ::unlink(name.c_str());
+        } else if (!takeOverIdentity(old.get(), node, temporary.get())) {
+            ::unlink(name.c_str()); // the new file cannot be what the old one is
+        } else {
+            // Closed before the rename: an old file still open when it loses its name stays on
+            // disk, as an orphan the file system records, until it is closed.
+            if (std::optional<FileError> error = old.close()) {
+                ::unlink(name.c_str());
+                return error;
+            }
+            CommitResult result =
+                commitTemporaryFile(temporary, name, target, bytes, node.st_mode & 07777);
+            if (result.outcome != RenameOutcome::WriteInPlace) {
+                return std::move(result.error);
+            }
+            if (std::optional<FileError> error = openExpectedFile(target, expected, old, node)) {
+                return error;
+            }
         }
-        // The folder takes no new file, or the new file cannot be what the old one is.
     }
-    return writeInPlace(old, bytes);
+    return writeInPlace(old, target, node, bytes, backupFolder);
 }
 
 // A write past the process's file size limit raises SIGXFSZ, which ends a program that neither
@@ -420,6 +482,12 @@ std::optional<FileError> checkFileSizeLimit(std::size_t size)
 
 std::optional<FileError> saveFileBytes(const std::string &path, std::string_view bytes)
 {
+    return saveFileBytes(path, bytes, recoveryFolderPath());
+}
+
+std::optional<FileError> saveFileBytes(const std::string &path, std::string_view bytes,
+                                       const std::string &backupFolder)
+{
     std::variant<SaveTarget, FileError> resolved = resolveSaveTarget(path);
     if (FileError *error = std::get_if<FileError>(&resolved)) {
         return std::move(*error);
@@ -433,10 +501,11 @@ std::optional<FileError> saveFileBytes(const std::string &path, std::string_view
     if (std::optional<FileError> refusal = checkFileSizeLimit(bytes.size())) {
         return refusal;
     }
+    removeStaleTemporaryFiles(folderOf(target.path));
     if (!target.node) {
         return saveNewFile(target.path, bytes);
     }
-    return replaceFile(target.path, *target.node, bytes);
+    return replaceFile(target.path, *target.node, bytes, backupFolder);
 }
 
 FileBytes readFileBytes(const std::string &path)
@@ -494,7 +563,7 @@ FileBytes readAllBytes(int fd, std::size_t expectedSize)
         filled += static_cast<std::size_t>(got);
     }
     if (filled > kMaxLevelFileBytes) {
-        return {{}, FileError{"it is larger than 1 MiB, far more than any level file holds"}};
+        return {{}, FileError{std::string(kFileTooLargeReason)}};
     }
     content.resize(filled);
     return {std::move(content), std::nullopt};

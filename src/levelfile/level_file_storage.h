@@ -11,22 +11,33 @@ namespace grhw {
 
 struct FileError
 {
-    std::string reason; // the system's words, e.g. "No space left on device"
+    std::string reason; // the system's words in English, e.g. "No space left on device"
 };
 
 // Replaces the file at `path` with `bytes`, or creates it; a symbolic link is followed to its
 // file and stays a link. Only a regular file is replaced: anything else there (a folder, a pipe,
 // a device) is refused before it is opened for writing. The new content goes to a temporary file
-// beside the target and is renamed over it only once every byte is synced to disk, so a failed
-// save leaves the old file as it was. Where the renamed file could not keep the old one's owner,
-// group, mode and extended attributes (ACLs among them), or where the old file has more than one
-// name or its folder takes no new file, the old file is overwritten in place instead, after its
-// new size has been reserved, so that a full disk or a size limit still changes nothing.
+// beside the target (a short name of its own, locked while in use; those that killed saves left
+// behind go at the next save into the folder) and is renamed over it only once every byte is
+// synced to disk, so a failed save leaves the old file as it was.
+//
+// Where the renamed file could not keep the old one's owner, group, mode and extended attributes
+// (ACLs among them), where the old file has more than one name, where its folder takes no new
+// file from this user, or where the rename is refused (a bind-mounted file), the old file is
+// overwritten in place instead: its old content is first kept in a synced backup in
+// `backupFolder` (the recovery folder unless told otherwise) until the new content is complete
+// and synced, so that an editor killed meanwhile can put it back (save_backup.h), and its new
+// size is reserved, so that a full disk or a size limit still changes nothing.
 std::optional<FileError> saveFileBytes(const std::string &path, std::string_view bytes);
+std::optional<FileError> saveFileBytes(const std::string &path, std::string_view bytes,
+                                       const std::string &backupFolder);
 
 // No level file comes near this size; the limit keeps a device such as /dev/zero, chosen by
 // mistake, from being read without end.
 inline constexpr std::size_t kMaxLevelFileBytes = 1024 * 1024;
+// Why a larger content is refused, in the words of the message that names it.
+inline constexpr std::string_view kFileTooLargeReason =
+    "it is larger than 1 MiB, far more than any level file holds";
 
 struct FileBytes
 {

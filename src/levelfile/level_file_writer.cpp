@@ -113,6 +113,14 @@ std::optional<UnreadableText> firstUnreadableText(const Entries &entries)
 
 } // namespace
 
+std::optional<UnreadableReason> textUnreadableReason(std::string_view text, bool startsTheFile)
+{
+    if (readsBackAsItStands(text)) {
+        return std::nullopt;
+    }
+    return unreadableReason(text, startsTheFile);
+}
+
 std::size_t levelFileSize(const std::vector<FieldTexts> &entries)
 {
     return sizeOf(entries);

@@ -49,6 +49,10 @@ struct UnreadableText
     UnreadableReason reason;
 };
 
+// Why `text` would not read back unchanged, written as the first text of the file when
+// `startsTheFile`, or nothing when it would.
+std::optional<UnreadableReason> textUnreadableReason(std::string_view text, bool startsTheFile);
+
 // The first text of the entries, in file order, that would not read back unchanged; failing
 // that, the longest text when the file would be too large to be opened again.
 std::optional<UnreadableText> findUnreadableText(const std::vector<FieldTexts> &entries);

@@ -1,5 +1,7 @@
 #include "level_check.h"
 
+#include "levelfile/system_reason.h"
+
 #include <sched.h>
 
 #include <algorithm>
@@ -135,7 +137,7 @@ void planFolder(const std::string &given, Plan &plan)
         }
     }
     if (error) {
-        plan.pathErrors.push_back(given + ": " + error.message());
+        plan.pathErrors.push_back(given + ": " + systemReason(error.value()));
         return;
     }
     std::sort(names.begin(), names.end());
@@ -174,7 +176,7 @@ Plan planOf(const std::vector<std::string> &paths)
         std::error_code error;
         const std::filesystem::file_status status = std::filesystem::status(path, error);
         if (error) {
-            plan.pathErrors.push_back(path + ": " + error.message());
+            plan.pathErrors.push_back(path + ": " + systemReason(error.value()));
         } else if (std::filesystem::is_directory(status)) {
             planFolder(path, plan);
         } else {

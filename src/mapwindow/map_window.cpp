@@ -2,8 +2,8 @@
 
 #include "marker_widget.h"
 
+#include "document/level_document.h"
 #include "model/level.h"
-#include "model/level_history.h"
 #include "model/marker_drag.h"
 #include "model/placement.h"
 #include "ui/look.h"
@@ -51,9 +51,9 @@ void MapArea::mouseReleaseEvent(QMouseEvent *event)
     emit released(event->button(), event->position());
 }
 
-MapWindow::MapWindow(Level &level, LevelHistory &history, const PalettePictures &pictures,
+MapWindow::MapWindow(LevelDocument &document, const PalettePictures &pictures,
                      std::function<bool()> close)
-    : level_(level), history_(history), pictures_(pictures), close_(std::move(close))
+    : document_(document), level_(document.level()), pictures_(pictures), close_(std::move(close))
 {
     setObjectName(QString::fromLatin1(kMapWindowName));
     setWindowTitle(QStringLiteral("Map"));
@@ -90,35 +90,24 @@ void MapWindow::mapReleased(Qt::MouseButton button, QPointF position)
     }
     // Map units keep the fraction of a pixel the pointer reports.
     const QPointF twips = pixelsToTwips(position);
-    const auto mouseUp = [&] {
-        mapMouseUp(level_, *pressed, static_cast<float>(twips.x()), static_cast<float>(twips.y()));
-    };
-    // The left button places (one step); the others switch the palette, which is no step.
-    if (*pressed == MouseButton::Left) {
-        history_.recordStep(stepLabels::placement(level_), mouseUp);
-    } else {
-        history_.endEditRun();
-        mouseUp();
-    }
+    document_.releaseOnMap(*pressed, static_cast<float>(twips.x()), static_cast<float>(twips.y()));
 }
 
 void MapWindow::markerClicked(int entry)
 {
-    history_.endEditRun();
-    markerClick(level_, entry);
+    document_.clickMarker(entry, LevelDocument::SelectionGesture::Only);
 }
 
 // The dragged marker's entry becomes the current one only at the drop, inside the drag's step,
 // so that Undo of the drag brings back the entry that was current before it.
 void MapWindow::markerDragStarted(int /*entry*/)
 {
-    history_.endEditRun();
+    document_.interact();
 }
 
 void MapWindow::markerDropped(int entry, float left, float top)
 {
-    history_.recordStep(stepLabels::drag(level_, entry),
-                        [&] { dropMarker(level_, entry, left, top); });
+    document_.dropMarker(entry, left, top);
 }
 
 void MapWindow::showMarkerOf(int entry)

@@ -2,8 +2,8 @@
 
 // The Map window (Form1): a fixed-size drawing area, the map, showing one marker per placed
 // entry. Mouse releases on the map and clicks on markers go to the placement logic of the
-// model, a dragged marker's drop to the model's drop, each through the editing history; the
-// markers follow the model through LevelObserver.
+// model, a dragged marker's drop to the model's drop, each as an action of the level document;
+// the markers follow the model through LevelObserver.
 
 #include "model/level_observer.h"
 
@@ -15,7 +15,7 @@
 namespace grhw {
 
 class Level;
-class LevelHistory;
+class LevelDocument;
 class MarkerWidget;
 class PalettePictures;
 
@@ -42,7 +42,7 @@ class MapWindow : public QWidget, private LevelObserver
 public:
     // close runs when the user closes the window; it says whether the program ends. The
     // pictures outlive the window.
-    MapWindow(Level &level, LevelHistory &history, const PalettePictures &pictures,
+    MapWindow(LevelDocument &document, const PalettePictures &pictures,
               std::function<bool()> close);
     ~MapWindow() override;
 
@@ -62,8 +62,8 @@ private:
     void markerDestroyed(int entry) override;
     void markerChanged(int entry) override;
 
-    Level &level_;
-    LevelHistory &history_;
+    LevelDocument &document_;
+    Level &level_; // the document's, observed and shown
     const PalettePictures &pictures_;
     std::function<bool()> close_;
     MapArea *mapArea_ = nullptr;

@@ -50,6 +50,12 @@ struct FieldGroup
     bool operator==(const FieldGroup &) const = default;
 };
 
+// An entry's identity: given when the entry is made and kept while it is renumbered (a deletion
+// below it, Undo, Redo), so whatever follows entries (a selection) never points at the wrong one.
+// 0 is no entry. Ids are never given twice within one level's life.
+using EntryId = unsigned long long;
+inline constexpr EntryId kNoEntryId = 0;
+
 // Map units are twips; the map spans 0..10000 on both axes, top growing downward.
 inline constexpr double kMapSize = 10000.0;
 // The Map window's drawing area, in twips: the window's 10000 x 10000 less its frame and title

@@ -8,6 +8,29 @@
 #include <algorithm>
 
 namespace grhw {
+namespace {
+
+// Moves every later entry of the level down onto `deleted` and lowers the count; returns the
+// new count. Entries above the count, if any, are not part of the level and stay where they are.
+int removeEntry(Level &level, int deleted)
+{
+    const int count = readWhole(level.counterCaption(Counter::EntryCount)).value_or(deleted);
+    const int last = std::max(count, deleted);
+    for (int entry = deleted; entry < last; ++entry) {
+        applyEntryRecord(level, entry, captureEntry(level, entry + 1));
+    }
+    level.destroyEntry(last);
+    level.setCounter(Counter::EntryCount, last - 1);
+    return last - 1;
+}
+
+void showAsCurrent(Level &level, int entry)
+{
+    level.setCounter(Counter::CurrentEntry, entry);
+    level.setFieldGroupShown(entry, true);
+}
+
+} // namespace
 
 bool canDeleteCurrentEntry(const Level &level)
 {
@@ -21,19 +44,37 @@ void deleteCurrentEntry(Level &level)
         return;
     }
     const int deleted = currentEntryNumber(level);
-    const int count = readWhole(level.counterCaption(Counter::EntryCount)).value_or(deleted);
-    // Entries above the count, if any, are not part of the level and stay where they are.
-    const int last = std::max(count, deleted);
-
     level.setFieldGroupShown(deleted, false);
-    for (int entry = deleted; entry < last; ++entry) {
-        applyEntryRecord(level, entry, captureEntry(level, entry + 1));
+    const int count = removeEntry(level, deleted);
+    showAsCurrent(level, std::min(deleted, count));
+}
+
+std::vector<int> deletableEntries(const Level &level, const std::vector<int> &entries)
+{
+    std::vector<int> deletable;
+    for (const int entry : entries) {
+        if (entry >= 2 && level.hasFieldGroup(entry)) {
+            deletable.push_back(entry);
+        }
     }
-    level.destroyEntry(last);
-    level.setCounter(Counter::EntryCount, last - 1);
-    const int current = std::min(deleted, last - 1);
-    level.setCounter(Counter::CurrentEntry, current);
-    level.setFieldGroupShown(current, true);
+    std::sort(deletable.begin(), deletable.end());
+    deletable.erase(std::unique(deletable.begin(), deletable.end()), deletable.end());
+    return deletable;
+}
+
+void deleteEntries(Level &level, const std::vector<int> &entries)
+{
+    const std::vector<int> deleted = deletableEntries(level, entries);
+    if (deleted.empty()) {
+        return;
+    }
+    level.setFieldGroupShown(currentEntryNumber(level), false);
+    int count = 0;
+    // From the highest down, so the numbers still to delete stay where they are.
+    for (auto entry = deleted.rbegin(); entry != deleted.rend(); ++entry) {
+        count = removeEntry(level, *entry);
+    }
+    showAsCurrent(level, std::min(deleted.front(), count));
 }
 
 } // namespace grhw

@@ -1,6 +1,8 @@
 #pragma once
 
-// Edit > Delete Entry: removes the current entry and closes the gap it leaves.
+// Edit > Delete Entry: removes the current entry, or the selected entries, and closes the gaps.
+
+#include <vector>
 
 namespace grhw {
 
@@ -13,5 +15,13 @@ bool canDeleteCurrentEntry(const Level &level);
 // down by one, and the current entry keeps its number (or becomes the new last entry), its field
 // group the one shown. Runs no rule and shows no message; does nothing when refused.
 void deleteCurrentEntry(Level &level);
+
+// The entries of `entries` that can be deleted: those of number 2 or higher that exist.
+std::vector<int> deletableEntries(const Level &level, const std::vector<int> &entries);
+
+// Deletes each deletable entry of `entries` as deleteCurrentEntry does one, the later entries
+// moving down past every gap; the current entry becomes the lowest number deleted (or the new last
+// entry), its group the one shown. Runs no rule and shows no message.
+void deleteEntries(Level &level, const std::vector<int> &entries);
 
 } // namespace grhw

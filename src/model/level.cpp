@@ -53,6 +53,7 @@ Level::Level(MessagePort &messages) : messages_(messages)
     fieldGroups_.resize(2);
     fieldGroups_[1] = startingFieldGroup();
     markers_.push_back(kTemplateMarker);
+    giveIdIfNew(1);
 }
 
 void Level::addObserver(LevelObserver *observer)
@@ -165,6 +166,7 @@ void Level::createMarker(int entry)
     Marker copy = *markers_[0];
     copy.shown = false;
     slot(markers_, entry) = copy;
+    giveIdIfNew(entry);
     announceMarkerCreated(entry);
 }
 
@@ -177,6 +179,7 @@ void Level::createFieldGroup(int entry)
     group.texts = fieldGroups_[1]->texts;
     group.shown = false;
     slot(fieldGroups_, entry) = group;
+    giveIdIfNew(entry);
     notify([entry](LevelObserver &o) { o.fieldGroupCreated(entry); });
 }
 
@@ -190,6 +193,7 @@ void Level::destroyMarker(int entry)
 {
     if (entry >= 1 && hasMarker(entry)) {
         markers_[static_cast<std::size_t>(entry)].reset();
+        dropIdIfGone(entry);
         announceMarkerDestroyed(entry);
     }
 }
@@ -198,7 +202,53 @@ void Level::destroyFieldGroup(int entry)
 {
     if (entry >= 2 && hasFieldGroup(entry)) {
         fieldGroups_[static_cast<std::size_t>(entry)].reset();
+        dropIdIfGone(entry);
         notify([entry](LevelObserver &o) { o.fieldGroupDestroyed(entry); });
+    }
+}
+
+EntryId Level::entryId(int entry) const
+{
+    if (entry < 1 || static_cast<std::size_t>(entry) >= ids_.size()) {
+        return kNoEntryId;
+    }
+    return ids_[static_cast<std::size_t>(entry)];
+}
+
+int Level::entryWithId(EntryId id) const
+{
+    if (id == kNoEntryId) {
+        return 0;
+    }
+    const auto found = std::find(ids_.begin(), ids_.end(), id);
+    return found == ids_.end() ? 0 : static_cast<int>(found - ids_.begin());
+}
+
+void Level::restoreEntryId(int entry, EntryId id)
+{
+    if (entry < 1 || (!hasMarker(entry) && !hasFieldGroup(entry)) || entryId(entry) == id) {
+        return;
+    }
+    ids_[static_cast<std::size_t>(entry)] = id;
+    lastId_ = std::max(lastId_, id);
+    notify([entry](LevelObserver &o) { o.entryIdChanged(entry); });
+}
+
+void Level::giveIdIfNew(int entry)
+{
+    const auto index = static_cast<std::size_t>(entry);
+    if (index >= ids_.size()) {
+        ids_.resize(index + 1, kNoEntryId);
+    }
+    if (ids_[index] == kNoEntryId) {
+        ids_[index] = ++lastId_;
+    }
+}
+
+void Level::dropIdIfGone(int entry)
+{
+    if (!hasMarker(entry) && !hasFieldGroup(entry)) {
+        ids_[static_cast<std::size_t>(entry)] = kNoEntryId;
     }
 }
 
@@ -334,7 +384,7 @@ void Level::restoreMarker(int entry, const Marker &marker)
     announceMarkerChanged(entry);
 }
 
-bool Level::commandElementExists(double n) const
+bool Level::hasShownMarker(double n) const
 {
     const std::optional<std::int16_t> entry = toEntryNumber(n);
     if (!entry) {

@@ -62,6 +62,13 @@ public:
     void createFieldGroup(int entry);
     void destroyFieldGroup(int entry);
 
+    // The identity of the entry that has a marker or a field group at `entry`; kNoEntryId when
+    // there is none. The number of the entry with `id`, or 0.
+    EntryId entryId(int entry) const;
+    int entryWithId(EntryId id) const;
+    // Gives the entry at `entry` the identity it had; for putting back a level as it was.
+    void restoreEntryId(int entry, EntryId id);
+
     // --- Field groups ------------------------------------------------------------------------
 
     bool hasFieldGroup(int entry) const;
@@ -100,7 +107,7 @@ public:
 
     // True only when marker n exists and is shown; n is made an entry number by rounding half to
     // even. Any failure (no such marker, n out of range) gives false.
-    bool commandElementExists(double n) const;
+    bool hasShownMarker(double n) const;
 
     // --- Counters ----------------------------------------------------------------------------
 
@@ -137,6 +144,8 @@ private:
     void holdBack(int entry, HeldBack change);
     void announceHeldBackChanges();
     Marker *mutableMarker(int entry);
+    void giveIdIfNew(int entry);
+    void dropIdIfGone(int entry);
     template <typename Value>
     void setMarkerProperty(int entry, Value Marker::*property, Value value);
 
@@ -144,6 +153,8 @@ private:
     std::vector<LevelObserver *> observers_;
     std::vector<std::optional<FieldGroup>> fieldGroups_; // index = entry number, 0 unused
     std::vector<std::optional<Marker>> markers_;         // index = entry number, 0 = template
+    std::vector<EntryId> ids_;                           // index = entry number
+    EntryId lastId_ = kNoEntryId;
     std::string entryCount_ = "1";
     std::string currentEntry_ = "1";
     ObjectType selectedOption_ = ObjectType::Player;

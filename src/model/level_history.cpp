@@ -164,11 +164,35 @@ bool LevelHistory::closeOpenStep()
     std::erase_if(step.changes, [](const EntryChange &c) { return sameRecord(c.before, c.after); });
     const bool recorded = step.changesLevel();
     if (recorded) {
+        noteChangedEntries(step, true);
         push(std::move(step));
     }
     // An edit run that ends where it began changes what the counts said while it was open.
     tellObservers();
     return recorded;
+}
+
+// By identity: an entry that only moved to another number (the entries after a deleted one) is
+// not what the step acted on; one that is new, or whose texts or marker differ, is.
+void LevelHistory::noteChangedEntries(const Step &step, bool forward)
+{
+    lastChanged_.clear();
+    for (const EntryChange &change : step.changes) {
+        const SharedEntryRecord &now = forward ? change.after : change.before;
+        if (!now) {
+            continue;
+        }
+        const bool stoodBefore = std::any_of(
+            step.changes.begin(), step.changes.end(), [&](const EntryChange &other) {
+                const SharedEntryRecord &then = forward ? other.before : other.after;
+                return then && then->id == now->id && then->texts == now->texts &&
+                       then->marker == now->marker;
+            });
+        if (!stoodBefore) {
+            lastChanged_.push_back(change.entry);
+        }
+    }
+    std::sort(lastChanged_.begin(), lastChanged_.end());
 }
 
 void LevelHistory::push(Step step)
@@ -186,18 +210,22 @@ void LevelHistory::push(Step step)
 
 void LevelHistory::editField(int entry, Field field, const std::string &text)
 {
-    if (openDepth_ > 0) {
-        // Part of the action that is being recorded.
-        level_.setField(entry, field, text);
-        return;
-    }
-    const std::pair<int, Field> target{entry, field};
-    if (run_ != target) {
+    continueRun(stepLabels::fieldEdit(field),
+                "field " + std::to_string(entry) + " " + std::string(fieldName(field)),
+                [&] { level_.setField(entry, field, text); });
+}
+
+void LevelHistory::openRun(std::string_view label, const std::string &key)
+{
+    if (run_ != key) {
         endEditRun();
-        openStep(stepLabels::fieldEdit(field));
-        run_ = target;
+        openStep(label);
+        run_ = key;
     }
-    level_.setField(entry, field, text);
+}
+
+void LevelHistory::syncOpenRun()
+{
     syncRecords(&*open_);
     open_->after = captureFrame(level_);
     tellObservers();
@@ -255,6 +283,7 @@ void LevelHistory::apply(const Step &step, bool forward)
         }
         applyFrame(level_, forward ? step.after : step.before);
     }
+    noteChangedEntries(step, forward);
     // The records now hold exactly what was put back.
     for (int entry : dirtyEntries_) {
         dirtyFlags_[static_cast<std::size_t>(entry)] = false;
@@ -287,6 +316,68 @@ void LevelHistory::redo()
     }
     apply(steps_[applied_], true);
     ++applied_;
+    tellObservers();
+}
+
+// --- The steps as a list --------------------------------------------------------------------
+
+std::vector<std::string> LevelHistory::labels() const
+{
+    std::vector<std::string> labels;
+    labels.reserve(steps_.size());
+    for (const Step &step : steps_) {
+        labels.push_back(step.label);
+    }
+    return labels;
+}
+
+void LevelHistory::jumpTo(std::size_t position)
+{
+    if (openDepth_ > 0) {
+        return;
+    }
+    endEditRun();
+    position = std::min(position, steps_.size());
+    if (position == applied_) {
+        return;
+    }
+    syncRecords(nullptr);
+    // Each entry's record at the target: the last step walked through that touched it decides.
+    std::vector<std::pair<int, SharedEntryRecord>> targets;
+    const auto settle = [&targets](int entry, const SharedEntryRecord &record) {
+        const auto found = std::find_if(targets.begin(), targets.end(),
+                                        [entry](const auto &target) { return target.first == entry; });
+        if (found == targets.end()) {
+            targets.emplace_back(entry, record);
+        } else {
+            found->second = record;
+        }
+    };
+    const bool forward = position > applied_;
+    if (forward) {
+        for (std::size_t i = applied_; i < position; ++i) {
+            for (const EntryChange &change : steps_[i].changes) {
+                settle(change.entry, change.after);
+            }
+        }
+    } else {
+        for (std::size_t i = applied_; i-- > position;) {
+            for (const EntryChange &change : steps_[i].changes) {
+                settle(change.entry, change.before);
+            }
+        }
+    }
+    Step jump;
+    jump.before = captureFrame(level_);
+    jump.after = forward ? steps_[position - 1].after : steps_[position].before;
+    for (const auto &[entry, record] : targets) {
+        jump.changes.push_back({entry, records_.size() > static_cast<std::size_t>(entry)
+                                           ? records_[static_cast<std::size_t>(entry)]
+                                           : nullptr,
+                                record});
+    }
+    apply(jump, true);
+    applied_ = position;
     tellObservers();
 }
 

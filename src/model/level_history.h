@@ -80,6 +80,20 @@ public:
     // One edit of a field box (a keystroke, paste, cut or delete): sets the field through its
     // change rule, continuing the open run when it is of the same field of the same entry.
     void editField(int entry, Field field, const std::string &text);
+    // One press of a repeated action (an arrow key moving the selected markers): presses with
+    // the same `key` and nothing in between merge into one step named `label`, as keystrokes in
+    // one field do.
+    template <typename Action>
+    void continueRun(std::string_view label, const std::string &key, Action &&action)
+    {
+        if (openDepth_ > 0) {
+            std::forward<Action>(action)();
+            return;
+        }
+        openRun(label, key);
+        std::forward<Action>(action)();
+        syncOpenRun();
+    }
     // Any other action ends the run; a run that ends where it began records nothing.
     void endEditRun();
 
@@ -98,6 +112,22 @@ public:
     // was after the step Undo took back. Runs no rule and shows no message. Ignored inside a step.
     void undo();
     void redo();
+
+    // The entries that the latest recorded step, Undo or Redo added or changed (texts or marker;
+    // an entry that only took another number is not changed), in increasing order: what the
+    // designer sees that step act on.
+    const std::vector<int> &lastChangedEntries() const { return lastChanged_; }
+
+    // --- The steps as a list ------------------------------------------------------------------
+
+    // The kept steps, oldest first, by label; position() of them are done (after an edit run
+    // ends). Position 0 is the level before the oldest kept step.
+    std::vector<std::string> labels() const;
+    std::size_t position() const { return applied_; }
+    // Takes the level to just after step `position` (0: before the oldest), as the Undos or Redos
+    // in between would, in one action: each entry is put back once, as it ends up, and the
+    // steps stay as they are, so every position can be reached again. Ignored inside a step.
+    void jumpTo(std::size_t position);
 
     // --- Saved or not ------------------------------------------------------------------------
 
@@ -133,11 +163,14 @@ private:
     void markerCreated(int entry) override { markDirty(entry); }
     void markerDestroyed(int entry) override { markDirty(entry); }
     void markerChanged(int entry) override { markDirty(entry); }
+    void entryIdChanged(int entry) override { markDirty(entry); }
 
     void markDirty(int entry);
     // Brings the records up to date with the level; changed entries are added to `into`.
     void syncRecords(Step *into);
     void openStep(std::string_view label);
+    void openRun(std::string_view label, const std::string &key);
+    void syncOpenRun();
     bool closeOpenStep();
     void push(Step step);
     void apply(const Step &step, bool forward);
@@ -145,6 +178,7 @@ private:
     std::uint64_t positionId() const;
     SharedEntryRecord &recordSlot(int entry);
     void tellObservers();
+    void noteChangedEntries(const Step &step, bool forward);
 
     Level &level_;
     std::size_t limit_;
@@ -157,10 +191,11 @@ private:
     std::size_t applied_ = 0; // steps_[0, applied_) are done, the rest can be redone
     std::optional<Step> open_;
     int openDepth_ = 0;
-    std::optional<std::pair<int, Field>> run_; // the open step is an edit run of this field
+    std::optional<std::string> run_; // the open step is the run of this key
     std::uint64_t nextId_ = 0;
     std::uint64_t baseId_ = 0;  // the position below the oldest kept step
     std::uint64_t savedId_ = 0; // the position that was saved
+    std::vector<int> lastChanged_;
 };
 
 } // namespace grhw

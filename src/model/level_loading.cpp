@@ -23,16 +23,27 @@ ObjectType pictureOfLoadedType(const std::string &type, ObjectType current)
     return type == "2" ? ObjectType::Gunner : ObjectType::Bunker;
 }
 
-void loadEntry(Level &level, int entry, const std::vector<std::string> &items)
+FieldTexts entryItems(const std::vector<std::string> &items, int entry)
+{
+    FieldTexts texts;
+    const int first = 6 * (entry - 1) + 1;
+    for (std::size_t i = 0; i < kFieldsInFileOrder.size(); ++i) {
+        texts[fieldIndex(kFieldsInFileOrder[i])] = itemAt(items, first + static_cast<int>(i));
+    }
+    return texts;
+}
+
+} // namespace
+
+void loadEntry(Level &level, int entry, const FieldTexts &texts)
 {
     // The marker exists before any text is set: the type and coordinate rules act on it.
     level.createEntry(entry);
     if (entry == 1) {
         level.setMarkerPicture(1, ObjectType::Player);
     }
-    const int first = 6 * (entry - 1) + 1;
-    for (std::size_t i = 0; i < kFieldsInFileOrder.size(); ++i) {
-        level.setField(entry, kFieldsInFileOrder[i], itemAt(items, first + static_cast<int>(i)));
+    for (const Field field : kFieldsInFileOrder) {
+        level.setField(entry, field, texts[fieldIndex(field)]);
     }
 
     const Marker *marker = level.marker(entry);
@@ -44,8 +55,6 @@ void loadEntry(Level &level, int entry, const std::vector<std::string> &items)
     placeMarker(level, entry, picture, left, top);
 }
 
-} // namespace
-
 void loadLevel(Level &level, const std::vector<std::string> &items)
 {
     // Each marker is shown once, where its entry ends up, not after every step of the loading.
@@ -56,7 +65,7 @@ void loadLevel(Level &level, const std::vector<std::string> &items)
     // Entry 1 first: every later entry's group copies its texts, and the team rule compares
     // with its team.
     for (int entry = 1; entry <= entries; ++entry) {
-        loadEntry(level, entry, items);
+        loadEntry(level, entry, entryItems(items, entry));
     }
     // The palette as placing the Player leaves it.
     level.setPlayerOptionEnabled(false);

@@ -4,6 +4,7 @@
 // reading and checking the file, and anything that needs the same level without windows (a check
 // from the command line, undoing) does it the same way.
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -21,5 +22,9 @@ class Level;
 // marker where the corrected coordinates say, with the picture its type gives. Leaves the palette
 // as placing the Player does. The caller makes sure the map is empty.
 void loadLevel(Level &level, const std::vector<std::string> &items);
+
+// One entry as loading makes it: created, its five texts set in file order through the change
+// rule, its marker shown where the corrected coordinates say with the picture its type gives.
+void loadEntry(Level &level, int entry, const std::array<std::string, 5> &texts);
 
 } // namespace grhw

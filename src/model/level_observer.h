@@ -25,6 +25,8 @@ public:
     virtual void markerCreated(int /*entry*/) {}
     virtual void markerDestroyed(int /*entry*/) {}
     virtual void markerChanged(int /*entry*/) {}
+    // The entry number now belongs to another entry (renumbering), with its own id.
+    virtual void entryIdChanged(int /*entry*/) {}
 
     virtual void counterChanged(Counter /*counter*/) {}
     virtual void paletteChanged() {}

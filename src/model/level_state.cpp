@@ -52,6 +52,7 @@ EntryRecord captureEntry(const Level &level, int entry)
     if (const Marker *marker = entry >= 1 ? level.marker(entry) : nullptr) {
         record.marker = *marker;
     }
+    record.id = level.entryId(entry);
     return record;
 }
 
@@ -100,6 +101,7 @@ void applyEntryRecord(Level &level, int entry, const EntryRecord &record)
     } else {
         level.destroyFieldGroup(entry);
     }
+    level.restoreEntryId(entry, record.id);
 }
 
 void applyFrame(Level &level, const LevelFrame &frame)

@@ -20,6 +20,7 @@ struct EntryRecord
 {
     std::optional<FieldTexts> texts;
     std::optional<Marker> marker;
+    EntryId id = kNoEntryId;
 
     bool exists() const { return texts.has_value() || marker.has_value(); }
     bool operator==(const EntryRecord &) const = default;

@@ -1,6 +1,9 @@
 #pragma once
 
-// The end of dragging a marker across the map.
+// The end of dragging a marker across the map, alone or with the other selected ones, and moving
+// the selected markers from the keyboard.
+
+#include <vector>
 
 namespace grhw {
 
@@ -15,5 +18,20 @@ float clampedMarkerTop(float top, float height);
 // new left and 10000 - top as placement writes them, through their edit rules. A marker that
 // does not exist or is hidden or disabled cannot be dragged: nothing changes.
 void dropMarker(Level &level, int entry, float left, float top);
+
+struct MapOffset
+{
+    float dx = 0.0F;
+    float dy = 0.0F;
+};
+
+// The offset by which the markers of `entries` can all move together and each stay inside the
+// drawing area: `wanted`, cut short where the first marker would leave it.
+MapOffset clampedGroupOffset(const Level &level, const std::vector<int> &entries, MapOffset wanted);
+
+// Moves the markers of `entries` (shown and enabled ones; the others stay) by `offset`, clamped as
+// a group, each then kept inside the drawing area, and sets their X Pos and Z Pos as a drop does,
+// in entry order. `dragged`, when not 0, becomes the current entry first, as a drop makes it.
+void moveMarkers(Level &level, const std::vector<int> &entries, MapOffset offset, int dragged);
 
 } // namespace grhw

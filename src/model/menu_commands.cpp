@@ -9,7 +9,7 @@ namespace grhw {
 
 void newLevel(Level &level)
 {
-    if (!level.commandElementExists(1)) {
+    if (!level.hasShownMarker(1)) {
         level.showMessage(messages::kNothingToClear);
         return;
     }

@@ -2,16 +2,33 @@
 
 #include "ui/widget_contract.h"
 
+#include "document/level_document.h"
+#include "levelfile/entry_clipboard.h"
 #include "model/entry_deletion.h"
 #include "model/level.h"
 #include "model/navigation.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <QKeyCombination>
 #include <QMenu>
 #include <QMenuBar>
 
 namespace grhw {
+namespace {
+
+void putOnClipboard(const std::string &bytes)
+{
+    auto *data = new QMimeData;
+    const QByteArray text = QByteArray::fromStdString(bytes);
+    data->setText(QString::fromUtf8(text));
+    data->setData(QString::fromLatin1(kEntriesMimeType.data(), kEntriesMimeType.size()), text);
+    QGuiApplication::clipboard()->setMimeData(data);
+}
+
+} // namespace
 
 QList<QKeySequence> undoShortcuts()
 {
@@ -33,8 +50,8 @@ bool isHistoryShortcut(const QKeySequence &pressed)
     return undoShortcuts().contains(pressed) || redoShortcuts().contains(pressed);
 }
 
-EditMenu::EditMenu(QMenuBar *menuBar, Level &level, LevelHistory &history)
-    : QObject(menuBar), level_(level), history_(history)
+EditMenu::EditMenu(QMenuBar *menuBar, LevelDocument &document)
+    : QObject(menuBar), document_(document), level_(document.level())
 {
     QMenu *menu = menuBar->addMenu(QStringLiteral("Edit"));
     menu->setObjectName(QStringLiteral("Edit"));
@@ -48,23 +65,68 @@ EditMenu::EditMenu(QMenuBar *menuBar, Level &level, LevelHistory &history)
         connect(action, &QAction::triggered, this, command);
         return action;
     };
-    undo_ = addItem(kUndoMenuItemName, "Undo", undoShortcuts(), [this] { history_.undo(); });
-    redo_ = addItem(kRedoMenuItemName, "Redo", redoShortcuts(), [this] { history_.redo(); });
+    undo_ = addItem(kUndoMenuItemName, "Undo", undoShortcuts(), [this] { document_.undo(); });
+    redo_ = addItem(kRedoMenuItemName, "Redo", redoShortcuts(), [this] { document_.redo(); });
     menu->addSeparator();
-    deleteEntry_ =
-        addItem(kDeleteEntryMenuItemName, "Delete Entry", deleteEntryShortcuts(), [this] {
-            history_.recordStep(stepLabels::kDeleteEntry, [this] { deleteCurrentEntry(level_); });
-        });
+    cut_ = addItem(kCutMenuItemName, "Cut", {QKeySequence(Qt::CTRL | Qt::Key_X)}, [this] { cut(); });
+    copy_ =
+        addItem(kCopyMenuItemName, "Copy", {QKeySequence(Qt::CTRL | Qt::Key_C)}, [this] { copy(); });
+    paste_ = addItem(kPasteMenuItemName, "Paste", {QKeySequence(Qt::CTRL | Qt::Key_V)},
+                     [this] { paste(); });
+    duplicate_ = addItem(kDuplicateMenuItemName, "Duplicate", {QKeySequence(Qt::CTRL | Qt::Key_D)},
+                         [this] { document_.duplicateSelection(); });
+    deleteEntry_ = addItem(kDeleteEntryMenuItemName, "Delete Entry", deleteEntryShortcuts(),
+                           [this] { document_.deleteEntries(); });
+    menu->addSeparator();
+    selectAll_ = addItem(kSelectAllMenuItemName, "Select All", {QKeySequence(Qt::CTRL | Qt::Key_A)},
+                         [this] { document_.selectAll(); });
 
     showItemStates();
     level_.addObserver(this);
-    history_.addObserver(this);
+    document_.addHistoryObserver(this);
+    document_.addSelectionObserver(this);
 }
 
 EditMenu::~EditMenu()
 {
-    history_.removeObserver(this);
+    document_.removeSelectionObserver(this);
+    document_.removeHistoryObserver(this);
     level_.removeObserver(this);
+}
+
+// Entries go on the clipboard as level-file text, readable by any program, and under the
+// editor's own type beside it.
+void EditMenu::copy()
+{
+    if (const std::optional<std::string> copied = document_.copySelection()) {
+        putOnClipboard(*copied);
+    }
+}
+
+void EditMenu::cut()
+{
+    if (const std::optional<std::string> copied = document_.cutSelection()) {
+        putOnClipboard(*copied);
+    }
+}
+
+void EditMenu::paste()
+{
+    document_.paste(QGuiApplication::clipboard()->text().toStdString());
+}
+
+void EditMenu::markerChanged(int entry)
+{
+    if (entry == 1) {
+        showMarkerDependentStates();
+    }
+}
+
+void EditMenu::showMarkerDependentStates()
+{
+    paste_->setEnabled(document_.canPaste());
+    duplicate_->setEnabled(document_.canCopy() && document_.canPaste());
+    selectAll_->setEnabled(!entriesWithShownMarkers(level_).empty());
 }
 
 void EditMenu::showItemStates()
@@ -74,11 +136,15 @@ void EditMenu::showItemStates()
                              : QStringLiteral("%1 %2").arg(QString::fromLatin1(verb),
                                                            QString::fromStdString(label));
     };
-    undo_->setEnabled(history_.canUndo());
-    undo_->setText(caption("Undo", history_.undoLabel()));
-    redo_->setEnabled(history_.canRedo());
-    redo_->setText(caption("Redo", history_.redoLabel()));
-    deleteEntry_->setEnabled(canDeleteCurrentEntry(level_));
+    const LevelHistory &history = document_.history();
+    undo_->setEnabled(history.canUndo());
+    undo_->setText(caption("Undo", history.undoLabel()));
+    redo_->setEnabled(history.canRedo());
+    redo_->setText(caption("Redo", history.redoLabel()));
+    deleteEntry_->setEnabled(document_.canDelete());
+    cut_->setEnabled(document_.canCopy());
+    copy_->setEnabled(document_.canCopy());
+    showMarkerDependentStates();
 }
 
 void EditMenu::showItemStatesIfCurrent(int entry)

@@ -1,9 +1,11 @@
 #pragma once
 
-// The Edit menu: Undo, Redo, a separator and Delete Entry. Its shortcuts work in every window of
-// the program; each item is enabled only while it can do something, and Undo and Redo name the
-// step they would take.
+// The Edit menu: Undo, Redo; Cut, Copy, Paste, Duplicate, Delete Entry; Select All. Its shortcuts
+// work in every window of the program (in a text box, the box keeps its own keys for the
+// clipboard and for selecting); each item is enabled only while it can do something, and Undo
+// and Redo name the step they would take. Entries go on the clipboard as level-file text.
 
+#include "model/entry_selection.h"
 #include "model/level_history.h"
 #include "model/level_observer.h"
 
@@ -17,6 +19,7 @@ class QMenuBar;
 namespace grhw {
 
 class Level;
+class LevelDocument;
 
 QList<QKeySequence> undoShortcuts();        // Ctrl+Z
 QList<QKeySequence> redoShortcuts();        // Ctrl+Shift+Z, Ctrl+Y
@@ -26,13 +29,16 @@ QList<QKeySequence> deleteEntryShortcuts(); // Delete
 // wherever the keyboard focus is.
 bool isHistoryShortcut(const QKeySequence &pressed);
 
-class EditMenu : public QObject, private LevelObserver, private HistoryObserver
+class EditMenu : public QObject,
+                 private LevelObserver,
+                 private HistoryObserver,
+                 private SelectionObserver
 {
     Q_OBJECT
 
 public:
     // Adds the menu to `menuBar`, after the menus already there.
-    EditMenu(QMenuBar *menuBar, Level &level, LevelHistory &history);
+    EditMenu(QMenuBar *menuBar, LevelDocument &document);
     ~EditMenu() override;
 
 private:
@@ -46,12 +52,26 @@ private:
     void showItemStatesIfCurrent(int entry);
     // HistoryObserver
     void historyChanged() override { showItemStates(); }
+    // SelectionObserver
+    void selectionChanged() override { showItemStates(); }
+    void markerCreated(int /*entry*/) override { showMarkerDependentStates(); }
+    void markerChanged(int entry) override;
 
+    void copy();
+    void cut();
+    void paste();
+    void showMarkerDependentStates();
+
+    LevelDocument &document_;
     Level &level_;
-    LevelHistory &history_;
     QAction *undo_ = nullptr;
     QAction *redo_ = nullptr;
     QAction *deleteEntry_ = nullptr;
+    QAction *cut_ = nullptr;
+    QAction *copy_ = nullptr;
+    QAction *paste_ = nullptr;
+    QAction *duplicate_ = nullptr;
+    QAction *selectAll_ = nullptr;
 };
 
 } // namespace grhw

@@ -7,9 +7,8 @@
 #include "ui/twips.h"
 #include "ui/widget_contract.h"
 
-#include "levelfile/level_commands.h"
+#include "document/level_document.h"
 #include "model/level.h"
-#include "model/level_history.h"
 #include "model/menu_commands.h"
 #include "model/navigation.h"
 
@@ -137,9 +136,9 @@ QLabel *makeLabel(QWidget *client, const char *name, std::string_view caption,
 
 } // namespace
 
-ToolsWindow::ToolsWindow(Level &level, LevelHistory &history, const PalettePictures &pictures,
+ToolsWindow::ToolsWindow(LevelDocument &document, const PalettePictures &pictures,
                          FileDialogPort &dialogs, std::function<bool()> close)
-    : level_(level), history_(history), dialogs_(dialogs), close_(std::move(close))
+    : document_(document), level_(document.level()), dialogs_(dialogs), close_(std::move(close))
 {
     setObjectName(QString::fromLatin1(kToolsWindowName));
     setWindowTitle(QStringLiteral("Tools"));
@@ -220,24 +219,15 @@ void ToolsWindow::buildMenus()
     };
     addMenu("File",
             {
-                {kNewMenuItemName, "New",
-                 [this] { history_.recordStep(stepLabels::kNew, [this] { newLevel(level_); }); }},
-                {kSaveMenuItemName, "Save", [this] { saveCommand(level_, history_, dialogs_); }},
-                {kOpenMenuItemName, "Open", [this] { openCommand(level_, history_, dialogs_); }},
+                {kNewMenuItemName, "New", [this] { document_.newLevel(); }},
+                {kSaveMenuItemName, "Save", [this] { document_.save(dialogs_); }},
+                {kOpenMenuItemName, "Open", [this] { document_.open(dialogs_); }},
                 {kCloseMenuItemName, "Close", [this] { close_(); }},
             });
-    new EditMenu(menuBar(), level_, history_);
+    new EditMenu(menuBar(), document_);
     addMenu("Help", {
-                        {kAboutMenuItemName, "About",
-                         [this] {
-                             history_.endEditRun();
-                             showAbout(level_);
-                         }},
-                        {kHelpMenuItemName, "Help Me!",
-                         [this] {
-                             history_.endEditRun();
-                             showHelp(level_);
-                         }},
+                        {kAboutMenuItemName, "About", [this] { document_.interact(showAbout); }},
+                        {kHelpMenuItemName, "Help Me!", [this] { document_.interact(showHelp); }},
                     });
 }
 
@@ -252,7 +242,7 @@ void ToolsWindow::buildPalette(QWidget *client, const PalettePictures &pictures)
 
         // A picture only shows; clicking it selects nothing, but is an action all the same, so
         // it ends a run of keystrokes. It has the markers' size.
-        auto *image = new PalettePicture(client, [this] { history_.endEditRun(); });
+        auto *image = new PalettePicture(client, [this] { document_.interact(); });
         image->setObjectName(pictureName(index));
         image->setGeometry(
             twipsRect(120, top, static_cast<int>(kMarkerWidth), static_cast<int>(kMarkerHeight)));
@@ -276,8 +266,7 @@ void ToolsWindow::addPaletteOption(QWidget *client, ObjectType option, int index
     optionButtons_[option] = button;
     // The model decides: a refused choice is put back by showPalette().
     connect(button, &QAbstractButton::clicked, this, [this, option] {
-        history_.endEditRun();
-        level_.userSelectsOption(option);
+        document_.interact([option](Level &level) { level.userSelectsOption(option); });
         showPalette();
     });
 }
@@ -299,14 +288,8 @@ void ToolsWindow::buildCounterLine(QWidget *client)
     for (QPushButton *button : {prev, next}) {
         button->setAutoDefault(false);
     }
-    connect(prev, &QPushButton::clicked, this, [this] {
-        history_.endEditRun();
-        prevClick(level_);
-    });
-    connect(next, &QPushButton::clicked, this, [this] {
-        history_.endEditRun();
-        nextClick(level_);
-    });
+    connect(prev, &QPushButton::clicked, this, [this] { document_.prev(); });
+    connect(next, &QPushButton::clicked, this, [this] { document_.next(); });
     prevButton_ = prev;
     nextButton_ = next;
 
@@ -357,7 +340,7 @@ ToolsWindow::FieldBoxes &ToolsWindow::makeFieldBoxes(int entry)
         const Field field = row.field;
         // Every single edit is one change of the field's text; edits in a row make one step.
         connect(box, &QLineEdit::textEdited, this, [this, entry, field](const QString &text) {
-            history_.editField(entry, field, text.toStdString());
+            document_.editField(entry, field, text.toStdString());
         });
         boxes[fieldIndex(field)] = box;
     }

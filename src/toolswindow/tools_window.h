@@ -2,8 +2,8 @@
 
 // The Tools window (Form2): the palette, the stacked field groups of all entries, the counter
 // line with "<-- Prev" and "--> Next", and the File, Edit and Help menus. It keeps no level data:
-// user input becomes Level operations, each a step of the history or the end of an edit run, and
-// the widgets follow the model through LevelObserver.
+// user input becomes an action of the level document, and the widgets follow the model through
+// LevelObserver.
 //
 // It is a plain window with the menu bar above its client area: it has none of a main window's
 // tool bars, docks or status bar, whose layout would only add code to every start.
@@ -32,7 +32,7 @@ namespace grhw {
 
 class FileDialogPort;
 class Level;
-class LevelHistory;
+class LevelDocument;
 class PalettePictures;
 
 class ToolsWindow : public QWidget, private LevelObserver
@@ -43,8 +43,8 @@ public:
     // close runs for File > Close and for the window's own close button; it says whether the
     // program ends (the user may keep it to save the level first). The pictures outlive the
     // window.
-    ToolsWindow(Level &level, LevelHistory &history, const PalettePictures &pictures,
-                FileDialogPort &dialogs, std::function<bool()> close);
+    ToolsWindow(LevelDocument &document, const PalettePictures &pictures, FileDialogPort &dialogs,
+                std::function<bool()> close);
     ~ToolsWindow() override;
 
     QMenuBar *menuBar() const { return menuBar_; }
@@ -80,8 +80,8 @@ private:
     void counterChanged(Counter counter) override;
     void paletteChanged() override;
 
-    Level &level_;
-    LevelHistory &history_;
+    LevelDocument &document_;
+    Level &level_; // the document's, observed and shown
     FileDialogPort &dialogs_;
     std::function<bool()> close_;
     QMenuBar *menuBar_ = nullptr;

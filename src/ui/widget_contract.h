@@ -33,6 +33,11 @@ inline constexpr const char *kHelpMenuItemName = "Help_Me";
 inline constexpr const char *kUndoMenuItemName = "Undo";
 inline constexpr const char *kRedoMenuItemName = "Redo";
 inline constexpr const char *kDeleteEntryMenuItemName = "Delete_Entry";
+inline constexpr const char *kCutMenuItemName = "Cut";
+inline constexpr const char *kCopyMenuItemName = "Copy";
+inline constexpr const char *kPasteMenuItemName = "Paste";
+inline constexpr const char *kDuplicateMenuItemName = "Duplicate";
+inline constexpr const char *kSelectAllMenuItemName = "Select_All";
 
 // The field box of `field` in entry `entry`'s group: "CType_1", "XPOS_12", ...
 QString fieldBoxName(Field field, int entry);

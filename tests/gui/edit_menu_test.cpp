@@ -60,16 +60,27 @@ TEST_F(EditMenuTest, EditStandsBetweenFileAndHelpAndAloneHasShortcutsAndASeparat
     EXPECT_EQ(menus, (std::vector<std::string>{"File", "Edit", "Help"}));
 
     const QList<QAction *> edit = bar->actions()[1]->menu()->actions();
-    ASSERT_EQ(edit.size(), 4);
-    EXPECT_EQ(edit[0]->objectName(), QStringLiteral("Undo"));
-    EXPECT_EQ(edit[1]->objectName(), QStringLiteral("Redo"));
-    EXPECT_TRUE(edit[2]->isSeparator());
-    EXPECT_EQ(edit[3]->objectName(), QStringLiteral("Delete_Entry"));
-    EXPECT_EQ(edit[0]->shortcuts(), QList<QKeySequence>{QKeySequence(QStringLiteral("Ctrl+Z"))});
-    EXPECT_EQ(edit[1]->shortcuts(),
-              (QList<QKeySequence>{QKeySequence(QStringLiteral("Ctrl+Shift+Z")),
-                                   QKeySequence(QStringLiteral("Ctrl+Y"))}));
-    EXPECT_EQ(edit[3]->shortcuts(), QList<QKeySequence>{QKeySequence(QStringLiteral("Delete"))});
+    std::vector<std::pair<std::string, QStringList>> items;
+    for (const QAction *action : edit) {
+        QStringList keys;
+        for (const QKeySequence &key : action->shortcuts()) {
+            keys << key.toString();
+        }
+        items.emplace_back(action->isSeparator() ? "-" : action->objectName().toStdString(), keys);
+    }
+    const std::vector<std::pair<std::string, QStringList>> expected = {
+        {"Undo", {"Ctrl+Z"}},
+        {"Redo", {"Ctrl+Shift+Z", "Ctrl+Y"}},
+        {"-", {}},
+        {"Cut", {"Ctrl+X"}},
+        {"Copy", {"Ctrl+C"}},
+        {"Paste", {"Ctrl+V"}},
+        {"Duplicate", {"Ctrl+D"}},
+        {"Delete_Entry", {"Del"}},
+        {"-", {}},
+        {"Select_All", {"Ctrl+A"}},
+    };
+    EXPECT_EQ(items, expected);
 
     for (const int other : {0, 2}) {
         for (const QAction *action : bar->actions()[other]->menu()->actions()) {

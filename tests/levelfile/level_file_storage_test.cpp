@@ -247,6 +247,23 @@ INSTANTIATE_TEST_SUITE_P(
                      }}),
     caseName<IdentityCase>);
 
+// A recovery folder (for the backups of files written in place) that the user of
+// runAsAnOrdinaryUser may write.
+class OrdinaryUsersRecoveryFolder
+{
+public:
+    OrdinaryUsersRecoveryFolder()
+    {
+        if (::geteuid() == 0) {
+            EXPECT_EQ(::chown((home_ / "").c_str(), kNobody, kNogroup), 0);
+        }
+    }
+    std::string path() const { return home_ / "recovery"; }
+
+private:
+    TempFolder home_;
+};
+
 // Saves as a user whom permissions bind, so the save cannot simply make the file anew.
 struct OrdinaryUserCase
 {
@@ -277,9 +294,10 @@ TEST_P(SaveAsAnOrdinaryUser, WritesAFileItMayWriteAndKeepsItsOwner)
     }
     fs::permissions(folder / "", c.folderMode);
     const FileIdentity before = identityOf(path);
+    const OrdinaryUsersRecoveryFolder recovery;
 
-    const std::string reason =
-        runAsAnOrdinaryUser([&path] { return reasonOf(saveFileBytes(path, kLevelBytes)); });
+    const std::string reason = runAsAnOrdinaryUser(
+        [&] { return reasonOf(saveFileBytes(path, kLevelBytes, recovery.path())); });
 
     fs::permissions(folder / "", fs::perms(0700)); // so the folder can be removed
     EXPECT_EQ(reason, "saved");
@@ -305,9 +323,10 @@ TEST(LevelFileStorage, RefusesAFileThatTheUserMayNotWrite)
     writeBytes(path, kOldFile);
     fs::permissions(path, fs::perms(0444));
     fs::permissions(folder / "", fs::perms(0777));
+    const OrdinaryUsersRecoveryFolder recovery;
 
-    const std::string reason =
-        runAsAnOrdinaryUser([&path] { return reasonOf(saveFileBytes(path, kLevelBytes)); });
+    const std::string reason = runAsAnOrdinaryUser(
+        [&] { return reasonOf(saveFileBytes(path, kLevelBytes, recovery.path())); });
 
     EXPECT_EQ(reason, systemReason(EACCES));
     EXPECT_EQ(readBytes(path), kOldFile);

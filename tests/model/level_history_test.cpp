@@ -11,6 +11,10 @@
 #include "model/navigation.h"
 #include "model/placement.h"
 
+#include <algorithm>
+#include <map>
+#include <set>
+
 namespace grhw::testing {
 namespace {
 
@@ -488,6 +492,104 @@ public:
 private:
     LevelHistory &history_;
 };
+
+// An entry keeps its identity when a deletion below it renumbers it, and Undo and Redo bring
+// back each entry with the identity it had; a placement after an Undo gets a new one.
+TEST_F(LevelHistoryTest, EntryIdsFollowTheirEntriesThroughDeletionUndoAndRedo)
+{
+    place(1500, 2000);
+    place(3000, 4500);
+    place(6000, 3000);
+    place(7000, 1000);
+    const std::vector<EntryId> placed = {level.entryId(1), level.entryId(2), level.entryId(3),
+                                         level.entryId(4)};
+    EXPECT_EQ(std::set<EntryId>(placed.begin(), placed.end()).size(), 4U);
+    EXPECT_EQ(std::count(placed.begin(), placed.end(), kNoEntryId), 0);
+    EXPECT_EQ(level.entryWithId(placed[2]), 3);
+
+    // Two entries alike in every text and place still keep their own identities.
+    history.recordStep("Make 2 like 3", [&] {
+        applyEntryRecord(level, 2, EntryRecord{captureEntry(level, 3).texts,
+                                               captureEntry(level, 3).marker, placed[1]});
+    });
+    history.endEditRun();
+    markerClick(level, 2);
+    deleteEntry();
+    EXPECT_EQ(level.entryId(2), placed[2]) << "entry 3 moved down to 2";
+    EXPECT_EQ(level.entryId(3), placed[3]);
+    EXPECT_EQ(level.entryId(4), kNoEntryId);
+    EXPECT_EQ(level.entryWithId(placed[1]), 0) << "the deleted entry is gone";
+
+    history.undo();
+    for (int entry = 1; entry <= 4; ++entry) {
+        EXPECT_EQ(level.entryId(entry), placed[entry - 1]) << "entry " << entry;
+    }
+    history.redo();
+    EXPECT_EQ(level.entryId(2), placed[2]);
+    EXPECT_EQ(level.entryId(3), placed[3]);
+
+    history.undo();
+    history.undo();
+    history.undo(); // the fourth placement
+    EXPECT_EQ(level.entryId(4), kNoEntryId);
+    place(8000, 1000);
+    EXPECT_EQ(std::count(placed.begin(), placed.end(), level.entryId(4)), 0)
+        << "an identity is never given twice";
+}
+
+// A jump to any position leaves the level as the Undos or Redos in between would, and keeps
+// every step, so each position can be reached again; the views hear of each entry once.
+TEST_F(LevelHistoryTest, AJumpEqualsTheUndosAndRedosInBetween)
+{
+    placeThree();
+    typeKeys(2, Field::Rank, "34");
+    next();
+    drop(3, 100, 200);
+    markerClick(level, 2);
+    deleteEntry();
+    clearLevel();
+    const std::size_t steps = history.undoCount();
+    ASSERT_EQ(history.labels().size(), steps);
+    EXPECT_EQ(history.labels().front(), "Place Player");
+    EXPECT_EQ(history.labels().back(), "New");
+
+    // Undo to a position puts back the frame from before the next step, Redo the one from after
+    // the step itself: navigation between steps is no step of its own.
+    std::vector<LevelState> undone(steps + 1);
+    std::vector<LevelState> redone(steps + 1);
+    undone[steps] = state();
+    for (std::size_t position = steps; position-- > 0;) {
+        history.undo();
+        undone[position] = state();
+    }
+    redone[0] = state();
+    for (std::size_t position = 1; position <= steps; ++position) {
+        history.redo();
+        redone[position] = state();
+    }
+    for (const std::size_t target : {std::size_t{2}, std::size_t{0}, std::size_t{5},
+                                     std::size_t{4}, steps, steps - 1}) {
+        const bool back = target < history.position();
+        history.jumpTo(target);
+        EXPECT_EQ(history.position(), target);
+        EXPECT_EQ(state(), back ? undone[target] : redone[target]) << "at " << target;
+        expectCounts(target, steps - target);
+    }
+    EXPECT_TRUE(messageLog.take().empty()) << "no rule runs";
+
+    struct MarkerAnnouncements : LevelObserver
+    {
+        void markerCreated(int entry) override { ++byEntry[entry]; }
+        void markerChanged(int entry) override { ++byEntry[entry]; }
+        std::map<int, int> byEntry;
+    } announced;
+    history.jumpTo(steps); // the empty map after New
+    level.addObserver(&announced);
+    history.jumpTo(steps - 2); // before the deletion: three markers, one of them dragged
+    level.removeObserver(&announced);
+    EXPECT_EQ(announced.byEntry, (std::map<int, int>{{1, 1}, {2, 1}, {3, 1}}))
+        << "each marker shown once, as it ends up";
+}
 
 TEST_F(LevelHistoryTest, ObserversHearOfEveryChangeToTheCounts)
 {

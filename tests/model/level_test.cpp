@@ -16,7 +16,7 @@ TEST_F(LevelTest, StartsWithFieldGroupOneAndNoPlayer)
     EXPECT_TRUE(group->shown);
     EXPECT_EQ(level.counterCaption(Counter::EntryCount), "1");
     EXPECT_EQ(level.counterCaption(Counter::CurrentEntry), "1");
-    EXPECT_FALSE(level.commandElementExists(1));
+    EXPECT_FALSE(level.hasShownMarker(1));
     EXPECT_FALSE(level.hasMarker(1));
     EXPECT_EQ(level.highestMarker(), 0);
     EXPECT_EQ(level.selectedOption(), ObjectType::Player);
@@ -102,9 +102,9 @@ TEST_F(LevelTest, SetsOnMissingEntriesAreIgnored)
 
 TEST_F(LevelTest, CommandElementExistsOnlyForAShownMarker)
 {
-    EXPECT_FALSE(level.commandElementExists(0)) << "template marker is hidden";
+    EXPECT_FALSE(level.hasShownMarker(0)) << "template marker is hidden";
     level.createEntry(1);
-    EXPECT_FALSE(level.commandElementExists(1)) << "created hidden";
+    EXPECT_FALSE(level.hasShownMarker(1)) << "created hidden";
     level.setMarkerShown(1, true);
     const struct
     {
@@ -122,7 +122,7 @@ TEST_F(LevelTest, CommandElementExistsOnlyForAShownMarker)
                  {std::numeric_limits<double>::infinity(), false},
                  {std::nan(""), false}};
     for (const auto &c : cases) {
-        EXPECT_EQ(level.commandElementExists(c.n), c.exists) << "n = " << c.n;
+        EXPECT_EQ(level.hasShownMarker(c.n), c.exists) << "n = " << c.n;
     }
     EXPECT_TRUE(messageLog.messages.empty());
 }

@@ -38,7 +38,7 @@ TEST_F(NewLevelTest, WithOnlyThePlayerKeepsItsTextsShown)
     newLevel(level);
     EXPECT_TRUE(messageLog.take().empty());
     EXPECT_FALSE(level.hasMarker(1));
-    EXPECT_FALSE(level.commandElementExists(1));
+    EXPECT_FALSE(level.hasShownMarker(1));
     EXPECT_TRUE(level.isPlayerOptionEnabled());
     EXPECT_EQ(level.selectedOption(), ObjectType::Player);
     EXPECT_EQ(level.fieldGroup(1)->texts, (FieldTexts{"1", "1", "1", "1500", "8000"}));

@@ -39,7 +39,7 @@ TEST_F(PlacementTest, FirstLeftClickPlacesThePlayer)
     EXPECT_EQ(shownGroups(), std::vector<int>{1});
     EXPECT_FALSE(level.isPlayerOptionEnabled());
     EXPECT_EQ(level.selectedOption(), ObjectType::Gunner);
-    EXPECT_TRUE(level.commandElementExists(1));
+    EXPECT_TRUE(level.hasShownMarker(1));
 }
 
 TEST_F(PlacementTest, LaterClicksPlaceTheSelectedTypeAsTheNewCurrentEntry)

@@ -1,0 +1,179 @@
+#pragma once
+
+// The level being edited as one document: the level, its history of steps, the file it was
+// opened from or last saved to, and whether it holds unsaved work. The windows hold the document
+// and never the other way round; every user action that changes the level enters here, through
+// perform() (one step), editField() (a keystroke, merged into a run of typing) or interact() (an
+// action that is no step), and the windows follow the level through its observers.
+//
+// One action at a time. An action may show a message box or a file dialog, each of which runs an
+// event loop of its own, in which a timer or a queued event could start another action; the
+// level would then change under the first one (a step recorded inside a step, a save marked
+// saved with other work in it). So while an action runs, every other entry point refuses at
+// once, returning false and touching nothing: isBusy() says when that is.
+
+#include "document/problem_tracker.h"
+#include "model/entry_selection.h"
+#include "model/level.h"
+#include "model/level_history.h"
+#include "model/marker_drag.h"
+#include "model/placement.h"
+
+#include <QObject>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace grhw {
+
+class FileDialogPort;
+class MessagePort;
+class QuestionPort;
+
+class LevelDocument : public QObject, private HistoryObserver
+{
+    Q_OBJECT
+
+public:
+    using Action = std::function<void(Level &)>;
+
+    explicit LevelDocument(MessagePort &messages, QObject *parent = nullptr);
+    ~LevelDocument() override;
+    LevelDocument(const LevelDocument &) = delete;
+    LevelDocument &operator=(const LevelDocument &) = delete;
+
+    // The level, for views to observe and read, and for tests to set up. Changes a person makes
+    // go through the entry points below.
+    Level &level() { return level_; }
+    const Level &level() const { return level_; }
+    const LevelHistory &history() const { return history_; }
+    void addHistoryObserver(HistoryObserver *observer) { history_.addObserver(observer); }
+    void removeHistoryObserver(HistoryObserver *observer) { history_.removeObserver(observer); }
+
+    // The file last opened or saved; empty for a level that has none.
+    const std::string &filePath() const { return filePath_; }
+    // The level differs from what was last opened or saved, and the map holds an entry.
+    bool isUnsaved() const { return history_.isUnsaved(); }
+    // An action is under way; every entry point refuses until it has ended.
+    bool isBusy() const { return busy_; }
+
+    // The level's problems as it stands after the latest action, errors first.
+    const std::vector<LevelProblem> &problems() const { return problems_.problems(); }
+
+    // --- User actions ------------------------------------------------------------------------
+
+    // Runs `action` as one step named `label` (recorded only when the level changed). False when
+    // refused because another action is under way.
+    bool perform(std::string_view label, const Action &action);
+    // One edit of a field box (a keystroke, a paste): continues the run of typing in that field.
+    bool editField(int entry, Field field, const std::string &text);
+    // An action that is no step (Next, Prev, a marker click, the palette, About), or none at all
+    // (a click that only shows): it ends a run of typing, so the next keystroke starts a step of
+    // its own.
+    bool interact(const Action &action = {});
+    bool undo();
+    bool redo();
+    // The history list: the level as it stood just after step `position` (0: before the oldest).
+    bool jumpTo(std::size_t position);
+
+    // --- The map and the selection ----------------------------------------------------------
+
+    // The selected entries; changed only through the actions below, which keep it as the
+    // designer expects: a new or pasted entry, Next and Prev, Undo and Redo select what they
+    // made current or changed.
+    const EntrySelection &selection() const { return selection_; }
+    void addSelectionObserver(SelectionObserver *observer) { selection_.addObserver(observer); }
+    void removeSelectionObserver(SelectionObserver *observer)
+    {
+        selection_.removeObserver(observer);
+    }
+
+    enum class SelectionGesture
+    {
+        Only,   // a plain click: this entry alone
+        Toggle, // Ctrl: in or out
+        Add     // Shift: in
+    };
+    // A button released on the map, not over a marker, at x, y: the left button places (one
+    // step, the new entry the selection alone), the others switch the palette.
+    bool releaseOnMap(MouseButton button, float x, float y);
+    // A left click on a marker: it becomes current when it is selected by the click.
+    bool clickMarker(int entry, SelectionGesture gesture);
+    // The end of a drag: `dragged`'s top-left corner goes to left, top and every other selected
+    // marker moves with it, clamped as a group; one step. A marker that is not selected is
+    // selected alone first.
+    bool dropMarker(int dragged, float left, float top);
+    // The arrow keys: the selected markers move by `offset`, clamped as a group; presses on the
+    // same selection with nothing in between are one step.
+    bool nudgeSelection(MapOffset offset);
+    // A selection rectangle's markers: these alone, or added to the selection.
+    bool selectEntries(const std::vector<int> &entries, bool add);
+    bool selectAll();
+    bool clearSelection();
+    // "--> Next" and "<-- Prev" (and Tab on the map): the new current entry is the selection alone.
+    bool next();
+    bool prev();
+
+    // --- Edit commands -----------------------------------------------------------------------
+
+    // Edit > Delete Entry: the selected entries when two or more are (the Player's kept), the
+    // current entry otherwise. canDelete says whether it would delete anything.
+    bool canDelete() const;
+    bool deleteEntries();
+    bool canCopy() const;
+    bool canPaste() const;
+    // Edit > Copy: the bytes Save would write for the selected entries; nothing when none is.
+    std::optional<std::string> copySelection();
+    // Edit > Cut: Copy, then the copied entries deleted (the Player's kept), one step.
+    std::optional<std::string> cutSelection();
+    // Edit > Paste of `text` as one step; the pasted entries become the selection.
+    bool paste(std::string_view text);
+    // Edit > Duplicate: Copy and Paste in one step, without the clipboard.
+    bool duplicateSelection();
+
+    // --- File commands -----------------------------------------------------------------------
+
+    // File > New as one step; the level has no file afterwards.
+    bool newLevel();
+    // File > Save: true when the file was written; it becomes the level's file.
+    bool save(FileDialogPort &dialogs);
+    // File > Open as one step: true when the level was loaded; its file becomes the level's.
+    bool open(FileDialogPort &dialogs);
+    // File > Open once its dialog has returned `path`.
+    bool openFile(const std::string &path);
+    // Whether closing may end the program: at once when nothing is unsaved; otherwise the user
+    // is asked, and Save must write the file. Cancel, or a Save that wrote nothing, keeps it.
+    bool mayClose(FileDialogPort &dialogs, QuestionPort &questions);
+
+signals:
+    void filePathChanged();
+    void problemsChanged();
+    void unsavedChanged(bool unsaved);
+
+private:
+    // Marks the document busy for the length of one action; refuses when it already is.
+    class ActionScope;
+
+    void historyChanged() override;
+    void actionEnded();
+    bool saveNow(FileDialogPort &dialogs);
+    bool openAsStep(const std::function<std::optional<std::string>()> &open);
+    void setFilePath(std::string path);
+    // Selects what the latest step, Undo or Redo changed.
+    void selectChangedEntries();
+    std::string moveLabel(const std::vector<int> &entries) const;
+    bool pasteAsStep(std::string_view label, std::string_view text);
+
+    Level level_;
+    LevelHistory history_;
+    EntrySelection selection_;
+    ProblemTracker problems_; // brought up to date as each action ends
+    std::string filePath_;
+    bool busy_ = false;
+    bool unsavedShown_ = false; // what unsavedChanged last said
+};
+
+} // namespace grhw

@@ -1,0 +1,165 @@
+#include "problem_tracker.h"
+
+#include "model/level.h"
+#include "model/numbers.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace grhw {
+
+ProblemTracker::ProblemTracker(Level &level, std::function<void()> changed)
+    : level_(level), changed_(std::move(changed))
+{
+    level_.addObserver(this);
+    update();
+}
+
+ProblemTracker::~ProblemTracker()
+{
+    level_.removeObserver(this);
+}
+
+void ProblemTracker::entryChanged(int entry)
+{
+    textsToCheck_.push_back(entry);
+    markersMoved_.push_back(entry);
+}
+
+// Every entry's team is judged against the Player's.
+void ProblemTracker::fieldTextChanged(int entry, Field field)
+{
+    if (entry == 1 && field == Field::Team) {
+        allTexts_ = true;
+    }
+    textsToCheck_.push_back(entry);
+}
+
+void ProblemTracker::markerMoved(int entry)
+{
+    markersMoved_.push_back(entry);
+}
+
+// The count decides which entries are part of the level, and an empty map has no problems.
+void ProblemTracker::counterChanged(Counter counter)
+{
+    if (counter == Counter::EntryCount) {
+        allTexts_ = true;
+        allMarkers_ = true;
+    }
+}
+
+int ProblemTracker::entryCount() const
+{
+    return mapHoldsAnEntry(level_)
+               ? readWhole(level_.counterCaption(Counter::EntryCount)).value_or(0)
+               : 0;
+}
+
+std::optional<Marker> ProblemTracker::shownMarker(int entry) const
+{
+    const Marker *marker = level_.marker(entry);
+    if (marker == nullptr || !marker->shown || entry > entryCount()) {
+        return std::nullopt;
+    }
+    return *marker;
+}
+
+void ProblemTracker::recheckHidden(int lower)
+{
+    const auto index = static_cast<std::size_t>(lower);
+    hidden_[index].reset();
+    hiddenBy_[index] = 0;
+    const std::optional<Marker> below = shownMarker(lower);
+    if (!below) {
+        return;
+    }
+    for (int upper = entryCount(); upper > lower; --upper) {
+        if (const std::optional<Marker> above = shownMarker(upper)) {
+            if ((hidden_[index] = hiddenMarkerProblem(lower, *below, upper, *above))) {
+                hiddenBy_[index] = upper;
+                return;
+            }
+        }
+    }
+}
+
+void ProblemTracker::update()
+{
+    const int count = entryCount();
+    // Entry 1 is never counted out while the map holds an entry; an empty map has none.
+    const auto size = static_cast<std::size_t>(count) + 1;
+    byEntry_.resize(size);
+    hidden_.resize(size);
+    hiddenBy_.resize(size, 0);
+    // A moved marker can hide or uncover only the markers below it: those pairs are looked at
+    // again, and a marker's whole column only where the one that hid it moved away.
+    std::sort(markersMoved_.begin(), markersMoved_.end());
+    markersMoved_.erase(std::unique(markersMoved_.begin(), markersMoved_.end()), markersMoved_.end());
+    for (int lower = 1; lower <= count; ++lower) {
+        if (allMarkers_ || std::binary_search(markersMoved_.begin(), markersMoved_.end(), lower)) {
+            recheckHidden(lower);
+            continue;
+        }
+        const std::optional<Marker> below = shownMarker(lower);
+        for (auto moved = markersMoved_.rbegin(); moved != markersMoved_.rend() && *moved > lower;
+             ++moved) {
+            const int by = hiddenBy_[static_cast<std::size_t>(lower)];
+            if (by > *moved) {
+                break; // a higher marker hides it still, and is found first
+            }
+            const std::optional<Marker> above = shownMarker(*moved);
+            std::optional<LevelProblem> hidden;
+            if (below && above) {
+                hidden = hiddenMarkerProblem(lower, *below, *moved, *above);
+            }
+            if (hidden) {
+                hidden_[static_cast<std::size_t>(lower)] = std::move(hidden);
+                hiddenBy_[static_cast<std::size_t>(lower)] = *moved;
+                break;
+            }
+            if (by == *moved) {
+                recheckHidden(lower);
+                break;
+            }
+        }
+    }
+    const std::string playerTeam = count >= 1 ? level_.field(1, Field::Team) : std::string();
+    for (int entry = 1; entry <= count; ++entry) {
+        const bool changed = std::find(textsToCheck_.begin(), textsToCheck_.end(), entry) !=
+                             textsToCheck_.end();
+        if (allTexts_ || changed) {
+            const FieldGroup *group = level_.fieldGroup(entry);
+            byEntry_[static_cast<std::size_t>(entry)] =
+                entryProblems(entry, group != nullptr ? group->texts : FieldTexts{}, playerTeam);
+        }
+    }
+    textsToCheck_.clear();
+    markersMoved_.clear();
+    allTexts_ = false;
+    allMarkers_ = false;
+
+    std::vector<FieldTexts> entries;
+    entries.reserve(static_cast<std::size_t>(count));
+    for (int entry = 1; entry <= count; ++entry) {
+        const FieldGroup *group = level_.fieldGroup(entry);
+        entries.push_back(group != nullptr ? group->texts : FieldTexts{});
+    }
+    std::vector<LevelProblem> problems = levelWideProblems(entries, level_.hasShownMarker(1));
+    for (int entry = 1; entry <= count; ++entry) {
+        const auto &found = byEntry_[static_cast<std::size_t>(entry)];
+        problems.insert(problems.end(), found.begin(), found.end());
+        if (const auto &hidden = hidden_[static_cast<std::size_t>(entry)]) {
+            problems.push_back(*hidden);
+        }
+    }
+    sortProblems(problems);
+    if (problems != problems_) {
+        problems_ = std::move(problems);
+        if (changed_) {
+            changed_();
+        }
+    }
+}
+
+} // namespace grhw

@@ -1,0 +1,101 @@
+#include "entry_selection.h"
+
+#include "level.h"
+
+#include <algorithm>
+
+namespace grhw {
+
+void EntrySelection::addObserver(SelectionObserver *observer)
+{
+    observers_.push_back(observer);
+}
+
+void EntrySelection::removeObserver(SelectionObserver *observer)
+{
+    std::erase(observers_, observer);
+}
+
+std::vector<int> EntrySelection::entries(const Level &level) const
+{
+    std::vector<int> numbers;
+    for (const EntryId id : ids_) {
+        if (const int entry = level.entryWithId(id); entry != 0) {
+            numbers.push_back(entry);
+        }
+    }
+    std::sort(numbers.begin(), numbers.end());
+    return numbers;
+}
+
+bool EntrySelection::contains(const Level &level, int entry) const
+{
+    const EntryId id = level.entryId(entry);
+    return id != kNoEntryId && ids_.count(id) != 0;
+}
+
+void EntrySelection::select(const Level &level, const std::vector<int> &entries)
+{
+    std::set<EntryId> ids;
+    for (const int entry : entries) {
+        if (const EntryId id = level.entryId(entry); id != kNoEntryId) {
+            ids.insert(id);
+        }
+    }
+    replace(std::move(ids));
+}
+
+void EntrySelection::add(const Level &level, const std::vector<int> &entries)
+{
+    std::set<EntryId> ids = ids_;
+    for (const int entry : entries) {
+        if (const EntryId id = level.entryId(entry); id != kNoEntryId) {
+            ids.insert(id);
+        }
+    }
+    replace(std::move(ids));
+}
+
+void EntrySelection::toggle(const Level &level, int entry)
+{
+    const EntryId id = level.entryId(entry);
+    if (id == kNoEntryId) {
+        return;
+    }
+    std::set<EntryId> ids = ids_;
+    if (ids.erase(id) == 0) {
+        ids.insert(id);
+    }
+    replace(std::move(ids));
+}
+
+void EntrySelection::clear()
+{
+    replace({});
+}
+
+void EntrySelection::replace(std::set<EntryId> ids)
+{
+    if (ids == ids_) {
+        return;
+    }
+    ids_ = std::move(ids);
+    const std::vector<SelectionObserver *> observers = observers_;
+    for (SelectionObserver *observer : observers) {
+        observer->selectionChanged();
+    }
+}
+
+std::vector<int> entriesWithShownMarkers(const Level &level)
+{
+    std::vector<int> entries;
+    for (int entry = 1; entry <= level.highestMarker(); ++entry) {
+        const Marker *marker = level.marker(entry);
+        if (marker != nullptr && marker->shown) {
+            entries.push_back(entry);
+        }
+    }
+    return entries;
+}
+
+} // namespace grhw

@@ -1,0 +1,51 @@
+#pragma once
+
+// The entries the designer has selected on the map, several at once. They are held by identity,
+// so a deletion or an Undo that renumbers entries never leaves the selection on the wrong one,
+// and an entry that no longer exists simply drops out of it.
+
+#include "entry.h"
+
+#include <set>
+#include <vector>
+
+namespace grhw {
+
+class Level;
+
+class SelectionObserver
+{
+public:
+    virtual ~SelectionObserver() = default;
+    virtual void selectionChanged() = 0;
+};
+
+class EntrySelection
+{
+public:
+    void addObserver(SelectionObserver *observer);
+    void removeObserver(SelectionObserver *observer);
+
+    // The selected entries that exist, by number, in increasing order.
+    std::vector<int> entries(const Level &level) const;
+    bool contains(const Level &level, int entry) const;
+    bool isEmpty(const Level &level) const { return entries(level).empty(); }
+
+    // Each change is announced once, and only when the set changes.
+    void select(const Level &level, const std::vector<int> &entries); // these alone
+    void selectOnly(const Level &level, int entry) { select(level, {entry}); }
+    void add(const Level &level, const std::vector<int> &entries);
+    void toggle(const Level &level, int entry);
+    void clear();
+
+private:
+    void replace(std::set<EntryId> ids);
+
+    std::set<EntryId> ids_;
+    std::vector<SelectionObserver *> observers_;
+};
+
+// Every entry of the level that has a shown marker, by number.
+std::vector<int> entriesWithShownMarkers(const Level &level);
+
+} // namespace grhw
