@@ -212,12 +212,17 @@ std::vector<LevelProblem> findLevelProblems(const std::vector<FieldTexts> &entri
         problems.insert(problems.end(), found.begin(), found.end());
     }
     // A marker lies under every marker of a higher number; the first one that covers it is named.
+    // Two markers side by side cover nothing of each other: most pairs of a level end at that
+    // look, before the areas are worked out (a folder of levels is thousands of times n² pairs).
+    const auto meetSideways = [](const Marker &a, const Marker &b) {
+        return a.left < b.left + b.width && b.left < a.left + a.width;
+    };
     for (std::size_t lower = 1; lower < markers.size(); ++lower) {
         if (!markers[lower]) {
             continue;
         }
         for (std::size_t upper = markers.size(); upper-- > lower + 1;) {
-            if (!markers[upper]) {
+            if (!markers[upper] || !meetSideways(*markers[lower], *markers[upper])) {
                 continue;
             }
             if (std::optional<LevelProblem> hidden =
