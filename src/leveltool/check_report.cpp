@@ -8,7 +8,8 @@ namespace grhw {
 namespace {
 
 // "levels/004.txt:10: error: entry 2, X Pos: "12000": Coordinates ...", as made printable; a
-// folder's finding has no line.
+// folder's finding has no line. The sentence after the severity is the one the editor's
+// Problems list shows.
 std::string textLine(const Finding &finding)
 {
     std::string line = finding.path;
@@ -16,15 +17,10 @@ std::string textLine(const Finding &finding)
         line += ":" + std::to_string(finding.line);
     }
     line += ": " + std::string(severityWord(finding.severity)) + ": ";
-    if (finding.entry > 0) {
-        line += "entry " + std::to_string(finding.entry);
-        if (!finding.field.empty()) {
-            line += ", " + finding.field;
-        }
-        if (finding.text) {
-            line += ": \"" + *finding.text + "\"";
-        }
-        line += ": ";
+    // A finding about one text names its place; any other names what it concerns itself.
+    if (!finding.field.empty()) {
+        line += "entry " + std::to_string(finding.entry) + ", " + finding.field + ": \"" +
+                finding.text.value_or("") + "\": ";
     }
     return printable(line + finding.message);
 }

@@ -1,8 +1,10 @@
 #include "level_findings.h"
 
 #include "levelfile/level_commands.h"
-#include "levelfile/level_file_writer.h"
-#include "model/edit_rules.h"
+#include "levelfile/level_problems.h"
+#include "model/level.h"
+#include "model/level_loading.h"
+#include "model/ports.h"
 
 #include <algorithm>
 
@@ -11,116 +13,82 @@ namespace {
 
 constexpr std::size_t kItemsPerEntry = 6; // five fields and the separator
 
-// Built by appending: GCC 12 at -O3 takes "\"" + std::string(text) for an overlapping copy.
-std::string inQuotes(std::string_view text)
-{
-    std::string quoted;
-    quoted.reserve(text.size() + 2);
-    quoted += '"';
-    quoted += text;
-    quoted += '"';
-    return quoted;
-}
-
-std::string counted(int count, std::string_view one, std::string_view many)
-{
-    return std::to_string(count) + " " + std::string(count == 1 ? one : many);
-}
-
-class LevelChecker
+// Loading runs every edit rule, whose messages the check reports on its own, from the texts as
+// they stand.
+class SilentMessagePort : public MessagePort
 {
 public:
-    LevelChecker(const std::string &path, const LevelFileItems &read)
-        : path_(path), read_(read), entries_(entriesOf(read.items))
-    {
-    }
-
-    std::vector<Finding> findings() &&
-    {
-        checkEditRules();
-        checkSaving();
-        std::stable_sort(findings_.begin(), findings_.end(),
-                         [](const Finding &a, const Finding &b) { return a.line < b.line; });
-        return std::move(findings_);
-    }
-
-private:
-    static std::vector<FieldTexts> entriesOf(const std::vector<std::string> &items)
-    {
-        const int count = countEntries(items).entries;
-        std::vector<FieldTexts> entries(static_cast<std::size_t>(count));
-        for (std::size_t entry = 0; entry < entries.size(); ++entry) {
-            for (std::size_t field = 0; field < kFieldsInFileOrder.size(); ++field) {
-                entries[entry][fieldIndex(kFieldsInFileOrder[field])] =
-                    items[entry * kItemsPerEntry + field];
-            }
-        }
-        return entries;
-    }
-
-    const std::string &textOf(int entry, Field field) const
-    {
-        return entries_[static_cast<std::size_t>(entry - 1)][fieldIndex(field)];
-    }
-
-    void fieldFinding(int entry, Field field, std::string message)
-    {
-        // An entry's items are its fields in file order, the order of Field itself.
-        const std::size_t item =
-            static_cast<std::size_t>(entry - 1) * kItemsPerEntry + fieldIndex(field);
-        findings_.push_back({path_, read_.lines[item], Severity::Error, entry,
-                             std::string(fieldLabel(field)), textOf(entry, field),
-                             std::move(message)});
-    }
-
-    // Every text as it stands, also where Open runs no rule on it because the text equals the
-    // one its new field group copied from entry 1.
-    void checkEditRules()
-    {
-        const std::string &playerTeam = entries_.front()[fieldIndex(Field::Team)];
-        for (int entry = 1; entry <= static_cast<int>(entries_.size()); ++entry) {
-            for (const Field field : kFieldsInFileOrder) {
-                const std::string &text = textOf(entry, field);
-                const std::optional<RuleFinding> finding =
-                    editRuleFinding(entry, field, text, playerTeam);
-                if (!finding) {
-                    continue;
-                }
-                std::string message(finding->message);
-                if (finding->correction) {
-                    message += " (" + inQuotes(text) + " would become " +
-                               inQuotes(*finding->correction) + ")";
-                }
-                fieldFinding(entry, field, std::move(message));
-            }
-        }
-    }
-
-    // What Save would refuse once the level is open.
-    void checkSaving()
-    {
-        if (entries_.size() < 2) {
-            findings_.push_back({path_, read_.lines.front(), Severity::Error, 0, {}, std::nullopt,
-                                 "the level holds " +
-                                     counted(static_cast<int>(entries_.size()), "entry",
-                                             "entries") +
-                                     "; a level needs the Player and at least one more"});
-        }
-        // Save names the first text it refuses; each one named is set aside to find the next.
-        std::vector<FieldTexts> remaining = entries_;
-        while (const std::optional<UnreadableText> text = findUnreadableText(remaining)) {
-            fieldFinding(text->entry, text->field,
-                         "Save refuses it: the text " +
-                             std::string(unreadableTextConsequence(text->reason)));
-            remaining[static_cast<std::size_t>(text->entry - 1)][fieldIndex(text->field)].clear();
-        }
-    }
-
-    const std::string &path_;
-    const LevelFileItems &read_;
-    const std::vector<FieldTexts> entries_;
-    std::vector<Finding> findings_;
+    void showMessage(const std::string &) override {}
 };
+
+std::vector<FieldTexts> entriesOf(const std::vector<std::string> &items, int count)
+{
+    std::vector<FieldTexts> entries(static_cast<std::size_t>(count));
+    for (std::size_t entry = 0; entry < entries.size(); ++entry) {
+        for (std::size_t field = 0; field < kFieldsInFileOrder.size(); ++field) {
+            entries[entry][fieldIndex(kFieldsInFileOrder[field])] =
+                items[entry * kItemsPerEntry + field];
+        }
+    }
+    return entries;
+}
+
+// The problems of the texts as they stand in the file, with the markers where File > Open
+// places them (after the rules' corrections), as the editor's list would show them once opened.
+std::vector<LevelProblem> problemsOf(const std::vector<std::string> &items)
+{
+    const ItemCount count = countEntries(items);
+    SilentMessagePort messages;
+    Level level(messages);
+    if (count.used == items.size()) {
+        loadLevel(level, items);
+    } else {
+        loadLevel(level, std::vector<std::string>(items.begin(),
+                                                  items.begin() + static_cast<long>(count.used)));
+    }
+    std::vector<std::optional<Marker>> markers(1);
+    for (int entry = 1; entry <= count.entries; ++entry) {
+        const Marker *marker = level.marker(entry);
+        markers.push_back(marker != nullptr && marker->shown ? std::optional<Marker>(*marker)
+                                                             : std::nullopt);
+    }
+    return findLevelProblems(entriesOf(items, count.entries), markers, level.hasShownMarker(1));
+}
+
+// The problem's sentence without the "entry 2, X Pos: "12000": " that the report gives from the
+// finding's own parts.
+std::string messageAfterItsPlace(const LevelProblem &problem)
+{
+    if (!problem.field) {
+        return problem.message;
+    }
+    const std::string place = "entry " + std::to_string(problem.entry) + ", " +
+                              std::string(fieldLabel(*problem.field)) + ": \"" + problem.text +
+                              "\": ";
+    return problem.message.starts_with(place) ? problem.message.substr(place.size())
+                                              : problem.message;
+}
+
+Finding findingOf(const std::string &path, const std::vector<int> &lines,
+                  const LevelProblem &problem)
+{
+    Finding finding{path, 1, Severity::Error, problem.entry, {}, std::nullopt,
+                    messageAfterItsPlace(problem)};
+    finding.severity =
+        problem.severity == ProblemSeverity::Error ? Severity::Error : Severity::Warning;
+    if (problem.entry > 0) {
+        // An entry's items are its fields in file order, the order of Field itself; a problem
+        // of the entry as a whole stands on its first line.
+        const std::size_t item = static_cast<std::size_t>(problem.entry - 1) * kItemsPerEntry +
+                                 (problem.field ? fieldIndex(*problem.field) : 0);
+        finding.line = lines[item];
+    }
+    if (problem.field) {
+        finding.field = fieldLabel(*problem.field);
+        finding.text = problem.text;
+    }
+    return finding;
+}
 
 } // namespace
 
@@ -153,9 +121,15 @@ std::vector<Finding> levelFindings(const std::string &path, const LevelFileItems
         findings.push_back(fileWide(
             Severity::Warning, "holds bytes that are not UTF-8 text, so it is read as Latin-1"));
     }
-    std::vector<Finding> texts = LevelChecker(path, read).findings();
-    findings.insert(findings.end(), std::make_move_iterator(texts.begin()),
-                    std::make_move_iterator(texts.end()));
+    std::vector<Finding> ofTexts;
+    for (const LevelProblem &problem : problemsOf(read.items)) {
+        ofTexts.push_back(findingOf(path, read.lines, problem));
+    }
+    // In the order of their lines, as a compiler reports; on one line, errors first.
+    std::stable_sort(ofTexts.begin(), ofTexts.end(),
+                     [](const Finding &a, const Finding &b) { return a.line < b.line; });
+    findings.insert(findings.end(), std::make_move_iterator(ofTexts.begin()),
+                    std::make_move_iterator(ofTexts.end()));
     return findings;
 }
 

@@ -34,8 +34,9 @@ struct Finding
 };
 
 // Everything wrong with the level of `read`, the file the report calls `path`: Open's refusal
-// (then nothing else), bytes read as Latin-1, every condition of the edit rules on each text as
-// it stands, and what Save would refuse. In the order of their lines, file-wide ones first.
+// (then nothing else), bytes read as Latin-1, and the level's problems as the editor's list
+// finds them (levelfile/level_problems.h) on each text as it stands in the file, with the
+// markers where Open places them. In the order of their lines, file-wide ones first.
 std::vector<Finding> levelFindings(const std::string &path, const LevelFileItems &read);
 
 } // namespace grhw

@@ -2,6 +2,7 @@
 // exact output and exit status.
 
 #include "support/run_program.h"
+#include "support/sample_level.h"
 
 #include "support/temp_folder.h"
 
@@ -165,7 +166,7 @@ const std::vector<CheckCase> &checkCases()
          "5 level files, 5 errors in 5 files\n",
          1},
         {"the most entries Open takes, with a blank line after them, are a level",
-         {{"full.txt", manyEntries(100) + "\r\n"}},
+         {{"full.txt", sampleLevelFile(100) + "\r\n"}},
          {"check", "full.txt"},
          "1 level file, no problems\n",
          0},
@@ -217,23 +218,40 @@ const std::vector<CheckCase> &checkCases()
           {"levels/\x1B[1A\x1B[2K\r002.txt",
            level({{"1", "1", "1", "1500", "8200"},
                   {"2", "\x1B]0;owned\a\x1B[2J", "2", "6000", "3000"},
-                  {"2", "\xE2\x80\xAE" "1", "2", "6000", "3000"},
-                  {"2", "\xC2\x9B" "31m\x7F", "2", "6000", "3000"}})},
+                  {"2", "\xE2\x80\xAE" "1", "2", "3000", "3000"},
+                  {"2", "\xC2\x9B" "31m\x7F", "2", "1500", "5000"}})},
           {"levels/notes\xE2\x81\xA6\xFF.txt", "notes"}},
          {"check", "levels"},
          "levels/\\x1B[1A\\x1B[2K\\x0D002.txt:8: error: entry 2, Rank: "
          "\"\\x1B]0;owned\\x07\\x1B[2J\": " +
              kRank +
              "\n"
+             "levels/\\x1B[1A\\x1B[2K\\x0D002.txt:8: warning: entry 2, Rank: "
+             "\"\\x1B]0;owned\\x07\\x1B[2J\": holds characters that a text box does not show "
+             "as themselves: U+001B, U+0007\n"
              "levels/\\x1B[1A\\x1B[2K\\x0D002.txt:14: error: entry 3, Rank: \"\\u202E1\": " +
              kRank +
              "\n"
+             "levels/\\x1B[1A\\x1B[2K\\x0D002.txt:14: warning: entry 3, Rank: \"\\u202E1\": "
+             "holds a character that a text box does not show as itself: U+202E\n"
              "levels/\\x1B[1A\\x1B[2K\\x0D002.txt:20: error: entry 4, Rank: "
              "\"\\u009B31m\\x7F\": " +
-             kRank + "\n"
+             kRank +
+             "\n"
+             "levels/\\x1B[1A\\x1B[2K\\x0D002.txt:20: warning: entry 4, Rank: "
+             "\"\\u009B31m\\x7F\": holds characters that a text box does not show as "
+             "themselves: U+009B, U+007F\n"
              "levels/notes\\u2066\\xFF.txt:1: note: no three-digit level number in its name, so "
              "the game does not load it; not checked\n"
-             "2 level files, 3 errors in 1 file\n",
+             "2 level files, 3 errors and 3 warnings in 1 file\n",
+         1},
+        {"a marker hidden under a later one is a warning on its entry's first line",
+         {{"hidden.txt", level({{"1", "1", "1", "1500", "8200"},
+                                {"2", "1", "2", "6000", "3000"},
+                                {"3", "1", "2", "6100", "3000"}})}},
+         {"check", "hidden.txt"},
+         "hidden.txt:7: warning: Entry 2 is hidden under entry 3.\n"
+         "1 level file, 1 warning in 1 file\n",
          1},
         {"-- ends the options, and - is standard input",
          {{"-q", kGood}},
@@ -373,7 +391,7 @@ TEST(LevelCheck, TheJsonReportHoldsEveryFileAndFindingWithItsParts)
                            {"checked", false}}));
 
     const QJsonArray problems = report["problems"].toArray();
-    ASSERT_EQ(problems.size(), 3);
+    ASSERT_EQ(problems.size(), 4);
     EXPECT_EQ(problems[0].toObject(),
               (QJsonObject{{"path", path(name)},
                            {"line", 1},
@@ -390,15 +408,17 @@ TEST(LevelCheck, TheJsonReportHoldsEveryFileAndFindingWithItsParts)
                            {"field", "Rank"},
                            {"text", path("\xE2\x80\xAE\x1B")},
                            {"message", QString::fromStdString(kRank)}}));
-    EXPECT_EQ(problems[2].toObject()["severity"], "note");
-    EXPECT_EQ(problems[2].toObject()["path"], "levels/notes.txt");
+    EXPECT_EQ(problems[2].toObject()["severity"], "warning");
+    EXPECT_EQ(problems[2].toObject()["text"], path("\xE2\x80\xAE\x1B"));
+    EXPECT_EQ(problems[3].toObject()["severity"], "note");
+    EXPECT_EQ(problems[3].toObject()["path"], "levels/notes.txt");
 
     EXPECT_EQ(report["summary"].toObject(),
               (QJsonObject{{"level_files", 2},
                            {"errors", 2},
-                           {"warnings", 0},
+                           {"warnings", 1},
                            {"notes", 1},
-                           {"text", "2 level files, 2 errors in 1 file"}}));
+                           {"text", "2 level files, 2 errors and 1 warning in 1 file"}}));
 }
 
 // A report that never reached its reader is no clean bill: a full disk under "> report.txt".
