@@ -1,8 +1,10 @@
 #include "editor.h"
 
 #include "levelfile/level_commands.h"
+#include "mapwindow/view_menu.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QTimer>
 
 #include <utility>
@@ -16,13 +18,20 @@ Editor::Editor(MessagePort &messages, FileDialogPort &dialogs, QuestionPort &que
       tools_(level_, history_, pictures_, dialogs, [this] { return close(); }),
       map_(level_, history_, pictures_, [this] { return close(); })
 {
+    new ViewMenu(tools_.menuBar(), tools_.helpMenuAction(), map_.view());
 }
 
 void Editor::show()
 {
     tools_.move(0, 0);
     tools_.show();
-    map_.move(tools_.frameGeometry().right() + 1, 0);
+    const QRect available = tools_.screen()->availableGeometry();
+    // The Map window's frame is taken to be as wide as the Tools window's, shown just now.
+    const QSize frame = tools_.frameGeometry().size() - tools_.size();
+    tools_.fitInto(available, frame);
+    const QPoint corner(tools_.frameGeometry().right() + 1, 0);
+    map_.fitInto(available, corner, frame);
+    map_.move(corner);
     map_.show();
 }
 
