@@ -372,8 +372,9 @@ void MapView::mousePressEvent(QMouseEvent *event)
 {
     event->accept();
     const QPointF at = event->position();
+    pointerAt(at);
     if (event->button() == Qt::MiddleButton) {
-        panFrom_ = at;
+        pan_ = Pan{at, horizontalScrollBar()->value(), verticalScrollBar()->value()};
         return;
     }
     if ((event->button() != Qt::LeftButton && event->button() != Qt::RightButton) || press_) {
@@ -397,10 +398,11 @@ void MapView::mouseMoveEvent(QMouseEvent *event)
 {
     event->accept();
     const QPointF at = event->position();
-    if (panFrom_ && (event->buttons() & Qt::MiddleButton) != 0) {
+    if (pan_ && (event->buttons() & Qt::MiddleButton) != 0) {
         // The map moves with the pointer, as paper dragged by hand.
-        scrollBy(*panFrom_ - at);
-        panFrom_ = at;
+        const QPointF moved = pan_->from - at;
+        horizontalScrollBar()->setValue(pan_->left + static_cast<int>(std::lround(moved.x())));
+        verticalScrollBar()->setValue(pan_->top + static_cast<int>(std::lround(moved.y())));
     }
     pointerAt(at);
     if (!press_ || press_->entry == 0 || press_->button != Qt::LeftButton ||
@@ -427,8 +429,9 @@ void MapView::mouseReleaseEvent(QMouseEvent *event)
 {
     event->accept();
     const QPointF at = event->position();
+    pointerAt(at);
     if (event->button() == Qt::MiddleButton) {
-        panFrom_.reset();
+        pan_.reset();
         return;
     }
     if (!press_ || press_->button != event->button()) {

@@ -128,7 +128,14 @@ private:
     bool settling_ = false;
     int wheelZoomRemainder_ = 0;
     std::optional<Press> press_;
-    std::optional<QPointF> panFrom_; // the middle button's last point
+    // The middle button's press and the scroll bars' values then.
+    struct Pan
+    {
+        QPointF from;
+        int left;
+        int top;
+    };
+    std::optional<Pan> pan_;
     std::optional<QPointF> pointer_; // over the viewport
 };
 
