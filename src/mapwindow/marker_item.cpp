@@ -72,7 +72,7 @@ void MarkerItem::paint(QPainter *painter, const QStyleOptionGraphicsItem * /*opt
     }
     // Just outside the picture, in whole device pixels as the picture is.
     const QTransform toDevice = paintDeviceTransform(*painter);
-    const double ratio = (painter->combinedTransform().inverted() * toDevice).m11();
+    const double ratio = (painter->worldTransform().inverted() * toDevice).m11();
     const int width = std::max(1, static_cast<int>(std::lround(kFrameWidth * ratio)));
     const QRect picture = markerDevicePixels(toDevice, markerRect());
     painter->save();

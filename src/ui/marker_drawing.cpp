@@ -34,16 +34,16 @@ QRect markerDevicePixels(const QTransform &toDevice, const QRectF &place)
             devicePixel(place.height() * toDevice.m22())};
 }
 
+// The combined transform runs through world, view and the high-DPI scale to device pixels; only
+// a redirection (a widget painted into its window's backing store) follows, by whole pixels.
 QTransform paintDeviceTransform(const QPainter &painter)
 {
-    // Qt's device transform is the whole way: world, view, high-DPI scale and redirection.
-    return painter.deviceTransform();
+    return painter.combinedTransform();
 }
 
 void paintInDevicePixels(QPainter &painter)
 {
-    const QTransform beyondWorld = painter.combinedTransform().inverted() * painter.deviceTransform();
-    painter.setWorldTransform(beyondWorld.inverted());
+    painter.setWorldTransform(painter.combinedTransform().inverted() * painter.worldTransform());
 }
 
 void drawMarker(QPainter &painter, const QRectF &place, const QPixmap &picture)
