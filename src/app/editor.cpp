@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QScreen>
+#include <QStyle>
 #include <QTimer>
 
 #include <utility>
@@ -26,8 +27,14 @@ void Editor::show()
     tools_.move(0, 0);
     tools_.show();
     const QRect available = tools_.screen()->availableGeometry();
-    // The Map window's frame is taken to be as wide as the Tools window's, shown just now.
-    const QSize frame = tools_.frameGeometry().size() - tools_.size();
+    // The Map window's frame is taken to be as wide as the Tools window's, shown just now. A
+    // window manager tells its frame only once it has framed the window, which may be later: a
+    // title bar and thin borders are assumed till then.
+    QSize frame = tools_.frameGeometry().size() - tools_.size();
+    if (frame.isEmpty() && QGuiApplication::platformName() != QLatin1String("offscreen")) {
+        const int title = tools_.style()->pixelMetric(QStyle::PM_TitleBarHeight);
+        frame = QSize(8, title + 8);
+    }
     tools_.fitInto(available, frame);
     const QPoint corner(tools_.frameGeometry().right() + 1, 0);
     map_.fitInto(available, corner, frame);

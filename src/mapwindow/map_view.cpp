@@ -60,7 +60,8 @@ MapView::MapView(const PalettePictures &pictures, QWidget *parent)
     setResizeAnchor(QGraphicsView::NoAnchor);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    setOptimizationFlag(QGraphicsView::DontAdjustForAntialiasing);
+    // Each marker puts back what it changes of the painter itself.
+    setOptimizationFlags(QGraphicsView::DontAdjustForAntialiasing | QGraphicsView::DontSavePainterState);
     setViewportUpdateMode(QGraphicsView::MinimalViewportUpdate);
     // The status line follows the pointer with no button held.
     viewport()->setMouseTracking(true);
