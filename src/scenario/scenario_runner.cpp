@@ -202,6 +202,17 @@ Qt::MouseButton mouseButton(std::string_view word)
     throw ScriptError{"unknown mouse button \"" + std::string(word) + "\" (left, right or middle)"};
 }
 
+Qt::KeyboardModifiers modifierOfWord(std::string_view word)
+{
+    if (word == "ctrl") {
+        return Qt::ControlModifier;
+    }
+    if (word == "shift") {
+        return Qt::ShiftModifier;
+    }
+    throw ScriptError{"unknown modifier \"" + std::string(word) + "\" (ctrl or shift)"};
+}
+
 QString menuItem(std::string_view caption)
 {
     static const std::map<std::string_view, const char *> kItems = {
@@ -212,13 +223,17 @@ QString menuItem(std::string_view caption)
         {"Undo", kUndoMenuItemName},
         {"Redo", kRedoMenuItemName},
         {"Delete Entry", kDeleteEntryMenuItemName},
+        {"Zoom In", kZoomInMenuItemName},
+        {"Zoom Out", kZoomOutMenuItemName},
+        {"Fit Map", kFitMapMenuItemName},
+        {"Actual Size", kActualSizeMenuItemName},
         {"About", kAboutMenuItemName},
         {"Help Me!", kHelpMenuItemName}};
     const auto found = kItems.find(caption);
     if (found == kItems.end()) {
-        throw ScriptError{
-            "no menu item \"" + std::string(caption) +
-            "\" (New, Save, Open, Close, Undo, Redo, Delete Entry, About or Help Me!)"};
+        throw ScriptError{"no menu item \"" + std::string(caption) +
+                          "\" (New, Save, Open, Close, Undo, Redo, Delete Entry, Zoom In, "
+                          "Zoom Out, Fit Map, Actual Size, About or Help Me!)"};
     }
     return QString::fromLatin1(found->second);
 }
@@ -292,6 +307,14 @@ private:
             {"key", &Session::key},
             {"answer", &Session::answer},
             {"history", &Session::history},
+            {"resize", &Session::resize},
+            {"wheel", &Session::wheel},
+            {"pan", &Session::pan},
+            {"hover", &Session::hover},
+            {"mapkey", &Session::mapKey},
+            {"view", [](Session &s, Arguments &a) { s.writeLine(a, &EditorDriver::viewLine); }},
+            {"status",
+             [](Session &s, Arguments &a) { s.writeLine(a, &EditorDriver::statusLine); }},
         };
         return kCommands;
     }
@@ -323,14 +346,61 @@ private:
         driver_->dragMarker(entry, x, y);
     }
 
-    void key(Arguments &arguments)
+    static QString keySequence(Arguments &arguments)
     {
         const std::string_view sequence = arguments.text();
         if (sequence.empty()) {
             throw ScriptError{"missing key sequence"};
         }
-        driver_->pressKeys(
-            QString::fromUtf8(sequence.data(), static_cast<qsizetype>(sequence.size())));
+        return QString::fromUtf8(sequence.data(), static_cast<qsizetype>(sequence.size()));
+    }
+
+    void key(Arguments &arguments) { driver_->pressKeys(keySequence(arguments)); }
+
+    void mapKey(Arguments &arguments) { driver_->pressMapKeys(keySequence(arguments)); }
+
+    void resize(Arguments &arguments)
+    {
+        const int width = wholeNumber(arguments.word("W"), "W");
+        const int height = wholeNumber(arguments.word("H"), "H");
+        arguments.end();
+        if (width <= 0 || height <= 0) {
+            throw ScriptError{"a window size must be positive"};
+        }
+        driver_->resizeMap(width, height);
+    }
+
+    void wheel(Arguments &arguments)
+    {
+        const double x = number(arguments.word("X"), "X");
+        const double y = number(arguments.word("Y"), "Y");
+        const int steps = wholeNumber(arguments.word("STEPS"), "STEPS");
+        const Qt::KeyboardModifiers modifiers =
+            arguments.empty() ? Qt::NoModifier : modifierOfWord(arguments.word("modifier"));
+        arguments.end();
+        driver_->turnWheel(x, y, steps, modifiers);
+    }
+
+    void pan(Arguments &arguments)
+    {
+        const double dx = number(arguments.word("DX"), "DX");
+        const double dy = number(arguments.word("DY"), "DY");
+        arguments.end();
+        driver_->pan(dx, dy);
+    }
+
+    void hover(Arguments &arguments)
+    {
+        const double x = number(arguments.word("X"), "X");
+        const double y = number(arguments.word("Y"), "Y");
+        arguments.end();
+        driver_->hover(x, y);
+    }
+
+    void writeLine(Arguments &arguments, std::string (EditorDriver::*line)() const)
+    {
+        arguments.end();
+        transcript_.push_back(((*driver_).*line)());
     }
 
     void answer(Arguments &arguments)
