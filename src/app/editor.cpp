@@ -17,7 +17,7 @@ Editor::Editor(MessagePort &messages, FileDialogPort &dialogs, QuestionPort &que
       document_(messages), tools_(document_, pictures_, dialogs, [this] { return close(); }),
       map_(document_, pictures_, [this] { return close(); })
 {
-    new ViewMenu(tools_.menuBar(), tools_.helpMenuAction(), map_.view());
+    viewMenu_ = new ViewMenu(tools_.menuBar(), tools_.helpMenuAction(), map_.view());
 }
 
 void Editor::show()

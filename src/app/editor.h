@@ -18,6 +18,7 @@ namespace grhw {
 class FileDialogPort;
 class MessagePort;
 class QuestionPort;
+class ViewMenu;
 
 class Editor
 {
@@ -55,6 +56,7 @@ private:
     LevelDocument document_;
     ToolsWindow tools_;
     MapWindow map_;
+    ViewMenu *viewMenu_ = nullptr; // owned by the Tools window's menu bar
     bool openingAtStart_ = false;
 };
 

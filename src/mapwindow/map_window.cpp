@@ -13,6 +13,7 @@
 #include "ui/widget_contract.h"
 
 #include <QCloseEvent>
+#include <QSplitter>
 #include <QLabel>
 #include <QStatusBar>
 #include <QVBoxLayout>
@@ -54,9 +55,18 @@ MapWindow::MapWindow(LevelDocument &document, const PalettePictures &pictures,
     setWindowFlags(frameWithoutMaximizeButton());
     setMinimumSize(kMinimumSize);
 
-    view_ = new MapView(pictures, this);
+    auto *mapAndPanels = new QSplitter(Qt::Vertical, this);
+    mapAndPanels->setChildrenCollapsible(false);
+    view_ = new MapView(pictures, mapAndPanels);
     view_->setObjectName(QString::fromLatin1(kMapViewName));
+    panels_ = new QSplitter(Qt::Horizontal, mapAndPanels);
+    panels_->setObjectName(QString::fromLatin1(kMapPanelsName));
+    panels_->setChildrenCollapsible(false);
+    panels_->hide();
+    mapAndPanels->setStretchFactor(0, 3);
+    mapAndPanels->setStretchFactor(1, 1);
     auto *statusBar = new QStatusBar(this);
+    statusBar_ = statusBar;
     // The pointer and the zoom are one part of the status bar; later parts stand beside it.
     status_ = new QLabel(statusBar);
     status_->setObjectName(QString::fromLatin1(kMapStatusName));
@@ -64,7 +74,7 @@ MapWindow::MapWindow(LevelDocument &document, const PalettePictures &pictures,
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(view_, 1);
+    layout->addWidget(mapAndPanels, 1);
     layout->addWidget(statusBar);
 
     connect(view_, &MapView::released, this, &MapWindow::mapReleased);
@@ -102,6 +112,32 @@ void MapWindow::fitInto(const QRect &available, const QPoint &corner, const QSiz
     const QSize room(available.right() + 1 - corner.x(), available.bottom() + 1 - corner.y());
     resize((room - frame).expandedTo(minimumSize()));
     view_->keepMapFitted();
+}
+
+void MapWindow::addPanel(QWidget *panel)
+{
+    panel->hide();
+    panels_->addWidget(panel);
+}
+
+void MapWindow::setPanelShown(QWidget *panel, bool shown)
+{
+    panel->setVisible(shown);
+    bool any = false;
+    for (int i = 0; i < panels_->count(); ++i) {
+        any = any || !panels_->widget(i)->isHidden();
+    }
+    panels_->setVisible(any);
+}
+
+void MapWindow::togglePanel(QWidget *panel)
+{
+    const bool show = panel->isHidden();
+    setPanelShown(panel, show);
+    if (show) {
+        activateWindow();
+        panel->setFocus(Qt::ShortcutFocusReason);
+    }
 }
 
 void MapWindow::closeEvent(QCloseEvent *event)

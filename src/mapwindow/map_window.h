@@ -12,6 +12,8 @@
 #include <functional>
 
 class QLabel;
+class QSplitter;
+class QStatusBar;
 
 namespace grhw {
 
@@ -32,6 +34,14 @@ public:
     ~MapWindow() override;
 
     MapView &view() const { return *view_; }
+    QStatusBar *statusBar() const { return statusBar_; }
+
+    // The panels below the map (Problems, Levels, History), side by side, each hidden until
+    // shown; the row they stand in shows while any of them does, and the map above it shrinks.
+    void addPanel(QWidget *panel);
+    // Shows a hidden panel and gives it the keyboard focus, or hides a shown one.
+    void togglePanel(QWidget *panel);
+    void setPanelShown(QWidget *panel, bool shown);
     // The status line's text: the pointer's map position and the zoom.
     QString statusText() const;
 
@@ -66,6 +76,8 @@ private:
     std::function<bool()> close_;
     MapView *view_ = nullptr;
     QLabel *status_ = nullptr;
+    QStatusBar *statusBar_ = nullptr;
+    QSplitter *panels_ = nullptr;
 };
 
 } // namespace grhw

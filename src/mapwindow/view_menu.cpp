@@ -34,6 +34,7 @@ ViewMenu::ViewMenu(QMenuBar *menuBar, QAction *before, MapView &view)
     : QObject(menuBar), view_(view)
 {
     auto *menu = new QMenu(QStringLiteral("View"), menuBar);
+    menu_ = menu;
     menu->setObjectName(QString::fromLatin1(kViewMenuName));
     menuBar->insertMenu(before, menu);
     const auto addItem = [this, menu](const char *name, const char *caption,
@@ -52,6 +53,21 @@ ViewMenu::ViewMenu(QMenuBar *menuBar, QAction *before, MapView &view)
     addItem(kActualSizeMenuItemName, "Actual Size", actualSizeShortcuts(), &MapView::actualSize);
     connect(&view_, &MapView::zoomChanged, this, &ViewMenu::showItemStates);
     showItemStates();
+}
+
+QAction *ViewMenu::addPanelItem(const char *name, const char *caption,
+                                const QKeySequence &shortcut)
+{
+    if (!panelItemsBegun_) {
+        menu_->addSeparator();
+        panelItemsBegun_ = true;
+    }
+    QAction *action = menu_->addAction(QString::fromLatin1(caption));
+    action->setObjectName(QString::fromLatin1(name));
+    action->setCheckable(true);
+    action->setShortcut(shortcut);
+    action->setShortcutContext(Qt::ApplicationShortcut);
+    return action;
 }
 
 void ViewMenu::showItemStates()

@@ -9,6 +9,7 @@
 #include <QObject>
 
 class QAction;
+class QMenu;
 class QMenuBar;
 
 namespace grhw {
@@ -28,12 +29,18 @@ public:
     // Adds the menu to `menuBar` before the menu of `before` (at the end for nullptr).
     ViewMenu(QMenuBar *menuBar, QAction *before, MapView &view);
 
+    // Adds a checkable item for showing a panel (Problems, Levels, History), after the zoom
+    // items and a separator; its shortcut works in every window.
+    QAction *addPanelItem(const char *name, const char *caption, const QKeySequence &shortcut);
+
 private:
     void showItemStates();
 
     MapView &view_;
     QAction *zoomIn_ = nullptr;
     QAction *zoomOut_ = nullptr;
+    QMenu *menu_ = nullptr;
+    bool panelItemsBegun_ = false;
 };
 
 } // namespace grhw

@@ -47,6 +47,8 @@ inline constexpr const char *kFitMapMenuItemName = "Fit_Map";
 inline constexpr const char *kActualSizeMenuItemName = "Actual_Size";
 // The View menu (a QMenu).
 inline constexpr const char *kViewMenuName = "View";
+// The row of panels below the map (a QSplitter).
+inline constexpr const char *kMapPanelsName = "Panels";
 
 // The field box of `field` in entry `entry`'s group: "CType_1", "XPOS_12", ...
 QString fieldBoxName(Field field, int entry);
