@@ -409,15 +409,15 @@ bool LevelDocument::mayClose(FileDialogPort &dialogs, QuestionPort &questions)
     if (!history_.isUnsaved()) {
         return true;
     }
-    switch (questions.askToSave(std::string(messages::kSaveBeforeClosing))) {
-    case SaveChoice::Save:
+    switch (questions.ask(std::string(messages::kSaveBeforeClosing),
+                          {Answer::Save, Answer::Discard, Answer::Cancel})) {
+    case Answer::Save:
         return saveNow(dialogs);
-    case SaveChoice::Discard:
+    case Answer::Discard:
         return true;
-    case SaveChoice::Cancel:
+    default:
         return false;
     }
-    return false;
 }
 
 void LevelDocument::setFilePath(std::string path)

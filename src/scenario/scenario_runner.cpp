@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <deque>
@@ -21,6 +22,7 @@
 #include <map>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 namespace grhw::scenario {
 namespace {
@@ -75,40 +77,60 @@ private:
     std::deque<std::optional<std::string>> answers_;
 };
 
-// The words of the `answer` command and of the transcript's question lines.
-constexpr std::array<std::pair<std::string_view, SaveChoice>, 3> kAnswerWords = {
-    {{"save", SaveChoice::Save}, {"discard", SaveChoice::Discard}, {"cancel", SaveChoice::Cancel}}};
+// The words of the `answer` command and of the transcript's question lines: each button's
+// caption in lower case.
+constexpr std::array<Answer, 9> kAnswers = {Answer::Save,    Answer::Discard, Answer::Cancel,
+                                            Answer::Reload,  Answer::Ignore,  Answer::Replace,
+                                            Answer::Restore, Answer::Later,   Answer::Rename};
 
-// Every question box takes the next queued answer; with none queued it is cancelled.
+std::string answerWord(Answer answer)
+{
+    std::string word(answerCaption(answer));
+    std::transform(word.begin(), word.end(), word.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return word;
+}
+
+// Every question box takes the next queued answer; with none queued, the button that keeps
+// things as they are. An answer naming a button the box lacks is the script's error, raised
+// once the command that brought the box up has returned (the box is answered meanwhile as if
+// nothing were queued).
 class QueuedQuestions : public QuestionPort
 {
 public:
     explicit QueuedQuestions(Transcript &transcript) : transcript_(transcript) {}
 
-    void queue(SaveChoice answer) { answers_.push_back(answer); }
+    void queue(Answer answer) { answers_.push_back(answer); }
 
-    SaveChoice askToSave(const std::string &question) override
+    Answer ask(const std::string &question, const std::vector<Answer> &buttons) override
     {
-        SaveChoice answer = SaveChoice::Cancel;
+        Answer answer = keepingAnswer(buttons);
         if (!answers_.empty()) {
-            answer = answers_.front();
+            const Answer queued = answers_.front();
             answers_.pop_front();
+            if (std::find(buttons.begin(), buttons.end(), queued) != buttons.end()) {
+                answer = queued;
+            } else if (!error_) {
+                error_ = "the answer \"" + answerWord(queued) + "\" names no button of the question \"" +
+                         question + "\"";
+            }
         }
         transcript_.push_back("question " + quotedText(question) + " -> " + answerWord(answer));
         return answer;
     }
 
-    static std::string answerWord(SaveChoice answer)
+    // Raises the error an answer made, if any.
+    void raiseError()
     {
-        const auto found =
-            std::find_if(kAnswerWords.begin(), kAnswerWords.end(),
-                         [answer](const auto &pair) { return pair.second == answer; });
-        return found != kAnswerWords.end() ? std::string(found->first) : std::string();
+        if (std::optional<std::string> error = std::exchange(error_, std::nullopt)) {
+            throw ScriptError{*error};
+        }
     }
 
 private:
     Transcript &transcript_;
-    std::deque<SaveChoice> answers_;
+    std::deque<Answer> answers_;
+    std::optional<std::string> error_;
 };
 
 // The arguments after a command's name: words, each ended by one space, and at most one TEXT,
@@ -275,6 +297,7 @@ public:
             throw ScriptError{"the program has ended; only file and write may follow"};
         }
         command->second(*this, arguments);
+        questions_.raiseError();
         if (ended_) {
             driver_.reset();
             editor_.reset();
@@ -407,13 +430,15 @@ private:
     {
         const std::string_view word = arguments.word("answer");
         arguments.end();
-        const auto found = std::find_if(kAnswerWords.begin(), kAnswerWords.end(),
-                                        [word](const auto &pair) { return pair.first == word; });
-        if (found == kAnswerWords.end()) {
+        const auto found = std::find_if(kAnswers.begin(), kAnswers.end(), [word](Answer answer) {
+            return answerWord(answer) == word;
+        });
+        if (found == kAnswers.end()) {
             throw ScriptError{"unknown answer \"" + std::string(word) +
-                              "\" (save, discard or cancel)"};
+                              "\" (save, discard, cancel, reload, ignore, replace, restore, "
+                              "later or rename)"};
         }
-        questions_.queue(found->second);
+        questions_.queue(*found);
     }
 
     void history(Arguments &arguments)

@@ -80,17 +80,17 @@ TEST_F(LevelDocumentTest, EachAnswerToTheClosingQuestionAndWhetherTheSaveWroteTh
     {
         const char *name;
         Placed placed;
-        SaveChoice choice;
+        Answer choice;
         std::optional<std::string> dialogAnswer; // nullopt: no dialog shows
         bool closes;
         bool savedAfter;
     } cases[] = {
-        {"cancel", Placed::PlayerAndGunner, SaveChoice::Cancel, std::nullopt, false, false},
-        {"discard", Placed::PlayerAndGunner, SaveChoice::Discard, std::nullopt, true, false},
-        {"save written", Placed::PlayerAndGunner, SaveChoice::Save, "001.txt", true, true},
-        {"save cancelled", Placed::PlayerAndGunner, SaveChoice::Save, "", false, false},
-        {"save refused", Placed::PlayerOnly, SaveChoice::Save, std::nullopt, false, false},
-        {"save failed", Placed::PlayerAndGunner, SaveChoice::Save, "missing/001.txt", false, false},
+        {"cancel", Placed::PlayerAndGunner, Answer::Cancel, std::nullopt, false, false},
+        {"discard", Placed::PlayerAndGunner, Answer::Discard, std::nullopt, true, false},
+        {"save written", Placed::PlayerAndGunner, Answer::Save, "001.txt", true, true},
+        {"save cancelled", Placed::PlayerAndGunner, Answer::Save, "", false, false},
+        {"save refused", Placed::PlayerOnly, Answer::Save, std::nullopt, false, false},
+        {"save failed", Placed::PlayerAndGunner, Answer::Save, "missing/001.txt", false, false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

@@ -213,12 +213,12 @@ TEST_F(EditMenuTest, ACloseButtonAsksAboutAnUnsavedLevelAndCancelKeepsTheWindow)
     placeAt(1500, 2000);
     for (QWidget *window : {static_cast<QWidget *>(&editor.toolsWindow()),
                             static_cast<QWidget *>(&editor.mapWindow())}) {
-        questions.answer(SaveChoice::Cancel);
+        questions.answer(Answer::Cancel);
         EXPECT_FALSE(window->close());
         EXPECT_TRUE(window->isVisible());
         EXPECT_EQ(endings, 0);
     }
-    questions.answer(SaveChoice::Discard);
+    questions.answer(Answer::Discard);
     EXPECT_TRUE(editor.mapWindow().close());
     EXPECT_EQ(endings, 1);
     EXPECT_EQ(questions.questions.size(), 3U);

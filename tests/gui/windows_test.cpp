@@ -19,6 +19,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
+#include <QAbstractButton>
 #include <QMessageBox>
 #include <QTimer>
 #include <QtTest/QTest>
@@ -272,6 +273,7 @@ TEST_F(PortsTest, TheQuestionBoxOffersSaveDiscardAndCancelAndEscapeCancels)
     asking.setParentWindow([this] { return editor.windowForDialogs(); });
     QApplication::setActiveWindow(&editor.mapWindow());
     QMessageBox::StandardButtons buttons;
+    QStringList captions;
     QWidget *parent = nullptr;
     Qt::TextFormat format = Qt::AutoText;
     QTimer watcher;
@@ -283,15 +285,29 @@ TEST_F(PortsTest, TheQuestionBoxOffersSaveDiscardAndCancelAndEscapeCancels)
         }
         watcher.stop();
         buttons = box->standardButtons();
+        captions.clear();
+        for (const QAbstractButton *button : box->buttons()) {
+            captions << button->text();
+        }
         parent = box->parentWidget();
         format = box->textFormat();
         QTest::keyClick(box, Qt::Key_Escape);
     });
     watcher.start();
-    EXPECT_EQ(asking.askToSave("Save <b>them</b>?"), SaveChoice::Cancel);
+    EXPECT_EQ(asking.ask("Save <b>them</b>?", {Answer::Save, Answer::Discard, Answer::Cancel}),
+              Answer::Cancel);
     EXPECT_EQ(buttons, QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
     EXPECT_EQ(parent, &editor.mapWindow());
     EXPECT_EQ(format, Qt::PlainText);
+
+    // Buttons of the editor's own carry their captions; Escape presses the one that keeps
+    // things as they are.
+    watcher.start();
+    EXPECT_EQ(asking.ask("Restore it?", {Answer::Restore, Answer::Discard, Answer::Later}),
+              Answer::Later);
+    captions.sort();
+    EXPECT_EQ(captions, (QStringList{QStringLiteral("Discard"), QStringLiteral("Later"),
+                                     QStringLiteral("Restore")}));
 }
 
 // The editor's own messages through real boxes: a click on the map has its box on the Map
