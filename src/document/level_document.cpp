@@ -15,8 +15,7 @@ namespace grhw {
 class LevelDocument::ActionScope
 {
 public:
-    explicit ActionScope(LevelDocument &document)
-        : document_(document), entered_(!document.busy_)
+    explicit ActionScope(LevelDocument &document) : document_(document), entered_(!document.busy_)
     {
         document_.busy_ = true;
     }
@@ -231,7 +230,8 @@ bool LevelDocument::selectEntries(const std::vector<int> &entries, bool add)
 
 bool LevelDocument::selectAll()
 {
-    return interact([this](Level &level) { selection_.select(level, entriesWithShownMarkers(level)); });
+    return interact(
+        [this](Level &level) { selection_.select(level, entriesWithShownMarkers(level)); });
 }
 
 bool LevelDocument::clearSelection()

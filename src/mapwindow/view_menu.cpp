@@ -55,8 +55,7 @@ ViewMenu::ViewMenu(QMenuBar *menuBar, QAction *before, MapView &view)
     showItemStates();
 }
 
-QAction *ViewMenu::addPanelItem(const char *name, const char *caption,
-                                const QKeySequence &shortcut)
+QAction *ViewMenu::addPanelItem(const char *name, const char *caption, const QKeySequence &shortcut)
 {
     if (!panelItemsBegun_) {
         menu_->addSeparator();

@@ -111,8 +111,8 @@ public:
             if (std::find(buttons.begin(), buttons.end(), queued) != buttons.end()) {
                 answer = queued;
             } else if (!error_) {
-                error_ = "the answer \"" + answerWord(queued) + "\" names no button of the question \"" +
-                         question + "\"";
+                error_ = "the answer \"" + answerWord(queued) +
+                         "\" names no button of the question \"" + question + "\"";
             }
         }
         transcript_.push_back("question " + quotedText(question) + " -> " + answerWord(answer));
@@ -336,8 +336,7 @@ private:
             {"hover", &Session::hover},
             {"mapkey", &Session::mapKey},
             {"view", [](Session &s, Arguments &a) { s.writeLine(a, &EditorDriver::viewLine); }},
-            {"status",
-             [](Session &s, Arguments &a) { s.writeLine(a, &EditorDriver::statusLine); }},
+            {"status", [](Session &s, Arguments &a) { s.writeLine(a, &EditorDriver::statusLine); }},
         };
         return kCommands;
     }
