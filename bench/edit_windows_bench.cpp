@@ -13,6 +13,8 @@
 // clock stops.
 
 #include "app/editor.h"
+#include "mapwindow/map_view.h"
+#include "mapwindow/marker_item.h"
 #include "support/fake_ports.h"
 #include "support/sample_level.h"
 #include "ui/widget_contract.h"
@@ -61,13 +63,14 @@ struct OpenedEditor
     {
         return editor.toolsWindow().findChild<QAction *>(QString::fromLatin1(name));
     }
-    QWidget *mapArea()
+    grhw::MapView &view() { return editor.mapWindow().view(); }
+    QWidget *mapArea() { return view().viewport(); }
+    // The centre of marker `entry` in the view's pixels.
+    QPointF markerCentre(int entry)
     {
-        return editor.mapWindow().findChild<QWidget *>(QString::fromLatin1(grhw::kMapAreaName));
-    }
-    QWidget *marker(int entry)
-    {
-        return editor.mapWindow().findChild<QWidget *>(grhw::markerName(entry));
+        const grhw::Marker &marker = view().markerItem(entry)->marker();
+        return view().viewportPoint(
+            QPointF(marker.left + marker.width / 2, marker.top + marker.height / 2));
     }
     // A left click in the marker's middle: its entry becomes the current one.
     void clickMarker(int entry);
@@ -90,8 +93,8 @@ void sendMouse(QWidget *target, QEvent::Type type, const QPointF &local, Qt::Mou
 
 void OpenedEditor::clickMarker(int entry)
 {
-    QWidget *target = marker(entry);
-    const QPointF centre(target->width() / 2.0, target->height() / 2.0);
+    QWidget *target = mapArea();
+    const QPointF centre = markerCentre(entry);
     sendMouse(target, QEvent::MouseButtonPress, centre, Qt::LeftButton, Qt::LeftButton);
     sendMouse(target, QEvent::MouseButtonRelease, centre, Qt::LeftButton, Qt::NoButton);
 }
@@ -134,7 +137,7 @@ void Placement(benchmark::State &state)
 {
     OpenedEditor opened(98);
     QWidget *area = opened.mapArea();
-    const QPointF point(9000 / 15.0, 9000 / 15.0);
+    const QPointF point = opened.view().viewportPoint(QPointF(9000, 9000));
     actionUndoRedo(state, opened, [&] {
         sendMouse(area, QEvent::MouseButtonPress, point, Qt::LeftButton, Qt::LeftButton);
         sendMouse(area, QEvent::MouseButtonRelease, point, Qt::LeftButton, Qt::NoButton);
@@ -157,19 +160,16 @@ void KeystrokeRun(benchmark::State &state)
 void Drag(benchmark::State &state)
 {
     OpenedEditor opened(99);
-    QWidget *marker = opened.marker(40);
-    actionUndoRedo(state, opened, [marker] {
-        const QPointF pressed = QPointF(marker->pos()) + QPointF(20, 21);
+    QWidget *area = opened.mapArea();
+    actionUndoRedo(state, opened, [&opened, area] {
+        const QPointF pressed = opened.markerCentre(40);
         const QPointF released = pressed + QPointF(120, -90);
-        sendMouse(marker, QEvent::MouseButtonPress, pressed - QPointF(marker->pos()),
-                  Qt::LeftButton, Qt::LeftButton);
+        sendMouse(area, QEvent::MouseButtonPress, pressed, Qt::LeftButton, Qt::LeftButton);
         for (int move = 1; move <= 8; ++move) {
             const QPointF pointer = pressed + (released - pressed) * move / 8;
-            sendMouse(marker, QEvent::MouseMove, pointer - QPointF(marker->pos()), Qt::NoButton,
-                      Qt::LeftButton);
+            sendMouse(area, QEvent::MouseMove, pointer, Qt::NoButton, Qt::LeftButton);
         }
-        sendMouse(marker, QEvent::MouseButtonRelease, released - QPointF(marker->pos()),
-                  Qt::LeftButton, Qt::NoButton);
+        sendMouse(area, QEvent::MouseButtonRelease, released, Qt::LeftButton, Qt::NoButton);
     });
 }
 

@@ -1,11 +1,16 @@
 // File > Open of a 100-entry level through the real windows (offscreen), from the moment the
-// open dialog gives its answer to the moment the last marker has been painted, next to its
-// floor: a bare Qt window that creates and shows 100 picture labels of the markers' size; and
-// the floor with the 500 hidden text boxes of the field groups added. Each run's windows are
+// open dialog gives its answer to the moment the map showing its markers has been painted, next
+// to its floor: a bare Qt window that creates and shows 100 picture labels of the markers' size;
+// and the floor with the 500 hidden text boxes of the field groups added. Each run's windows are
 // made afresh and left to come to rest (painted, and repainted for becoming active or not)
 // before the clock starts.
+//
+// A zoom step and a pan of the Map window's view with 100 markers in view, from the key press or
+// the pointer's move to the repainted view, each side by side with a floor that paints the same
+// 100 pictures, scaled, with QPainter into a bare widget of the view's size.
 
 #include "app/editor.h"
+#include "mapwindow/map_view.h"
 #include "support/fake_ports.h"
 #include "support/first_paint_watch.h"
 #include "support/sample_level.h"
@@ -17,10 +22,15 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QPixmap>
+#include <QScrollBar>
 #include <QTemporaryDir>
+#include <QtTest/QTest>
 
 #include <chrono>
+#include <cmath>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -155,8 +165,11 @@ void EditorOpen(benchmark::State &state)
         }
 
         open->trigger();
-        const bool shown = timeUntilMarkersPainted(state, painted, editor.mapWindow(),
-                                                   dialog.requests.back().askedAt);
+        // The markers are all made within Open: the view's next paint shows every one.
+        const QWidget *map = editor.mapWindow().view().viewport();
+        const bool shown =
+            grhw::bench::processEventsUntil([&] { return painted.paintsOf(map) > 0; });
+        state.SetIterationTime(secondsSince(dialog.requests.back().askedAt));
         // Entry 1's type always changes from its start text, and its rule says so once.
         if (!shown || messages.messages.size() != 1) {
             state.SkipWithError("the level did not load cleanly");
@@ -165,8 +178,193 @@ void EditorOpen(benchmark::State &state)
     }
 }
 
+// The floor of a view's repaint: the pictures of a level's markers painted with QPainter, at
+// the map's scale, into a bare widget of the view's size.
+class ScaledPictures : public QWidget
+{
+public:
+    ScaledPictures(const QSize &size, const std::vector<grhw::FieldTexts> &level)
+    {
+        resize(size);
+        for (const grhw::FieldTexts &entry : level) {
+            const double x = std::stod(entry[grhw::fieldIndex(grhw::Field::XPos)]);
+            const double y = 10000 - std::stod(entry[grhw::fieldIndex(grhw::Field::ZPos)]);
+            places_.emplace_back(x, y);
+        }
+        picture_.fill(Qt::darkGreen);
+    }
+
+    void setScale(double scale) { scale_ = scale; }
+
+protected:
+    void paintEvent(QPaintEvent * /*event*/) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), QColor(0xEF, 0xEF, 0xEF));
+        painter.setRenderHint(QPainter::SmoothPixmapTransform,
+                              scale_ != std::round(scale_));
+        for (const QPointF &place : places_) {
+            painter.drawPixmap(QRectF(place * scale_ / 15, QSizeF(41, 43) * scale_), picture_,
+                               QRectF(picture_.rect()));
+        }
+    }
+
+private:
+    QPixmap picture_{41, 43};
+    std::vector<QPointF> places_;
+    double scale_ = 1.0;
+};
+
+// Repaints the floor at `scale` and times it from the request to the end of the paint.
+double floorRepaint(ScaledPictures &floor, const grhw::bench::FirstPaintWatch &painted,
+                    double scale)
+{
+    const int before = painted.paintsOf(&floor);
+    const Clock::time_point start = Clock::now();
+    floor.setScale(scale);
+    floor.update();
+    grhw::bench::processEventsUntil([&] { return painted.paintsOf(&floor) > before; });
+    return secondsSince(start);
+}
+
+void ScaledPicturesFloor(benchmark::State &state)
+{
+    grhw::bench::FirstPaintWatch painted;
+    ScaledPictures floor(QSize(659, 640), grhw::testing::sampleLevel(kEntries));
+    floor.show();
+    if (!grhw::bench::processEventsUntilAtRest(painted, 1)) {
+        state.SkipWithError("the floor was never painted");
+        return;
+    }
+    for (auto _ : state) {
+        state.SetIterationTime(floorRepaint(floor, painted, 1.0));
+    }
+}
+
+// An editor with the 100-entry level opened and its windows at rest.
+struct OpenedMap
+{
+    OpenedMap()
+    {
+        dialog.answerEveryDialog(writeSampleLevel(folder));
+        editor.show();
+        editor.toolsWindow()
+            .findChild<QAction *>(QString::fromLatin1(grhw::kOpenMenuItemName))
+            ->trigger();
+    }
+
+    grhw::MapView &view() { return editor.mapWindow().view(); }
+    bool atRest() { return grhw::bench::processEventsUntilAtRest(painted, 3); }
+    // Waits for the view's next paint; false when it never comes.
+    bool viewRepainted(int before)
+    {
+        return grhw::bench::processEventsUntil(
+            [&] { return painted.paintsOf(view().viewport()) > before; });
+    }
+
+    QTemporaryDir folder;
+    grhw::testing::ScriptedFileDialogPort dialog;
+    grhw::testing::RecordingMessagePort messages;
+    grhw::testing::ScriptedQuestionPort questions;
+    grhw::bench::FirstPaintWatch painted;
+    grhw::Editor editor{messages, dialog, questions, [] {}};
+};
+
+void reportAgainstFloor(benchmark::State &state, double seconds, double floorSeconds)
+{
+    const auto perIteration = benchmark::Counter::kAvgIterations;
+    state.counters["floor_ms"] = benchmark::Counter(floorSeconds * 1e3, perIteration);
+    if (floorSeconds > 0) {
+        state.counters["ratio"] = seconds / floorSeconds;
+    }
+}
+
+// Ctrl+- and Ctrl+= by turns on the view, between 100 % and 75 %: the whole map, all 100
+// markers, in view at both.
+void MapZoomStep(benchmark::State &state)
+{
+    OpenedMap opened;
+    grhw::MapView &view = opened.view();
+    ScaledPictures floor(view.viewport()->size(), grhw::testing::sampleLevel(kEntries));
+    floor.show();
+    if (!opened.atRest()) {
+        state.SkipWithError("the windows never came to rest");
+        return;
+    }
+    double seconds = 0;
+    double floorSeconds = 0;
+    bool out = true;
+    for (auto _ : state) {
+        const int before = opened.painted.paintsOf(view.viewport());
+        const Clock::time_point start = Clock::now();
+        QTest::keyClick(&view, out ? Qt::Key_Minus : Qt::Key_Equal, Qt::ControlModifier);
+        if (!opened.viewRepainted(before)) {
+            state.SkipWithError("the view was not repainted");
+            break;
+        }
+        const double took = secondsSince(start);
+        state.SetIterationTime(took);
+        seconds += took;
+        floorSeconds += floorRepaint(floor, opened.painted, view.zoom());
+        out = !out;
+    }
+    reportAgainstFloor(state, seconds, floorSeconds);
+}
+
+// The middle button dragged 100 pixels right and back by turns, at 200 %, in a view 100 pixels
+// smaller than the map each way: nearly all 100 markers in view.
+void MapPan(benchmark::State &state)
+{
+    OpenedMap opened;
+    grhw::MapView &view = opened.view();
+    for (int step = 0; step < 3; ++step) {
+        view.zoomIn(); // 125, 150, 200 %
+    }
+    const QSize map(1318, 1280);
+    const QSize beside = opened.editor.mapWindow().size() - view.viewport()->size();
+    opened.editor.mapWindow().resize(map - QSize(100, 100) + beside);
+    view.scrollIntoView(QPointF(0, 0));
+    ScaledPictures floor(view.viewport()->size(), grhw::testing::sampleLevel(kEntries));
+    floor.show();
+    if (!opened.atRest() || view.horizontalScrollBar()->maximum() < 100) {
+        state.SkipWithError("the windows never came to rest, or the view cannot pan");
+        return;
+    }
+    QWidget *viewport = view.viewport();
+    const auto send = [viewport](QEvent::Type type, QPointF at, Qt::MouseButton button,
+                                 Qt::MouseButtons held) {
+        QMouseEvent event(type, at, viewport->mapToGlobal(at), button, held, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &event);
+    };
+    double seconds = 0;
+    double floorSeconds = 0;
+    bool right = true;
+    for (auto _ : state) {
+        const QPointF from(300, 300);
+        const QPointF to = from + QPointF(right ? -100 : 100, 0);
+        send(QEvent::MouseButtonPress, from, Qt::MiddleButton, Qt::MiddleButton);
+        const int before = opened.painted.paintsOf(viewport);
+        const Clock::time_point start = Clock::now();
+        send(QEvent::MouseMove, to, Qt::NoButton, Qt::MiddleButton);
+        if (!opened.viewRepainted(before)) {
+            state.SkipWithError("the view was not repainted");
+            break;
+        }
+        const double took = secondsSince(start);
+        send(QEvent::MouseButtonRelease, to, Qt::MiddleButton, Qt::NoButton);
+        state.SetIterationTime(took);
+        seconds += took;
+        floorSeconds += floorRepaint(floor, opened.painted, view.zoom());
+        right = !right;
+    }
+    reportAgainstFloor(state, seconds, floorSeconds);
+}
+
 } // namespace
 
 BENCHMARK(BareQtMarkers)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BareQtMarkersAndHiddenBoxes)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(EditorOpen)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(ScaledPicturesFloor)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(MapZoomStep)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(MapPan)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -30,6 +30,7 @@ void FirstPaintWatch::reset()
 {
     windows_.clear();
     labelWindows_.clear();
+    paints_.clear();
 }
 
 bool FirstPaintWatch::eventFilter(QObject *watched, QEvent *event)
@@ -37,6 +38,7 @@ bool FirstPaintWatch::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::Paint && watched->isWidgetType()) {
         ++paintEvents_;
         const auto *widget = static_cast<const QWidget *>(watched);
+        ++paints_[widget];
         if (widget->isWindow()) {
             windows_.insert(widget);
         }

@@ -1,7 +1,7 @@
 #pragma once
 
 // Tells when every window, or every picture label on one window, has been painted for the
-// first time: the moment a user sees it. Watches the whole application's events, so it sees
+// first time, or a widget painted again: the moment a user sees it. Watches the whole application's events, so it sees
 // widgets created after it.
 
 #include <QHash>
@@ -26,6 +26,8 @@ public:
     qsizetype paintedWindows() const { return windows_.size(); }
     // Distinct labels painted so far on `window`, counted from the last reset.
     qsizetype paintedLabelsOn(const QWidget *window) const;
+    // Paint events `widget` received, counted from the last reset.
+    int paintsOf(const QWidget *widget) const { return paints_.value(widget); }
     void reset();
     // Paint events of any widget so far; reset leaves them.
     long long paintEvents() const { return paintEvents_; }
@@ -36,6 +38,7 @@ protected:
 private:
     QSet<const QWidget *> windows_;
     QHash<const QWidget *, const QWidget *> labelWindows_; // painted label -> its window then
+    QHash<const QWidget *, int> paints_;
     long long paintEvents_ = 0;
 };
 

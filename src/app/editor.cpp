@@ -1,6 +1,10 @@
 #include "editor.h"
 
+#include "mapwindow/view_menu.h"
+
 #include <QApplication>
+#include <QScreen>
+#include <QStyle>
 #include <QTimer>
 
 #include <utility>
@@ -13,13 +17,26 @@ Editor::Editor(MessagePort &messages, FileDialogPort &dialogs, QuestionPort &que
       document_(messages), tools_(document_, pictures_, dialogs, [this] { return close(); }),
       map_(document_, pictures_, [this] { return close(); })
 {
+    viewMenu_ = new ViewMenu(tools_.menuBar(), tools_.helpMenuAction(), map_.view());
 }
 
 void Editor::show()
 {
     tools_.move(0, 0);
     tools_.show();
-    map_.move(tools_.frameGeometry().right() + 1, 0);
+    const QRect available = tools_.screen()->availableGeometry();
+    // The Map window's frame is taken to be as wide as the Tools window's, shown just now. A
+    // window manager tells its frame only once it has framed the window, which may be later: a
+    // title bar and thin borders are assumed till then.
+    QSize frame = tools_.frameGeometry().size() - tools_.size();
+    if (frame.isEmpty() && QGuiApplication::platformName() != QLatin1String("offscreen")) {
+        const int title = tools_.style()->pixelMetric(QStyle::PM_TitleBarHeight);
+        frame = QSize(8, title + 8);
+    }
+    tools_.fitInto(available, frame);
+    const QPoint corner(tools_.frameGeometry().right() + 1, 0);
+    map_.fitInto(available, corner, frame);
+    map_.move(corner);
     map_.show();
 }
 

@@ -18,6 +18,7 @@ namespace grhw {
 class FileDialogPort;
 class MessagePort;
 class QuestionPort;
+class ViewMenu;
 
 class Editor
 {
@@ -25,7 +26,8 @@ public:
     Editor(MessagePort &messages, FileDialogPort &dialogs, QuestionPort &questions,
            std::function<void()> endProgram);
 
-    // The Tools window first, at the top-left of the screen, then the Map window to its right.
+    // The Tools window first, at the top-left of the screen, then the Map window to its right,
+    // each made to fit the screen's free area.
     void show();
     // Shows the windows and, with a file, opens it as File > Open does once its dialog has
     // returned that path, as soon as the event loop runs (so its messages come over the windows).
@@ -54,6 +56,7 @@ private:
     LevelDocument document_;
     ToolsWindow tools_;
     MapWindow map_;
+    ViewMenu *viewMenu_ = nullptr; // owned by the Tools window's menu bar
     bool openingAtStart_ = false;
 };
 

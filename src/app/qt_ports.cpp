@@ -2,6 +2,7 @@
 
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QStringList>
 
 namespace grhw {
@@ -23,23 +24,48 @@ void MessageBoxPort::showMessage(const std::string &text)
     box.exec();
 }
 
-SaveChoice QuestionBoxPort::askToSave(const std::string &question)
+// Save, Discard and Cancel are Qt's own buttons, so the desktop's order and icons apply; the
+// others are buttons of the editor's own, in the order given.
+Answer QuestionBoxPort::ask(const std::string &question, const std::vector<Answer> &answers)
 {
-    QMessageBox box(QMessageBox::Question, QString(), QString(),
-                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
+    QMessageBox box(QMessageBox::Question, QString(), QString(), QMessageBox::NoButton,
                     windowFrom(parentWindow_));
     box.setTextFormat(Qt::PlainText);
     box.setText(QString::fromStdString(question));
-    box.setDefaultButton(QMessageBox::Save);
-    box.setEscapeButton(QMessageBox::Cancel);
-    switch (box.exec()) {
-    case QMessageBox::Save:
-        return SaveChoice::Save;
-    case QMessageBox::Discard:
-        return SaveChoice::Discard;
-    default:
-        return SaveChoice::Cancel;
+    std::vector<std::pair<QAbstractButton *, Answer>> buttons;
+    for (const Answer answer : answers) {
+        QAbstractButton *button = nullptr;
+        switch (answer) {
+        case Answer::Save:
+            button = box.addButton(QMessageBox::Save);
+            break;
+        case Answer::Discard:
+            button = box.addButton(QMessageBox::Discard);
+            break;
+        case Answer::Cancel:
+            button = box.addButton(QMessageBox::Cancel);
+            break;
+        default:
+            button = box.addButton(QString::fromLatin1(answerCaption(answer)),
+                                   answer == keepingAnswer(answers) ? QMessageBox::RejectRole
+                                                                    : QMessageBox::AcceptRole);
+            break;
+        }
+        buttons.emplace_back(button, answer);
+        if (answer == keepingAnswer(answers)) {
+            box.setEscapeButton(button);
+        }
     }
+    if (!buttons.empty()) {
+        box.setDefaultButton(qobject_cast<QPushButton *>(buttons.front().first));
+    }
+    box.exec();
+    for (const auto &[button, answer] : buttons) {
+        if (box.clickedButton() == button) {
+            return answer;
+        }
+    }
+    return keepingAnswer(answers);
 }
 
 std::string QtFileDialogPort::openFileName(const std::string &title, const std::string &filter)

@@ -39,7 +39,7 @@ class QuestionBoxPort : public QuestionPort
 {
 public:
     void setParentWindow(ParentWindow parentWindow) { parentWindow_ = std::move(parentWindow); }
-    SaveChoice askToSave(const std::string &question) override;
+    Answer ask(const std::string &question, const std::vector<Answer> &answers) override;
 
 private:
     ParentWindow parentWindow_;

@@ -15,8 +15,7 @@ namespace grhw {
 class LevelDocument::ActionScope
 {
 public:
-    explicit ActionScope(LevelDocument &document)
-        : document_(document), entered_(!document.busy_)
+    explicit ActionScope(LevelDocument &document) : document_(document), entered_(!document.busy_)
     {
         document_.busy_ = true;
     }
@@ -231,7 +230,8 @@ bool LevelDocument::selectEntries(const std::vector<int> &entries, bool add)
 
 bool LevelDocument::selectAll()
 {
-    return interact([this](Level &level) { selection_.select(level, entriesWithShownMarkers(level)); });
+    return interact(
+        [this](Level &level) { selection_.select(level, entriesWithShownMarkers(level)); });
 }
 
 bool LevelDocument::clearSelection()
@@ -409,15 +409,15 @@ bool LevelDocument::mayClose(FileDialogPort &dialogs, QuestionPort &questions)
     if (!history_.isUnsaved()) {
         return true;
     }
-    switch (questions.askToSave(std::string(messages::kSaveBeforeClosing))) {
-    case SaveChoice::Save:
+    switch (questions.ask(std::string(messages::kSaveBeforeClosing),
+                          {Answer::Save, Answer::Discard, Answer::Cancel})) {
+    case Answer::Save:
         return saveNow(dialogs);
-    case SaveChoice::Discard:
+    case Answer::Discard:
         return true;
-    case SaveChoice::Cancel:
+    default:
         return false;
     }
-    return false;
 }
 
 void LevelDocument::setFilePath(std::string path)

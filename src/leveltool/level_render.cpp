@@ -4,6 +4,7 @@
 #include "model/level.h"
 #include "model/ports.h"
 #include "ui/look.h"
+#include "ui/marker_drawing.h"
 #include "ui/twips.h"
 
 #include <QBuffer>
@@ -11,11 +12,9 @@
 
 #include <cmath>
 
+
 namespace grhw {
 namespace {
-
-// The colour the Map window's drawing area shows where no marker is.
-const QColor kMapBackground(0xEF, 0xEF, 0xEF);
 
 // Keeps the last message: after a refused Open it is the reason.
 class LastMessagePort : public MessagePort
@@ -40,12 +39,14 @@ RenderedLevel renderLevel(const std::string &name, LevelFileItems read, double s
     if (!openReadLevel(level, name, std::move(read))) {
         return {{}, messages.last};
     }
-    const QRect area = twipsRect(0, 0, kMapAreaWidthTwips, kMapAreaHeightTwips);
-    QImage image(static_cast<int>(std::lround(area.width() * scale)),
-                 static_cast<int>(std::lround(area.height() * scale)), QImage::Format_RGB32);
+    const QTransform toPixels = mapToPixels(scale);
+    const QRectF area(0, 0, kMapAreaWidth, kMapAreaHeight);
+    QImage image(static_cast<int>(std::lround(area.width() * toPixels.m11())),
+                 static_cast<int>(std::lround(area.height() * toPixels.m22())),
+                 QImage::Format_RGB32);
     image.fill(kMapBackground);
     QPainter painter(&image);
-    painter.scale(scale, scale);
+    painter.setTransform(toPixels);
     painter.setClipRect(area);
     const PalettePictures pictures;
     // A marker with a higher number lies on top: drawn in number order.
@@ -54,11 +55,8 @@ RenderedLevel renderLevel(const std::string &name, LevelFileItems read, double s
         if (marker == nullptr || !marker->shown) {
             continue;
         }
-        const QImage picture = pictures.picture(marker->picture).toImage();
-        const QRect place = markerPixels(*marker);
-        // The picture from the marker's top-left corner, cut to the marker's size.
-        painter.drawImage(place.topLeft(), picture,
-                          QRect(QPoint(0, 0), place.size()).intersected(picture.rect()));
+        drawMarker(painter, QRectF(marker->left, marker->top, marker->width, marker->height),
+                   pictures.picture(marker->picture));
     }
     painter.end();
     return {image, std::nullopt};

@@ -1,23 +1,31 @@
 #include "map_window.h"
 
-#include "marker_widget.h"
+#include "map_view.h"
 
 #include "document/level_document.h"
 #include "model/level.h"
 #include "model/marker_drag.h"
+#include "model/navigation.h"
+#include "model/numbers.h"
 #include "model/placement.h"
 #include "ui/look.h"
 #include "ui/twips.h"
 #include "ui/widget_contract.h"
 
 #include <QCloseEvent>
-#include <QMouseEvent>
+#include <QLabel>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QVBoxLayout>
 
 #include <optional>
 #include <utility>
 
 namespace grhw {
 namespace {
+
+// Small enough for any screen, large enough to see where one is on the map.
+constexpr QSize kMinimumSize(240, 180);
 
 std::optional<MouseButton> modelButton(Qt::MouseButton button)
 {
@@ -26,55 +34,109 @@ std::optional<MouseButton> modelButton(Qt::MouseButton button)
         return MouseButton::Left;
     case Qt::RightButton:
         return MouseButton::Right;
-    case Qt::MiddleButton:
-        return MouseButton::Middle;
     default:
         return std::nullopt;
     }
 }
 
+QString fieldText(const Level &level, int entry, Field field)
+{
+    return QString::fromStdString(level.field(entry, field));
+}
+
 } // namespace
-
-MapArea::MapArea(QWidget *parent) : QWidget(parent)
-{
-    setObjectName(QString::fromLatin1(kMapAreaName));
-}
-
-void MapArea::mousePressEvent(QMouseEvent *event)
-{
-    event->accept();
-}
-
-void MapArea::mouseReleaseEvent(QMouseEvent *event)
-{
-    event->accept();
-    emit released(event->button(), event->position());
-}
 
 MapWindow::MapWindow(LevelDocument &document, const PalettePictures &pictures,
                      std::function<bool()> close)
-    : document_(document), level_(document.level()), pictures_(pictures), close_(std::move(close))
+    : document_(document), level_(document.level()), close_(std::move(close))
 {
     setObjectName(QString::fromLatin1(kMapWindowName));
     setWindowTitle(QStringLiteral("Map"));
     setWindowFlags(frameWithoutMaximizeButton());
+    setMinimumSize(kMinimumSize);
 
-    mapArea_ = new MapArea(this);
-    mapArea_->setGeometry(twipsRect(0, 0, kMapAreaWidthTwips, kMapAreaHeightTwips));
-    setFixedSize(mapArea_->size());
-    connect(mapArea_, &MapArea::released, this, &MapWindow::mapReleased);
+    auto *mapAndPanels = new QSplitter(Qt::Vertical, this);
+    mapAndPanels->setChildrenCollapsible(false);
+    view_ = new MapView(pictures, mapAndPanels);
+    view_->setObjectName(QString::fromLatin1(kMapViewName));
+    panels_ = new QSplitter(Qt::Horizontal, mapAndPanels);
+    panels_->setObjectName(QString::fromLatin1(kMapPanelsName));
+    panels_->setChildrenCollapsible(false);
+    panels_->hide();
+    mapAndPanels->setStretchFactor(0, 3);
+    mapAndPanels->setStretchFactor(1, 1);
+    auto *statusBar = new QStatusBar(this);
+    statusBar_ = statusBar;
+    // The pointer and the zoom are one part of the status bar; later parts stand beside it.
+    status_ = new QLabel(statusBar);
+    status_->setObjectName(QString::fromLatin1(kMapStatusName));
+    statusBar->addWidget(status_);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(mapAndPanels, 1);
+    layout->addWidget(statusBar);
+
+    connect(view_, &MapView::released, this, &MapWindow::mapReleased);
+    connect(view_, &MapView::markerClicked, this, &MapWindow::markerClicked);
+    connect(view_, &MapView::markerDragStarted, this, &MapWindow::markerDragStarted);
+    connect(view_, &MapView::markerDropped, this, &MapWindow::markerDropped);
+    connect(view_, &MapView::zoomChanged, this, &MapWindow::showStatus);
+    connect(view_, &MapView::pointerMoved, this, &MapWindow::showStatus);
 
     for (int entry = 0; entry <= level_.highestMarker(); ++entry) {
         if (level_.hasMarker(entry)) {
             markerCreated(entry);
         }
     }
+    showCurrentEntry();
+    showStatus();
+    // The drawing area whole at 100 %, the status line below it.
+    const QSize area =
+        mapToPixels(1.0).mapRect(QRectF(0, 0, kMapAreaWidth, kMapAreaHeight)).size().toSize();
+    resize(area.width(), area.height() + statusBar->sizeHint().height());
     level_.addObserver(this);
 }
 
 MapWindow::~MapWindow()
 {
     level_.removeObserver(this);
+}
+
+void MapWindow::fitInto(const QRect &available, const QPoint &corner, const QSize &frame)
+{
+    if (available.contains(QRect(corner, size() + frame))) {
+        return;
+    }
+    const QSize room(available.right() + 1 - corner.x(), available.bottom() + 1 - corner.y());
+    resize((room - frame).expandedTo(minimumSize()));
+    view_->keepMapFitted();
+}
+
+void MapWindow::addPanel(QWidget *panel)
+{
+    panel->hide();
+    panels_->addWidget(panel);
+}
+
+void MapWindow::setPanelShown(QWidget *panel, bool shown)
+{
+    panel->setVisible(shown);
+    bool any = false;
+    for (int i = 0; i < panels_->count(); ++i) {
+        any = any || !panels_->widget(i)->isHidden();
+    }
+    panels_->setVisible(any);
+}
+
+void MapWindow::togglePanel(QWidget *panel)
+{
+    const bool show = panel->isHidden();
+    setPanelShown(panel, show);
+    if (show) {
+        activateWindow();
+        panel->setFocus(Qt::ShortcutFocusReason);
+    }
 }
 
 void MapWindow::closeEvent(QCloseEvent *event)
@@ -88,9 +150,9 @@ void MapWindow::mapReleased(Qt::MouseButton button, QPointF position)
     if (!pressed) {
         return;
     }
-    // Map units keep the fraction of a pixel the pointer reports.
-    const QPointF twips = pixelsToTwips(position);
-    document_.releaseOnMap(*pressed, static_cast<float>(twips.x()), static_cast<float>(twips.y()));
+    // Map units keep the fraction of a pixel the pointer reports, in single precision.
+    document_.releaseOnMap(*pressed, static_cast<float>(position.x()),
+                           static_cast<float>(position.y()));
 }
 
 void MapWindow::markerClicked(int entry)
@@ -112,55 +174,85 @@ void MapWindow::markerDropped(int entry, float left, float top)
 
 void MapWindow::showMarkerOf(int entry)
 {
-    const Marker *marker = level_.marker(entry);
-    const auto found = markers_.find(entry);
-    if (marker != nullptr && found != markers_.end()) {
-        found->second->showMarker(*marker);
+    if (const Marker *marker = level_.marker(entry)) {
+        view_->showMarker(entry, *marker);
+        showToolTipOf(entry);
     }
 }
 
-// A marker with a higher number lies on top of one with a lower number, whatever the order in
-// which they were made. A widget just made already lies on top of its siblings.
-void MapWindow::stackByNumber(MarkerWidget *marker)
+// "Entry 3: Gunner, Rank 1, Team 2, X 3000, Z 5500": the marker's picture and the entry's texts.
+void MapWindow::showToolTipOf(int entry)
 {
-    const auto above = markers_.upper_bound(marker->entry());
-    if (above != markers_.end()) {
-        marker->stackUnder(above->second);
+    const Marker *marker = level_.marker(entry);
+    if (marker == nullptr || entry == 0) {
+        return;
+    }
+    view_->setMarkerToolTip(
+        entry,
+        QStringLiteral("Entry %1: %2, Rank %3, Team %4, X %5, Z %6")
+            .arg(QString::number(entry), QString::fromLatin1(typeName(marker->picture)),
+                 fieldText(level_, entry, Field::Rank), fieldText(level_, entry, Field::Team),
+                 fieldText(level_, entry, Field::XPos), fieldText(level_, entry, Field::ZPos)));
+}
+
+void MapWindow::showCurrentEntry()
+{
+    view_->highlightMarker(currentEntryNumber(level_));
+}
+
+// "X: 4500  Z: 5500  Zoom: 100%", the position as X Pos and Z Pos would read it.
+QString MapWindow::statusText() const
+{
+    const QString zoom = QStringLiteral("Zoom: ") + zoomText(view_->zoom());
+    const std::optional<QPointF> pointer = view_->pointerOnDrawingArea();
+    if (!pointer) {
+        return zoom;
+    }
+    const float x = static_cast<float>(pointer->x());
+    const float z = static_cast<float>(kMapSize) - static_cast<float>(pointer->y());
+    return QStringLiteral("X: %1  Z: %2  %3")
+        .arg(QString::fromStdString(numberText(roundHalfEven(x) + 0.0)),
+             QString::fromStdString(numberText(roundHalfEven(z) + 0.0)), zoom);
+}
+
+void MapWindow::showStatus()
+{
+    const QString text = statusText();
+    if (status_->text() != text) {
+        status_->setText(text);
+    }
+}
+
+void MapWindow::fieldTextChanged(int entry, Field field)
+{
+    if (field != Field::Type) {
+        showToolTipOf(entry);
     }
 }
 
 void MapWindow::markerCreated(int entry)
 {
-    if (markers_.count(entry) != 0) {
-        return;
-    }
-    auto *marker = new MarkerWidget(entry, pictures_, mapArea_);
-    markers_[entry] = marker;
-    stackByNumber(marker);
-    connect(marker, &MarkerWidget::clicked, this, &MapWindow::markerClicked);
-    connect(marker, &MarkerWidget::dragStarted, this, &MapWindow::markerDragStarted);
-    connect(marker, &MarkerWidget::dropped, this, &MapWindow::markerDropped);
     showMarkerOf(entry);
 }
 
 void MapWindow::markerDestroyed(int entry)
 {
-    const auto found = markers_.find(entry);
-    if (found != markers_.end()) {
-        delete found->second;
-        markers_.erase(found);
-    }
+    view_->removeMarker(entry);
 }
 
 // A change from elsewhere while the marker is pressed or dragged (a shortcut, say) ends the drag:
 // the drop would otherwise move whatever the entry has become.
 void MapWindow::markerChanged(int entry)
 {
-    const auto found = markers_.find(entry);
-    if (found != markers_.end()) {
-        found->second->cancelDrag();
-    }
+    view_->cancelDrag(entry);
     showMarkerOf(entry);
+}
+
+void MapWindow::counterChanged(Counter counter)
+{
+    if (counter == Counter::CurrentEntry) {
+        showCurrentEntry();
+    }
 }
 
 } // namespace grhw

@@ -1,39 +1,26 @@
 #pragma once
 
-// The Map window (Form1): a fixed-size drawing area, the map, showing one marker per placed
-// entry. Mouse releases on the map and clicks on markers go to the placement logic of the
-// model, a dragged marker's drop to the model's drop, each as an action of the level document;
-// the markers follow the model through LevelObserver.
+// The Map window (Form1): a view of the map (the drawing area and one marker per placed entry)
+// at a zoom, with a status line below. Mouse releases on the map and clicks on markers go to
+// the placement logic of the model, a dragged marker's drop to the model's drop, each as an
+// action of the level document; the markers follow the model through LevelObserver.
 
 #include "model/level_observer.h"
 
 #include <QWidget>
 
 #include <functional>
-#include <map>
+
+class QLabel;
+class QSplitter;
+class QStatusBar;
 
 namespace grhw {
 
 class Level;
 class LevelDocument;
-class MarkerWidget;
+class MapView;
 class PalettePictures;
-
-// The drawing area: reports each button release with its position in pixels.
-class MapArea : public QWidget
-{
-    Q_OBJECT
-
-public:
-    explicit MapArea(QWidget *parent);
-
-signals:
-    void released(Qt::MouseButton button, QPointF position);
-
-protected:
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-};
 
 class MapWindow : public QWidget, private LevelObserver
 {
@@ -46,6 +33,24 @@ public:
               std::function<bool()> close);
     ~MapWindow() override;
 
+    MapView &view() const { return *view_; }
+    QStatusBar *statusBar() const { return statusBar_; }
+
+    // The panels below the map (Problems, Levels, History), side by side, each hidden until
+    // shown; the row they stand in shows while any of them does, and the map above it shrinks.
+    void addPanel(QWidget *panel);
+    // Shows a hidden panel and gives it the keyboard focus, or hides a shown one.
+    void togglePanel(QWidget *panel);
+    void setPanelShown(QWidget *panel, bool shown);
+    // The status line's text: the pointer's map position and the zoom.
+    QString statusText() const;
+
+    // Sizes the window for a frame whose top-left corner stands at `corner`, the frame being
+    // `frame` wider and taller than the window: at 100 % when the whole drawing area then fits
+    // inside `available` (the screen's free area), else as large as `available` allows, with
+    // the map fitted to the view.
+    void fitInto(const QRect &available, const QPoint &corner, const QSize &frame);
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 
@@ -55,19 +60,24 @@ private:
     void markerDragStarted(int entry);
     void markerDropped(int entry, float left, float top);
     void showMarkerOf(int entry);
-    void stackByNumber(MarkerWidget *marker);
+    void showToolTipOf(int entry);
+    void showCurrentEntry();
+    void showStatus();
 
     // LevelObserver
+    void fieldTextChanged(int entry, Field field) override;
     void markerCreated(int entry) override;
     void markerDestroyed(int entry) override;
     void markerChanged(int entry) override;
+    void counterChanged(Counter counter) override;
 
     LevelDocument &document_;
     Level &level_; // the document's, observed and shown
-    const PalettePictures &pictures_;
     std::function<bool()> close_;
-    MapArea *mapArea_ = nullptr;
-    std::map<int, MarkerWidget *> markers_; // by entry number; 0 is the template marker
+    MapView *view_ = nullptr;
+    QLabel *status_ = nullptr;
+    QStatusBar *statusBar_ = nullptr;
+    QSplitter *panels_ = nullptr;
 };
 
 } // namespace grhw

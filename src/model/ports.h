@@ -1,6 +1,8 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace grhw {
 
@@ -13,21 +15,34 @@ public:
     virtual void showMessage(const std::string &text) = 0;
 };
 
-// The answers a question about unsaved work offers.
-enum class SaveChoice
+// The buttons a question box may offer, each captioned with its name ("Save", "Reload").
+enum class Answer
 {
     Save,
     Discard,
-    Cancel
+    Cancel,
+    Reload,
+    Ignore,
+    Replace,
+    Restore,
+    Later,
+    Rename
 };
 
-// Shows a modal question with the choices Save, Discard and Cancel (Escape being Cancel);
-// returns the user's choice. The editor hands in a real question box, tests a scripted port.
+std::string_view answerCaption(Answer answer); // "Save", "Discard", ...
+
+// The answer that leaves things as they are, among `answers`: Cancel, Ignore or Later,
+// whichever the box has (Escape presses it).
+Answer keepingAnswer(const std::vector<Answer> &answers);
+
+// Shows a modal question with the buttons `answers`, the first the default, and returns the
+// one the user pressed (Escape being keepingAnswer). The editor hands in a real question box,
+// tests a scripted port.
 class QuestionPort
 {
 public:
     virtual ~QuestionPort() = default;
-    virtual SaveChoice askToSave(const std::string &question) = 0;
+    virtual Answer ask(const std::string &question, const std::vector<Answer> &answers) = 0;
 };
 
 } // namespace grhw

@@ -4,8 +4,9 @@
 #include "scenario_text.h"
 #include "script_error.h"
 
+#include "mapwindow/map_view.h"
+#include "mapwindow/marker_item.h"
 #include "model/numbers.h"
-#include "ui/twips.h"
 #include "ui/widget_contract.h"
 
 #include <QAbstractButton>
@@ -18,6 +19,8 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QtTest/QTest>
 #include <QtTest/qtestspontaneevent.h>
 
@@ -84,11 +87,11 @@ Qt::Key keyFor(char32_t character)
 // A mouse event at a point of the widget, as the pointer reports it: a fractional position in
 // logical pixels, `button` the one that changed and `held` those down after the event.
 void sendMouse(QWidget *target, QEvent::Type type, const QPointF &local, Qt::MouseButton button,
-               Qt::MouseButtons held)
+               Qt::MouseButtons held, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     const QPointF global = target->mapToGlobal(local);
     const QPointF scene = target->window()->mapFromGlobal(global);
-    QMouseEvent event(type, local, scene, global, button, held, Qt::NoModifier);
+    QMouseEvent event(type, local, scene, global, button, held, modifiers);
     QSpontaneKeyEvent::setSpontaneous(&event);
     QApplication::sendEvent(target, &event);
 }
@@ -112,80 +115,122 @@ QWidget *EditorDriver::toolsWindow() const
     return &editor_.toolsWindow();
 }
 
-QWidget *EditorDriver::mapArea() const
+MapView &EditorDriver::mapView() const
 {
-    auto *area = find<QWidget>(&editor_.mapWindow(), QString::fromLatin1(kMapAreaName));
-    if (area == nullptr) {
-        throw ScriptError{"the Map window has no drawing area"};
+    return editor_.mapWindow().view();
+}
+
+// The map position, in the view's pixels, where the view shows it; its edges count as inside.
+QPointF EditorDriver::shownPoint(double x, double y) const
+{
+    const MapView &view = mapView();
+    const QRectF shown = view.shownArea() & view.scrollableArea();
+    if (x < shown.left() || x > shown.right() || y < shown.top() || y > shown.bottom()) {
+        throw ScriptError{"the point " + numberText(x) + ", " + numberText(y) +
+                          " lies outside the part of the map the view shows (" +
+                          numberText(shown.left()) + " to " + numberText(shown.right()) + " by " +
+                          numberText(shown.top()) + " to " + numberText(shown.bottom()) + ")"};
     }
-    return area;
+    return view.viewportPoint(QPointF(x, y));
 }
 
 // --- Mouse on the map ------------------------------------------------------------------------
 
+// The view's own viewport takes every press and finds the marker under it, as the pointer's
+// pixel says.
 void EditorDriver::clickMap(double x, double y, Qt::MouseButton button)
 {
-    QWidget *area = mapArea();
-    const QPointF point(x / kTwipsPerPixel, y / kTwipsPerPixel);
-    const QSizeF size(area->size());
-    if (point.x() < 0 || point.y() < 0 || point.x() > size.width() || point.y() > size.height()) {
-        throw ScriptError{"the point lies outside the map's drawing area (0 to " +
-                          numberText(size.width() * kTwipsPerPixel) + " by 0 to " +
-                          numberText(size.height() * kTwipsPerPixel) + ")"};
-    }
-    // The topmost shown widget under the pointer takes the press, as the pointer's pixel says.
-    QWidget *target = area->childAt(
-        QPoint(static_cast<int>(std::floor(point.x())), static_cast<int>(std::floor(point.y()))));
-    if (target == nullptr) {
-        mouseClick(area, point, button);
-    } else {
-        mouseClick(target, point - QPointF(target->pos()), button);
-    }
+    mouseClick(mapView().viewport(), shownPoint(x, y), button);
 }
 
-QWidget *EditorDriver::shownMarker(int entry) const
+const MarkerItem &EditorDriver::shownMarker(int entry) const
 {
-    auto *marker = find<QWidget>(mapArea(), markerName(entry));
-    if (marker == nullptr) {
+    const MarkerItem *marker = mapView().markerItem(entry);
+    if (marker == nullptr || entry == 0) {
         throw ScriptError{"marker " + std::to_string(entry) + " does not exist"};
     }
     if (!marker->isVisible()) {
         throw ScriptError{"marker " + std::to_string(entry) + " is hidden"};
     }
-    return marker;
+    return *marker;
+}
+
+// The marker's centre in the view's pixels, the view scrolled first by the least amount that
+// shows it, as a person would.
+QPointF EditorDriver::markerCentreInView(const MarkerItem &marker)
+{
+    const Marker &model = marker.marker();
+    const QPointF centre(model.left + model.width / 2.0, model.top + model.height / 2.0);
+    mapView().scrollIntoView(centre);
+    return mapView().viewportPoint(centre);
 }
 
 void EditorDriver::clickMarker(int entry)
 {
-    QWidget *marker = shownMarker(entry);
-    mouseClick(marker, QPointF(marker->width() / 2.0, marker->height() / 2.0), Qt::LeftButton);
+    mouseClick(mapView().viewport(), markerCentreInView(shownMarker(entry)), Qt::LeftButton);
 }
 
-// The pointer's events go to the marker that took the press, as a grabbing widget's do, each at
-// the point relative to where the marker stands by then.
+// The pointer's events go to the view, which keeps the pointer while the button is held.
 void EditorDriver::dragMarker(int entry, double x, double y)
 {
     constexpr int kMoves = 8;
-    QWidget *marker = shownMarker(entry);
-    const QPointF pressed =
-        QPointF(marker->pos()) + QPointF(marker->width() / 2.0, marker->height() / 2.0);
-    const QPointF corner(marker->property(marker_property::kLeftTwips).toDouble(),
-                         marker->property(marker_property::kTopTwips).toDouble());
-    const QPointF grab = pressed * kTwipsPerPixel - corner;
-    const QPointF released = (QPointF(x, y) + grab) / kTwipsPerPixel;
+    const MarkerItem &marker = shownMarker(entry);
+    const QPointF pressed = markerCentreInView(marker);
+    const QPointF corner(marker.marker().left, marker.marker().top);
+    const QPointF grab = mapView().mapPoint(pressed) - corner;
+    const QPointF released = mapView().viewportPoint(QPointF(x, y) + grab);
 
-    QPointer<QWidget> guard(marker);
-    sendMouse(marker, QEvent::MouseButtonPress, pressed - QPointF(marker->pos()), Qt::LeftButton,
-              Qt::LeftButton);
-    for (int move = 1; move <= kMoves && guard; ++move) {
+    QPointer<QWidget> viewport(mapView().viewport());
+    sendMouse(viewport, QEvent::MouseButtonPress, pressed, Qt::LeftButton, Qt::LeftButton);
+    for (int move = 1; move <= kMoves && viewport; ++move) {
         const QPointF pointer = pressed + (released - pressed) * move / kMoves;
-        sendMouse(marker, QEvent::MouseMove, pointer - QPointF(marker->pos()), Qt::NoButton,
-                  Qt::LeftButton);
+        sendMouse(viewport, QEvent::MouseMove, pointer, Qt::NoButton, Qt::LeftButton);
     }
-    if (guard) {
-        sendMouse(marker, QEvent::MouseButtonRelease, released - QPointF(marker->pos()),
-                  Qt::LeftButton, Qt::NoButton);
+    if (viewport) {
+        sendMouse(viewport, QEvent::MouseButtonRelease, released, Qt::LeftButton, Qt::NoButton);
     }
+}
+
+void EditorDriver::turnWheel(double x, double y, int steps, Qt::KeyboardModifiers modifiers)
+{
+    constexpr int kNotch = 120;
+    const QPointF at = shownPoint(x, y);
+    QPointer<QWidget> viewport(mapView().viewport());
+    for (int step = 0; step < std::abs(steps) && viewport; ++step) {
+        const QPointF global = viewport->mapToGlobal(at);
+        QWheelEvent event(at, global, QPoint(), QPoint(0, steps < 0 ? -kNotch : kNotch),
+                          Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+        QSpontaneKeyEvent::setSpontaneous(&event);
+        QApplication::sendEvent(viewport, &event);
+    }
+}
+
+void EditorDriver::pan(double dx, double dy)
+{
+    constexpr int kMoves = 8;
+    QPointer<QWidget> viewport(mapView().viewport());
+    const QPointF from = QRectF(viewport->rect()).center();
+    const QPointF to = from + QPointF(dx, dy);
+    sendMouse(viewport, QEvent::MouseButtonPress, from, Qt::MiddleButton, Qt::MiddleButton);
+    for (int move = 1; move <= kMoves && viewport; ++move) {
+        sendMouse(viewport, QEvent::MouseMove, from + (to - from) * move / kMoves, Qt::NoButton,
+                  Qt::MiddleButton);
+    }
+    if (viewport) {
+        sendMouse(viewport, QEvent::MouseButtonRelease, to, Qt::MiddleButton, Qt::NoButton);
+    }
+}
+
+void EditorDriver::hover(double x, double y)
+{
+    sendMouse(mapView().viewport(), QEvent::MouseMove, shownPoint(x, y), Qt::NoButton,
+              Qt::NoButton);
+}
+
+void EditorDriver::resizeMap(int width, int height)
+{
+    editor_.mapWindow().resize(width, height);
+    QApplication::processEvents();
 }
 
 // --- Keyboard in the fields ------------------------------------------------------------------
@@ -223,17 +268,35 @@ void EditorDriver::activate(QWidget *window)
     }
 }
 
-void EditorDriver::pressKeys(const QString &sequence)
+namespace {
+
+QKeyCombination keyCombination(const QString &sequence)
 {
     const QKeySequence keys = QKeySequence::fromString(sequence, QKeySequence::PortableText);
     if (keys.count() != 1 || keys[0].key() == Qt::Key_unknown) {
         throw ScriptError{"\"" + utf8(sequence) + "\" is not one key combination"};
     }
+    return keys[0];
+}
+
+} // namespace
+
+void EditorDriver::pressKeys(const QString &sequence)
+{
+    const QKeyCombination keys = keyCombination(sequence);
     QWidget *window = toolsWindow();
     activate(window);
     QWidget *focused = window->focusWidget();
-    QTest::keyClick(focused != nullptr ? focused : window, keys[0].key(),
-                    keys[0].keyboardModifiers());
+    QTest::keyClick(focused != nullptr ? focused : window, keys.key(), keys.keyboardModifiers());
+}
+
+void EditorDriver::pressMapKeys(const QString &sequence)
+{
+    const QKeyCombination keys = keyCombination(sequence);
+    MapView &view = mapView();
+    activate(view.window());
+    view.setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(&view, keys.key(), keys.keyboardModifiers());
 }
 
 // Each key goes where the keyboard focus is, as a person's does: after a Tab the following
@@ -456,23 +519,40 @@ std::vector<std::string> EditorDriver::entryLines() const
 std::vector<std::string> EditorDriver::markerLines() const
 {
     std::vector<std::string> lines;
-    for (const int entry : numbered(mapArea(), QString::fromLatin1(kMarkerNamePrefix))) {
+    for (const int entry : mapView().markerNumbers()) {
         if (entry == 0) {
             continue; // the template marker
         }
-        const auto *marker = find<QWidget>(mapArea(), markerName(entry));
-        const auto twips = [marker](const char *property) {
-            return numberText(marker->property(property).toFloat());
-        };
-        lines.push_back(
-            "marker " + std::to_string(entry) + " " +
-            utf8(marker->property(marker_property::kPictureName).toString()) + " " +
-            twips(marker_property::kLeftTwips) + " " + twips(marker_property::kTopTwips) + " " +
-            twips(marker_property::kWidthTwips) + "x" + twips(marker_property::kHeightTwips) + " " +
-            (marker->isVisible() ? "shown" : "hidden") + " " +
-            (marker->isEnabled() ? "enabled" : "disabled"));
+        const MarkerItem *item = mapView().markerItem(entry);
+        const Marker &marker = item->marker();
+        lines.push_back("marker " + std::to_string(entry) + " " +
+                        std::string(typeName(marker.picture)) + " " + numberText(marker.left) +
+                        " " + numberText(marker.top) + " " + numberText(marker.width) + "x" +
+                        numberText(marker.height) + " " +
+                        (item->isVisible() ? "shown" : "hidden") + " " +
+                        (item->isEnabled() ? "enabled" : "disabled"));
     }
     return lines;
+}
+
+// The part of the scrollable area the view shows, each edge rounded to whole map units.
+std::string EditorDriver::viewLine() const
+{
+    const MapView &view = mapView();
+    const QRectF shown = view.shownArea() & view.scrollableArea();
+    const auto whole = [](double value) { return std::to_string(std::lround(value)); };
+    return "view " + utf8(zoomText(view.zoom())) + " " + whole(shown.left()) + " " +
+           whole(shown.top()) + " " + whole(shown.right()) + " " + whole(shown.bottom());
+}
+
+std::string EditorDriver::statusLine() const
+{
+    const auto *status =
+        find<QLabel>(&editor_.mapWindow(), QString::fromLatin1(kMapStatusName));
+    if (status == nullptr) {
+        throw ScriptError{"the Map window has no status line"};
+    }
+    return "status " + quotedText(utf8(status->text()));
 }
 
 } // namespace grhw::scenario

@@ -20,6 +20,8 @@ class QWidget;
 namespace grhw {
 
 class Editor;
+class MapView;
+class MarkerItem;
 
 namespace scenario {
 
@@ -28,18 +30,30 @@ class EditorDriver
 public:
     explicit EditorDriver(Editor &editor);
 
-    // A press and release at map position x, y (twips) of the drawing area, sent to the widget
-    // under the point: a marker there takes it, the map otherwise.
+    // Positions are map units (twips), turned into the view's pixels through the view's own
+    // transform. A position the view does not show is a script error.
+
+    // A press and release at map position x, y, on the view: a marker there takes it, the map
+    // otherwise.
     void clickMap(double x, double y, Qt::MouseButton button);
-    void clickMarker(int entry); // the centre of marker `entry` itself
-    // Presses the left button at the centre of marker `entry`, moves the pointer in steps to
-    // where the marker's top-left corner stands at map position x, y (twips), keeping the
-    // pointer's offset inside the marker, and releases it there.
+    void clickMarker(int entry); // the centre of marker `entry`, scrolled into view first
+    // Presses the left button at the centre of marker `entry` (scrolled into view first), moves
+    // the pointer in steps to where the marker's top-left corner stands at map position x, y,
+    // keeping the pointer's offset inside the marker, and releases it there.
     void dragMarker(int entry, double x, double y);
+    // `steps` notches of the wheel over map position x, y, negative towards the person.
+    void turnWheel(double x, double y, int steps, Qt::KeyboardModifiers modifiers);
+    // The middle button dragged from the view's centre by dx, dy pixels.
+    void pan(double dx, double dy);
+    void hover(double x, double y);
+    // The Map window's client area made width x height pixels.
+    void resizeMap(int width, int height);
 
     // A key combination in Qt's portable text ("Ctrl+Z", "Delete") on the Tools window's focus
     // widget, the window made active first; shortcuts see it as they see a person's keys.
     void pressKeys(const QString &sequence);
+    // The same on the Map window's view, the window made active and the view focused first.
+    void pressMapKeys(const QString &sequence);
 
     void type(Field field, int entry, const QString &text);
     void replace(Field field, int entry, const QString &text);
@@ -55,11 +69,15 @@ public:
     // The lines of the `state` and the `history` command.
     std::vector<std::string> state() const;
     std::string historyLine() const;
+    std::string viewLine() const;   // view ZOOM LEFT TOP RIGHT BOTTOM
+    std::string statusLine() const; // status "TEXT"
 
 private:
     QWidget *toolsWindow() const;
-    QWidget *mapArea() const;
-    QWidget *shownMarker(int entry) const;
+    MapView &mapView() const;
+    QPointF shownPoint(double x, double y) const;
+    const MarkerItem &shownMarker(int entry) const;
+    QPointF markerCentreInView(const MarkerItem &marker);
     void activate(QWidget *window);
     QLineEdit *focusedField(Field field, int entry);
     void typeText(QLineEdit *box, const QString &text);

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <deque>
@@ -21,6 +22,7 @@
 #include <map>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 namespace grhw::scenario {
 namespace {
@@ -75,40 +77,60 @@ private:
     std::deque<std::optional<std::string>> answers_;
 };
 
-// The words of the `answer` command and of the transcript's question lines.
-constexpr std::array<std::pair<std::string_view, SaveChoice>, 3> kAnswerWords = {
-    {{"save", SaveChoice::Save}, {"discard", SaveChoice::Discard}, {"cancel", SaveChoice::Cancel}}};
+// The words of the `answer` command and of the transcript's question lines: each button's
+// caption in lower case.
+constexpr std::array<Answer, 9> kAnswers = {Answer::Save,    Answer::Discard, Answer::Cancel,
+                                            Answer::Reload,  Answer::Ignore,  Answer::Replace,
+                                            Answer::Restore, Answer::Later,   Answer::Rename};
 
-// Every question box takes the next queued answer; with none queued it is cancelled.
+std::string answerWord(Answer answer)
+{
+    std::string word(answerCaption(answer));
+    std::transform(word.begin(), word.end(), word.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return word;
+}
+
+// Every question box takes the next queued answer; with none queued, the button that keeps
+// things as they are. An answer naming a button the box lacks is the script's error, raised
+// once the command that brought the box up has returned (the box is answered meanwhile as if
+// nothing were queued).
 class QueuedQuestions : public QuestionPort
 {
 public:
     explicit QueuedQuestions(Transcript &transcript) : transcript_(transcript) {}
 
-    void queue(SaveChoice answer) { answers_.push_back(answer); }
+    void queue(Answer answer) { answers_.push_back(answer); }
 
-    SaveChoice askToSave(const std::string &question) override
+    Answer ask(const std::string &question, const std::vector<Answer> &buttons) override
     {
-        SaveChoice answer = SaveChoice::Cancel;
+        Answer answer = keepingAnswer(buttons);
         if (!answers_.empty()) {
-            answer = answers_.front();
+            const Answer queued = answers_.front();
             answers_.pop_front();
+            if (std::find(buttons.begin(), buttons.end(), queued) != buttons.end()) {
+                answer = queued;
+            } else if (!error_) {
+                error_ = "the answer \"" + answerWord(queued) +
+                         "\" names no button of the question \"" + question + "\"";
+            }
         }
         transcript_.push_back("question " + quotedText(question) + " -> " + answerWord(answer));
         return answer;
     }
 
-    static std::string answerWord(SaveChoice answer)
+    // Raises the error an answer made, if any.
+    void raiseError()
     {
-        const auto found =
-            std::find_if(kAnswerWords.begin(), kAnswerWords.end(),
-                         [answer](const auto &pair) { return pair.second == answer; });
-        return found != kAnswerWords.end() ? std::string(found->first) : std::string();
+        if (std::optional<std::string> error = std::exchange(error_, std::nullopt)) {
+            throw ScriptError{*error};
+        }
     }
 
 private:
     Transcript &transcript_;
-    std::deque<SaveChoice> answers_;
+    std::deque<Answer> answers_;
+    std::optional<std::string> error_;
 };
 
 // The arguments after a command's name: words, each ended by one space, and at most one TEXT,
@@ -202,6 +224,17 @@ Qt::MouseButton mouseButton(std::string_view word)
     throw ScriptError{"unknown mouse button \"" + std::string(word) + "\" (left, right or middle)"};
 }
 
+Qt::KeyboardModifiers modifierOfWord(std::string_view word)
+{
+    if (word == "ctrl") {
+        return Qt::ControlModifier;
+    }
+    if (word == "shift") {
+        return Qt::ShiftModifier;
+    }
+    throw ScriptError{"unknown modifier \"" + std::string(word) + "\" (ctrl or shift)"};
+}
+
 QString menuItem(std::string_view caption)
 {
     static const std::map<std::string_view, const char *> kItems = {
@@ -212,13 +245,17 @@ QString menuItem(std::string_view caption)
         {"Undo", kUndoMenuItemName},
         {"Redo", kRedoMenuItemName},
         {"Delete Entry", kDeleteEntryMenuItemName},
+        {"Zoom In", kZoomInMenuItemName},
+        {"Zoom Out", kZoomOutMenuItemName},
+        {"Fit Map", kFitMapMenuItemName},
+        {"Actual Size", kActualSizeMenuItemName},
         {"About", kAboutMenuItemName},
         {"Help Me!", kHelpMenuItemName}};
     const auto found = kItems.find(caption);
     if (found == kItems.end()) {
-        throw ScriptError{
-            "no menu item \"" + std::string(caption) +
-            "\" (New, Save, Open, Close, Undo, Redo, Delete Entry, About or Help Me!)"};
+        throw ScriptError{"no menu item \"" + std::string(caption) +
+                          "\" (New, Save, Open, Close, Undo, Redo, Delete Entry, Zoom In, "
+                          "Zoom Out, Fit Map, Actual Size, About or Help Me!)"};
     }
     return QString::fromLatin1(found->second);
 }
@@ -260,6 +297,7 @@ public:
             throw ScriptError{"the program has ended; only file and write may follow"};
         }
         command->second(*this, arguments);
+        questions_.raiseError();
         if (ended_) {
             driver_.reset();
             editor_.reset();
@@ -292,6 +330,13 @@ private:
             {"key", &Session::key},
             {"answer", &Session::answer},
             {"history", &Session::history},
+            {"resize", &Session::resize},
+            {"wheel", &Session::wheel},
+            {"pan", &Session::pan},
+            {"hover", &Session::hover},
+            {"mapkey", &Session::mapKey},
+            {"view", [](Session &s, Arguments &a) { s.writeLine(a, &EditorDriver::viewLine); }},
+            {"status", [](Session &s, Arguments &a) { s.writeLine(a, &EditorDriver::statusLine); }},
         };
         return kCommands;
     }
@@ -323,27 +368,76 @@ private:
         driver_->dragMarker(entry, x, y);
     }
 
-    void key(Arguments &arguments)
+    static QString keySequence(Arguments &arguments)
     {
         const std::string_view sequence = arguments.text();
         if (sequence.empty()) {
             throw ScriptError{"missing key sequence"};
         }
-        driver_->pressKeys(
-            QString::fromUtf8(sequence.data(), static_cast<qsizetype>(sequence.size())));
+        return QString::fromUtf8(sequence.data(), static_cast<qsizetype>(sequence.size()));
+    }
+
+    void key(Arguments &arguments) { driver_->pressKeys(keySequence(arguments)); }
+
+    void mapKey(Arguments &arguments) { driver_->pressMapKeys(keySequence(arguments)); }
+
+    void resize(Arguments &arguments)
+    {
+        const int width = wholeNumber(arguments.word("W"), "W");
+        const int height = wholeNumber(arguments.word("H"), "H");
+        arguments.end();
+        if (width <= 0 || height <= 0) {
+            throw ScriptError{"a window size must be positive"};
+        }
+        driver_->resizeMap(width, height);
+    }
+
+    void wheel(Arguments &arguments)
+    {
+        const double x = number(arguments.word("X"), "X");
+        const double y = number(arguments.word("Y"), "Y");
+        const int steps = wholeNumber(arguments.word("STEPS"), "STEPS");
+        const Qt::KeyboardModifiers modifiers =
+            arguments.empty() ? Qt::NoModifier : modifierOfWord(arguments.word("modifier"));
+        arguments.end();
+        driver_->turnWheel(x, y, steps, modifiers);
+    }
+
+    void pan(Arguments &arguments)
+    {
+        const double dx = number(arguments.word("DX"), "DX");
+        const double dy = number(arguments.word("DY"), "DY");
+        arguments.end();
+        driver_->pan(dx, dy);
+    }
+
+    void hover(Arguments &arguments)
+    {
+        const double x = number(arguments.word("X"), "X");
+        const double y = number(arguments.word("Y"), "Y");
+        arguments.end();
+        driver_->hover(x, y);
+    }
+
+    void writeLine(Arguments &arguments, std::string (EditorDriver::*line)() const)
+    {
+        arguments.end();
+        transcript_.push_back(((*driver_).*line)());
     }
 
     void answer(Arguments &arguments)
     {
         const std::string_view word = arguments.word("answer");
         arguments.end();
-        const auto found = std::find_if(kAnswerWords.begin(), kAnswerWords.end(),
-                                        [word](const auto &pair) { return pair.first == word; });
-        if (found == kAnswerWords.end()) {
+        const auto found = std::find_if(kAnswers.begin(), kAnswers.end(), [word](Answer answer) {
+            return answerWord(answer) == word;
+        });
+        if (found == kAnswers.end()) {
             throw ScriptError{"unknown answer \"" + std::string(word) +
-                              "\" (save, discard or cancel)"};
+                              "\" (save, discard, cancel, reload, ignore, replace, restore, "
+                              "later or rename)"};
         }
-        questions_.queue(found->second);
+        questions_.queue(*found);
     }
 
     void history(Arguments &arguments)

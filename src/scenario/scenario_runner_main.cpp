@@ -9,7 +9,9 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QtGlobal>
 
 #include <fstream>
@@ -39,6 +41,30 @@ void dropPlatformNotes(QtMsgType type, const QMessageLogContext &context, const 
                       message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR"));
     if (!note || type == QtCriticalMsg || type == QtFatalMsg) {
         std::cerr << qFormatLogMessage(type, context, message).toStdString() << "\n";
+    }
+}
+
+// The offscreen platform's one screen, 1920 x 1080 pixels at a scale factor of 1, as every
+// script expects it.
+constexpr const char *kOffscreenScreen = R"({"screens": [{"name": "scenario", "x": 0, "y": 0,
+    "width": 1920, "height": 1080, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1.0}]})";
+
+// The offscreen platform unless QT_QPA_PLATFORM names another; offscreen, it gets the scripts'
+// screen from `file`, which must stay while Qt runs.
+void useOffscreenScreen(QTemporaryFile &file)
+{
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (!platform.isEmpty() && platform != "offscreen") {
+        return;
+    }
+    if (!file.open() || file.write(kOffscreenScreen) < 0 || !file.flush()) {
+        std::cerr << "scenario-runner: the offscreen screen's settings cannot be written\n";
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        return;
+    }
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(file.fileName()));
+    for (const char *scaling : {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS"}) {
+        qunsetenv(scaling);
     }
 }
 
@@ -115,9 +141,8 @@ int main(int argc, char *argv[])
     }
     const grhw::scenario::Script script = grhw::scenario::parseScript(*content);
 
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
+    QTemporaryFile screen(QDir::temp().filePath(QStringLiteral("scenario-screen-XXXXXX.json")));
+    useOffscreenScreen(screen);
     qInstallMessageHandler(dropPlatformNotes);
     QApplication app(argc, argv);
     grhw::setUpApplicationLook(); // as grhw-editor has it

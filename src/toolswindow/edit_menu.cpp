@@ -11,10 +11,10 @@
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QMimeData>
 #include <QKeyCombination>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 
 namespace grhw {
 namespace {
@@ -68,9 +68,10 @@ EditMenu::EditMenu(QMenuBar *menuBar, LevelDocument &document)
     undo_ = addItem(kUndoMenuItemName, "Undo", undoShortcuts(), [this] { document_.undo(); });
     redo_ = addItem(kRedoMenuItemName, "Redo", redoShortcuts(), [this] { document_.redo(); });
     menu->addSeparator();
-    cut_ = addItem(kCutMenuItemName, "Cut", {QKeySequence(Qt::CTRL | Qt::Key_X)}, [this] { cut(); });
-    copy_ =
-        addItem(kCopyMenuItemName, "Copy", {QKeySequence(Qt::CTRL | Qt::Key_C)}, [this] { copy(); });
+    cut_ =
+        addItem(kCutMenuItemName, "Cut", {QKeySequence(Qt::CTRL | Qt::Key_X)}, [this] { cut(); });
+    copy_ = addItem(kCopyMenuItemName, "Copy", {QKeySequence(Qt::CTRL | Qt::Key_C)},
+                    [this] { copy(); });
     paste_ = addItem(kPasteMenuItemName, "Paste", {QKeySequence(Qt::CTRL | Qt::Key_V)},
                      [this] { paste(); });
     duplicate_ = addItem(kDuplicateMenuItemName, "Duplicate", {QKeySequence(Qt::CTRL | Qt::Key_D)},

@@ -22,6 +22,9 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 #include <QVBoxLayout>
@@ -151,11 +154,18 @@ ToolsWindow::ToolsWindow(LevelDocument &document, const PalettePictures &picture
     // take it from here, one font for all. The menus keep the desktop's font.
     client_->setFont(layoutFont(kTextPoints));
     menuBar_ = new QMenuBar(this);
+    // Without a frame and, where it fits, without scroll bars, it shows the client area as the
+    // window itself would.
+    scrollArea_ = new QScrollArea(this);
+    scrollArea_->setObjectName(QString::fromLatin1(kToolsScrollAreaName));
+    scrollArea_->setFrameShape(QFrame::NoFrame);
+    scrollArea_->setFocusPolicy(Qt::NoFocus);
+    scrollArea_->setWidget(client_);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->setMenuBar(menuBar_);
-    layout->addWidget(client_);
+    layout->addWidget(scrollArea_);
 
     buildMenus();
     buildPalette(client_, pictures);
@@ -169,6 +179,7 @@ ToolsWindow::ToolsWindow(LevelDocument &document, const PalettePictures &picture
     showCounters();
 
     const QRect client = twipsRect(0, 0, kClientWidth, kClientHeight);
+    client_->resize(client.size());
     resize(client.width(), client.height() + menuBar()->sizeHint().height());
     optionButtons_.at(ObjectType::Player)->setFocus();
 
@@ -178,6 +189,17 @@ ToolsWindow::ToolsWindow(LevelDocument &document, const PalettePictures &picture
 ToolsWindow::~ToolsWindow()
 {
     level_.removeObserver(this);
+}
+
+void ToolsWindow::fitInto(const QRect &available, const QSize &frame)
+{
+    const int room = available.height() - frame.height();
+    if (height() <= room) {
+        return;
+    }
+    // The vertical scroll bar takes its room beside the client area, which keeps its width.
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scrollArea_);
+    resize(client_->width() + bar, room);
 }
 
 void ToolsWindow::closeEvent(QCloseEvent *event)
@@ -216,6 +238,7 @@ void ToolsWindow::buildMenus()
             action->setObjectName(QString::fromLatin1(item.name));
             connect(action, &QAction::triggered, this, item.command);
         }
+        return menu;
     };
     addMenu("File",
             {
@@ -225,10 +248,14 @@ void ToolsWindow::buildMenus()
                 {kCloseMenuItemName, "Close", [this] { close_(); }},
             });
     new EditMenu(menuBar(), document_);
-    addMenu("Help", {
-                        {kAboutMenuItemName, "About", [this] { document_.interact(showAbout); }},
-                        {kHelpMenuItemName, "Help Me!", [this] { document_.interact(showHelp); }},
-                    });
+    // The View menu comes in before Help, from the Map window's side.
+    helpMenu_ = addMenu("Help",
+                        {
+                            {kAboutMenuItemName, "About", [this] { document_.interact(showAbout); }},
+                            {kHelpMenuItemName, "Help Me!",
+                             [this] { document_.interact(showHelp); }},
+                        })
+                    ->menuAction();
 }
 
 void ToolsWindow::buildPalette(QWidget *client, const PalettePictures &pictures)

@@ -6,7 +6,8 @@
 // LevelObserver.
 //
 // It is a plain window with the menu bar above its client area: it has none of a main window's
-// tool bars, docks or status bar, whose layout would only add code to every start.
+// tool bars, docks or status bar, whose layout would only add code to every start. The client
+// area keeps the layout's size and scrolls where the screen is too low for the window.
 //
 // A field group's five boxes are made when the group is first shown: until then nobody can see
 // or type into them, and the model holds their texts. A level of 100 entries thus opens without
@@ -21,11 +22,13 @@
 #include <functional>
 #include <map>
 
+class QAction;
 class QButtonGroup;
 class QLabel;
 class QLineEdit;
 class QMenuBar;
 class QRadioButton;
+class QScrollArea;
 class QValidator;
 
 namespace grhw {
@@ -49,6 +52,10 @@ public:
 
     QMenuBar *menuBar() const { return menuBar_; }
     QWidget *clientArea() const { return client_; } // below the menu bar, the layout's form
+    QAction *helpMenuAction() const { return helpMenu_; }
+    // Where the window with its frame (`frame` larger than the window) is taller than the
+    // screen's free area `available`, it is made as tall as fits and its client area scrolls.
+    void fitInto(const QRect &available, const QSize &frame);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -86,6 +93,8 @@ private:
     std::function<bool()> close_;
     QMenuBar *menuBar_ = nullptr;
     QWidget *client_ = nullptr;
+    QScrollArea *scrollArea_ = nullptr; // around the client area
+    QAction *helpMenu_ = nullptr;
     QValidator *singleLine_ = nullptr; // shared by every field box
     QButtonGroup *options_ = nullptr;
     std::map<ObjectType, QRadioButton *> optionButtons_;

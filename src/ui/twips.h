@@ -3,13 +3,8 @@
 // The windows are laid out in twips, as the level's map units are: 15 twips to a logical pixel
 // (96 dots per inch), so Qt's high-DPI scaling keeps every geometry.
 
-#include "model/entry.h"
-
-#include <QPointF>
 #include <QRect>
-
-#include <algorithm>
-#include <cmath>
+#include <QTransform>
 
 namespace grhw {
 
@@ -22,24 +17,12 @@ constexpr QRect twipsRect(int left, int top, int width, int height)
     return {left / perPixel, top / perPixel, width / perPixel, height / perPixel};
 }
 
-// A position in twips, held as the model holds it, rounded to the nearest pixel for a widget.
-// Far-off values (a typed coordinate may read anything) are clamped so the widget stays valid.
-inline int twipsToPixels(double twips)
+// The map in map units (twips) shown at `zoom` (1 is 100 %) in logical pixels: the one
+// conversion from map units to pixels, the Map window's view and the level's render both use.
+inline QTransform mapToPixels(double zoom)
 {
-    constexpr double limit = 1.0e6;
-    return static_cast<int>(std::lround(std::clamp(twips / kTwipsPerPixel, -limit, limit)));
-}
-
-// Where a marker's widget stands on the map, in pixels.
-inline QRect markerPixels(const Marker &marker)
-{
-    return {twipsToPixels(marker.left), twipsToPixels(marker.top), twipsToPixels(marker.width),
-            twipsToPixels(marker.height)};
-}
-
-inline QPointF pixelsToTwips(const QPointF &pixels)
-{
-    return pixels * kTwipsPerPixel;
+    const double pixelsPerTwip = zoom / kTwipsPerPixel;
+    return QTransform::fromScale(pixelsPerTwip, pixelsPerTwip);
 }
 
 } // namespace grhw

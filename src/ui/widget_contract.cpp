@@ -9,12 +9,6 @@ QString fieldBoxName(Field field, int entry)
     return QStringLiteral("%1_%2").arg(QString::fromLatin1(fieldName(field))).arg(entry);
 }
 
-QString markerName(int entry)
-{
-    // Joined, not formatted: every marker a level loads is named through here.
-    return QLatin1String(kMarkerNamePrefix) + u'_' + QString::number(entry);
-}
-
 QString optionName(ObjectType option)
 {
     const auto found = std::find(kPaletteTypes.begin(), kPaletteTypes.end(), option);

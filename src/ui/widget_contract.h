@@ -12,10 +12,13 @@
 
 namespace grhw {
 
-// The windows and the map's drawing area.
+// The windows, the Map window's view of the map and its status line's pointer-and-zoom text.
 inline constexpr const char *kToolsWindowName = "Form2";
 inline constexpr const char *kMapWindowName = "Form1";
-inline constexpr const char *kMapAreaName = "MapArea";
+inline constexpr const char *kMapViewName = "MapView";
+inline constexpr const char *kMapStatusName = "MapStatus";
+// The Tools window's scroll area around its client area.
+inline constexpr const char *kToolsScrollAreaName = "ClientScroll";
 
 // The counter line's labels and buttons.
 inline constexpr const char *kCurrentEntryLabelName = "Obj";
@@ -38,13 +41,17 @@ inline constexpr const char *kCopyMenuItemName = "Copy";
 inline constexpr const char *kPasteMenuItemName = "Paste";
 inline constexpr const char *kDuplicateMenuItemName = "Duplicate";
 inline constexpr const char *kSelectAllMenuItemName = "Select_All";
+inline constexpr const char *kZoomInMenuItemName = "Zoom_In";
+inline constexpr const char *kZoomOutMenuItemName = "Zoom_Out";
+inline constexpr const char *kFitMapMenuItemName = "Fit_Map";
+inline constexpr const char *kActualSizeMenuItemName = "Actual_Size";
+// The View menu (a QMenu).
+inline constexpr const char *kViewMenuName = "View";
+// The row of panels below the map (a QSplitter).
+inline constexpr const char *kMapPanelsName = "Panels";
 
 // The field box of `field` in entry `entry`'s group: "CType_1", "XPOS_12", ...
 QString fieldBoxName(Field field, int entry);
-
-// Marker `entry` on the map, 0 being the template marker: "Object_0", "Object_1", ...
-QString markerName(int entry);
-inline constexpr const char *kMarkerNamePrefix = "Object";
 
 // The palette's option button of a type other than None: "Option1" (Player) to "Option3".
 QString optionName(ObjectType option);
@@ -55,15 +62,5 @@ QString pictureName(int number);
 // numbers count from 1 in this order.
 inline constexpr std::array<ObjectType, 3> kPaletteTypes = {ObjectType::Player, ObjectType::Gunner,
                                                             ObjectType::Bunker};
-
-// The properties of a marker widget (QObject::property): the model's values as the model holds
-// them (a QString of typeName(), and floats in twips), which its geometry only rounds to pixels.
-namespace marker_property {
-inline constexpr const char *kPictureName = "pictureName";
-inline constexpr const char *kLeftTwips = "leftTwips";
-inline constexpr const char *kTopTwips = "topTwips";
-inline constexpr const char *kWidthTwips = "widthTwips";
-inline constexpr const char *kHeightTwips = "heightTwips";
-} // namespace marker_property
 
 } // namespace grhw

@@ -62,7 +62,8 @@ def editing_steps(work, editor, tools, map_window):
 
     # The gunner's marker is 41 x 43 pixels; it is grabbed in its middle.
     grabbed = (GUNNER_AT[0] + 20, GUNNER_AT[1] + 21)
-    _, height = editor.client_size(map_window)
+    # The drawing area's height at 100 %; the status line lies below it.
+    height = 640
     drag(editor, map_window, grabbed, (-150, height + 150))
     dropped = (20, height - 43 + 21)
     drag(editor, map_window, dropped, (dropped[0] + 200, dropped[1] - 100))

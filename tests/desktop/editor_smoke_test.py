@@ -52,8 +52,10 @@ def die_with_parent():
 class Desktop:
     """Xvfb on a display number of its own, openbox on it, and the processes started there."""
 
-    def __init__(self, work):
+    def __init__(self, work, screen="1280x1024", scale=None):
         self.work = work
+        self.screen = screen
+        self.scale = scale
         self.processes = []
         self.display = None
         self.env = None
@@ -63,7 +65,7 @@ class Desktop:
         # -displayfd: the server picks a free display number and writes it, so parallel runs
         # and other servers on the machine never collide.
         self._spawn(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-dpi", "96",
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{self.screen}x24", "-dpi", "96",
              "-nolisten", "tcp", "-noreset"],
             os.path.join(self.work, "xvfb.log"), pass_fds=(write_end,))
         os.close(write_end)
@@ -78,6 +80,8 @@ class Desktop:
         for name in ("QT_QPA_PLATFORMTHEME", "QT_STYLE_OVERRIDE", "QT_SCALE_FACTOR",
                      "QT_SCREEN_SCALE_FACTORS", "QT_ENABLE_HIGHDPI_SCALING"):
             self.env.pop(name, None)
+        if self.scale is not None:
+            self.env["QT_SCALE_FACTOR"] = str(self.scale)
         self.spawn(["openbox", "--sm-disable"], "openbox.log")
         wait_until(self._window_manager_running, "openbox did not start managing the display")
 
@@ -353,11 +357,12 @@ def check_saved_file(path, expected):
     check(written == expected, f"the saved file holds {written!r}, expected {expected!r}")
 
 
-def on_a_desktop(editor_path, work, steps):
-    """Starts Xvfb and openbox, then grhw-editor on them, and runs
-    steps(desktop, editor, tools, map_window) once both windows are up; on a failure the screen
-    is kept as failure.png beside the logs. The desktop is stopped whatever happens."""
-    desktop = Desktop(work)
+def on_a_desktop(editor_path, work, steps, screen="1280x1024", scale=None):
+    """Starts Xvfb (a screen of `screen` pixels) and openbox, then grhw-editor on them, with
+    QT_SCALE_FACTOR `scale` when given, and runs steps(desktop, editor, tools, map_window) once
+    both windows are up; on a failure the screen is kept as failure.png beside the logs. The
+    desktop is stopped whatever happens."""
+    desktop = Desktop(work, screen, scale)
     try:
         desktop.start()
         editor = Editor(desktop, desktop.spawn([editor_path], "editor.log"))

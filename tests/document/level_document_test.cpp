@@ -13,7 +13,9 @@
 #include <QSignalSpy>
 #include <QTimer>
 
+#include <fstream>
 #include <functional>
+#include <iterator>
 
 namespace grhw::testing {
 namespace {
@@ -80,17 +82,17 @@ TEST_F(LevelDocumentTest, EachAnswerToTheClosingQuestionAndWhetherTheSaveWroteTh
     {
         const char *name;
         Placed placed;
-        SaveChoice choice;
+        Answer choice;
         std::optional<std::string> dialogAnswer; // nullopt: no dialog shows
         bool closes;
         bool savedAfter;
     } cases[] = {
-        {"cancel", Placed::PlayerAndGunner, SaveChoice::Cancel, std::nullopt, false, false},
-        {"discard", Placed::PlayerAndGunner, SaveChoice::Discard, std::nullopt, true, false},
-        {"save written", Placed::PlayerAndGunner, SaveChoice::Save, "001.txt", true, true},
-        {"save cancelled", Placed::PlayerAndGunner, SaveChoice::Save, "", false, false},
-        {"save refused", Placed::PlayerOnly, SaveChoice::Save, std::nullopt, false, false},
-        {"save failed", Placed::PlayerAndGunner, SaveChoice::Save, "missing/001.txt", false, false},
+        {"cancel", Placed::PlayerAndGunner, Answer::Cancel, std::nullopt, false, false},
+        {"discard", Placed::PlayerAndGunner, Answer::Discard, std::nullopt, true, false},
+        {"save written", Placed::PlayerAndGunner, Answer::Save, "001.txt", true, true},
+        {"save cancelled", Placed::PlayerAndGunner, Answer::Save, "", false, false},
+        {"save refused", Placed::PlayerOnly, Answer::Save, std::nullopt, false, false},
+        {"save failed", Placed::PlayerAndGunner, Answer::Save, "missing/001.txt", false, false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -166,11 +168,11 @@ TEST_F(LevelDocumentTest, NoActionStartsWhileAStepWaitsOnAMessageBox)
     std::vector<bool> accepted;
     boxes.whileShown = [&] {
         EXPECT_TRUE(busy.isBusy());
-        accepted.push_back(busy.perform("Place", [](Level &level) {
-            mapMouseUp(level, MouseButton::Left, 3000, 4500);
-        }));
+        accepted.push_back(busy.perform(
+            "Place", [](Level &level) { mapMouseUp(level, MouseButton::Left, 3000, 4500); }));
         accepted.push_back(busy.editField(1, Field::Rank, "7"));
-        accepted.push_back(busy.interact([](Level &level) { level.selectOption(ObjectType::Bunker); }));
+        accepted.push_back(
+            busy.interact([](Level &level) { level.selectOption(ObjectType::Bunker); }));
         accepted.push_back(busy.undo());
         accepted.push_back(busy.newLevel());
         accepted.push_back(busy.save(dialogs));
@@ -366,6 +368,25 @@ TEST_F(SelectionTest, CopyGivesSavesBytesAndPasteAddsMovedEntriesAsOneStep)
     EXPECT_TRUE(messages.messages.empty());
 }
 
+TEST_F(SelectionTest, CopyingEveryEntryGivesTheBytesSaveWrites)
+{
+    placeAll({{1500, 2000}, {3000, 4500}, {5000, 2000}});
+    document.editField(2, Field::Rank, "élite ✓");
+    document.releaseOnMap(MouseButton::Right, 0, 0);
+    document.releaseOnMap(MouseButton::Left, 7000, 7000);
+    const std::string path = pathOf("copied.txt");
+    dialogs.answer(path);
+    ASSERT_TRUE(document.save(dialogs));
+    document.selectAll();
+    const std::optional<std::string> copied = document.copySelection();
+    ASSERT_TRUE(copied);
+    std::ifstream saved(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(saved)),
+                            std::istreambuf_iterator<char>());
+    EXPECT_EQ(*copied, bytes);
+    messages.take();
+}
+
 TEST_F(SelectionTest, PasteTakesWhatOpenTakesAndSaysWhyOrHowManyFit)
 {
     placeAll({{1500, 2000}, {3000, 4500}});
@@ -378,13 +399,15 @@ TEST_F(SelectionTest, PasteTakesWhatOpenTakesAndSaysWhyOrHowManyFit)
     } cases[] = {
         {"lines from a text editor", "2\n3\n4\n1000\n5000\n", {}, 1},
         {"a comma at the end", "3,1,2,100,200,", {}, 1},
-        {"garbage", "hello world",
+        {"garbage",
+         "hello world",
          {"The clipboard's text cannot be pasted: its 1 item (a line, or a text between commas) "
           "does not make a whole number of entries; each entry takes five lines, with one empty "
           "line between two entries."},
          0},
         {"nothing", "", {"The clipboard's text cannot be pasted: it is empty."}, 0},
-        {"over a mebibyte", std::string(1024 * 1024 + 1, '2'),
+        {"over a mebibyte",
+         std::string(1024 * 1024 + 1, '2'),
          {"The clipboard's text cannot be pasted: it is larger than 1 MiB, far more than any "
           "level file holds."},
          0},
@@ -437,14 +460,16 @@ TEST_F(SelectionTest, TheProblemsAfterEachActionAreThoseOfTheWholeLevel)
         [&] { document.editField(2, Field::Rank, "0"); },
         [&] { document.editField(2, Field::XPos, "\u202E12"); },
         [&] { document.editField(1, Field::Team, "2"); }, // every enemy now shares its team
-        [&] { document.dropMarker(4, 8000, 1000); },       // uncovers entry 3
-        [&] { document.dropMarker(3, 1500, 2000); },       // covers the Player and entry 2
+        [&] { document.dropMarker(4, 8000, 1000); },      // uncovers entry 3
+        [&] { document.dropMarker(3, 1500, 2000); },      // covers the Player and entry 2
         [&] { document.clickMarker(2, LevelDocument::SelectionGesture::Only); },
         [&] { document.deleteEntries(); },
         [&] { document.undo(); },
         [&] { document.redo(); },
         [&] { document.selectAll(); },
-        [&] { document.nudgeSelection({150, 150}); },
+        [&] {
+            document.nudgeSelection({150, 150});
+        },
         [&] { document.paste("2,1,2,1500,8000"); },
         [&] { document.newLevel(); },
         [&] { document.undo(); },

@@ -3,6 +3,8 @@
 // window, and the windows' close buttons with an unsaved level.
 
 #include "shown_editor_test.h"
+#include "mapwindow/map_view.h"
+#include "mapwindow/marker_item.h"
 
 #include "model/navigation.h"
 #include "model/placement.h"
@@ -44,9 +46,9 @@ protected:
     void placeAt(float x, float y)
     {
         // Through the window, so the placement is a step of the history.
-        auto *area = editor.mapWindow().findChild<QWidget *>(QString::fromLatin1(kMapAreaName));
-        QTest::mouseClick(area, Qt::LeftButton, Qt::NoModifier,
-                          QPoint(static_cast<int>(x / 15), static_cast<int>(y / 15)));
+        MapView &view = editor.mapWindow().view();
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier,
+                          view.viewportPoint(QPointF(x, y)).toPoint());
     }
 };
 
@@ -57,7 +59,7 @@ TEST_F(EditMenuTest, EditStandsBetweenFileAndHelpAndAloneHasShortcutsAndASeparat
     for (const QAction *menu : bar->actions()) {
         menus.push_back(menu->text().toStdString());
     }
-    EXPECT_EQ(menus, (std::vector<std::string>{"File", "Edit", "Help"}));
+    EXPECT_EQ(menus, (std::vector<std::string>{"File", "Edit", "View", "Help"}));
 
     const QList<QAction *> edit = bar->actions()[1]->menu()->actions();
     std::vector<std::pair<std::string, QStringList>> items;
@@ -82,7 +84,7 @@ TEST_F(EditMenuTest, EditStandsBetweenFileAndHelpAndAloneHasShortcutsAndASeparat
     };
     EXPECT_EQ(items, expected);
 
-    for (const int other : {0, 2}) {
+    for (const int other : {0, 3}) {
         for (const QAction *action : bar->actions()[other]->menu()->actions()) {
             EXPECT_FALSE(action->isSeparator());
             EXPECT_TRUE(action->shortcuts().isEmpty()) << action->text().toStdString();
@@ -169,13 +171,14 @@ TEST_F(EditMenuTest, TheKeysWorkInTheMapWindow)
     EXPECT_EQ(editor.level().counterCaption(Counter::EntryCount), "1");
 }
 
-// The pointer's events to a marker, as a grabbing widget gets them: `at` in map pixels.
-void sendToMarker(QWidget *marker, QEvent::Type type, QPointF at, Qt::MouseButtons held)
+// The pointer's events to the map's view, which keeps them while a button is held: `at` in map
+// units.
+void sendToView(MapView &view, QEvent::Type type, QPointF at, Qt::MouseButtons held)
 {
-    const QPointF local = at - QPointF(marker->pos());
-    QMouseEvent event(type, local, marker->mapToGlobal(local), Qt::LeftButton, held,
+    const QPointF local = view.viewportPoint(at);
+    QMouseEvent event(type, local, view.viewport()->mapToGlobal(local), Qt::LeftButton, held,
                       Qt::NoModifier);
-    QApplication::sendEvent(marker, &event);
+    QApplication::sendEvent(view.viewport(), &event);
 }
 
 TEST_F(EditMenuTest, ADraggedMarkerFollowsThePointerInsideTheMapAndAChangeFromElsewhereEndsIt)
@@ -184,23 +187,24 @@ TEST_F(EditMenuTest, ADraggedMarkerFollowsThePointerInsideTheMapAndAChangeFromEl
     placeAt(3000, 4500);
     placeAt(6000, 6000);
     prevClick(editor.level());
-    QPointer<QWidget> marker =
-        editor.mapWindow().findChild<QWidget *>(markerName(2), Qt::FindChildrenRecursively);
+    MapView &view = editor.mapWindow().view();
+    const MarkerItem *marker = view.markerItem(2);
     ASSERT_NE(marker, nullptr);
-    const QPointF grabbed = QPointF(marker->pos()) + QPointF(20, 20);
-    sendToMarker(marker, QEvent::MouseButtonPress, grabbed, Qt::LeftButton);
-    sendToMarker(marker, QEvent::MouseMove, grabbed + QPointF(-1000, 2000), Qt::LeftButton);
+    const QPointF grabbed(3300, 4800);
+    sendToView(view, QEvent::MouseButtonPress, grabbed, Qt::LeftButton);
+    sendToView(view, QEvent::MouseMove, grabbed + QPointF(-15000, 30000), Qt::LeftButton);
     // Far outside the map: kept at its left and bottom edge, the model not told yet.
-    EXPECT_EQ(marker->pos(), QPoint(0, 597)); // 8955 twips
+    EXPECT_EQ(marker->pos(), QPointF(0, 8955));
     EXPECT_EQ(editor.level().field(2, Field::XPos), "3000");
 
     // Delete Entry while the button is held: entry 3 becomes 2, and the drag ends there.
     item(kDeleteEntryMenuItemName)->trigger();
-    ASSERT_TRUE(marker);
-    EXPECT_EQ(marker->pos(), QPoint(400, 400));
-    sendToMarker(marker, QEvent::MouseButtonRelease, grabbed + QPointF(-1000, 2000), Qt::NoButton);
+    marker = view.markerItem(2);
+    ASSERT_NE(marker, nullptr);
+    EXPECT_EQ(marker->pos(), QPointF(6000, 6000));
+    sendToView(view, QEvent::MouseButtonRelease, grabbed + QPointF(-15000, 30000), Qt::NoButton);
     EXPECT_EQ(editor.level().field(2, Field::XPos), "6000");
-    EXPECT_EQ(marker->pos(), QPoint(400, 400));
+    EXPECT_EQ(marker->pos(), QPointF(6000, 6000));
     EXPECT_EQ(editor.history().undoLabel(), "Delete Entry");
 }
 
@@ -209,12 +213,12 @@ TEST_F(EditMenuTest, ACloseButtonAsksAboutAnUnsavedLevelAndCancelKeepsTheWindow)
     placeAt(1500, 2000);
     for (QWidget *window : {static_cast<QWidget *>(&editor.toolsWindow()),
                             static_cast<QWidget *>(&editor.mapWindow())}) {
-        questions.answer(SaveChoice::Cancel);
+        questions.answer(Answer::Cancel);
         EXPECT_FALSE(window->close());
         EXPECT_TRUE(window->isVisible());
         EXPECT_EQ(endings, 0);
     }
-    questions.answer(SaveChoice::Discard);
+    questions.answer(Answer::Discard);
     EXPECT_TRUE(editor.mapWindow().close());
     EXPECT_EQ(endings, 1);
     EXPECT_EQ(questions.questions.size(), 3U);

@@ -3,6 +3,8 @@
 
 #include "app/editor.h"
 #include "app/editor_arguments.h"
+#include "mapwindow/map_view.h"
+#include "mapwindow/marker_item.h"
 #include "support/dialog_expectations.h"
 #include "support/fake_ports.h"
 #include "support/run_program.h"
@@ -136,10 +138,10 @@ TEST_F(EditorStart, OpensTheFileAsOpenDoesOnceTheWindowsAreShown)
     EXPECT_TRUE(editor.mapWindow().isVisible());
     EXPECT_EQ(editor.level().counterCaption(Counter::EntryCount), "2");
     EXPECT_EQ(editor.level().field(2, Field::XPos), "10");
-    const auto *marker = editor.mapWindow().findChild<QWidget *>(QStringLiteral("Object_2"));
+    const MarkerItem *marker = editor.mapWindow().view().markerItem(2);
     ASSERT_NE(marker, nullptr);
     EXPECT_TRUE(marker->isVisible());
-    EXPECT_EQ(marker->pos(), QPoint(1, 467)); // X "10" after its correction, Z 3000
+    EXPECT_EQ(marker->pos(), QPointF(10, 7000)); // X "10" after its correction, Z 3000
     // One Open step, and the level as opened is saved.
     EXPECT_EQ(editor.history().undoCount(), 1U);
     EXPECT_FALSE(editor.history().isUnsaved());

@@ -4,6 +4,8 @@
 
 #include "app/editor.h"
 #include "app/qt_ports.h"
+#include "mapwindow/map_view.h"
+#include "mapwindow/marker_item.h"
 #include "shown_editor_test.h"
 #include "support/fake_ports.h"
 
@@ -17,6 +19,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
+#include <QAbstractButton>
 #include <QMessageBox>
 #include <QTimer>
 #include <QtTest/QTest>
@@ -98,21 +101,24 @@ TEST_F(WindowsTest, WindowsHaveTheLayoutsSizeInPixels)
 {
     EXPECT_EQ(editor.toolsWindow().clientArea()->size(), QSize(256, 620));
     MapWindow &map = editor.mapWindow();
-    EXPECT_EQ(map.size(), QSize(659, 640));
-    EXPECT_EQ(map.minimumSize(), map.maximumSize());
+    // The drawing area whole at 100 %, in a window that can be resized.
+    EXPECT_EQ(map.view().viewport()->size(), QSize(659, 640));
+    EXPECT_EQ(map.view().zoom(), 1.0);
+    EXPECT_LT(map.minimumSize().width(), 659);
+    EXPECT_GT(map.maximumSize().width(), 659);
     // The Map window stands to the right of the Tools window, at the top.
     EXPECT_GT(map.frameGeometry().left(), editor.toolsWindow().frameGeometry().right());
     EXPECT_EQ(map.frameGeometry().top(), 0);
 }
 
-TEST_F(WindowsTest, MarkerWidgetsRoundTwipsToPixelsButKeepTheModelsValues)
+TEST_F(WindowsTest, MarkerItemsStandAtTheModelsValuesInMapUnits)
 {
     mapMouseUp(editor.level(), MouseButton::Left, 1000.5F, 2000);
-    const auto *marker = editor.mapWindow().findChild<QWidget *>(markerName(1));
+    const MarkerItem *marker = editor.mapWindow().view().markerItem(1);
     ASSERT_NE(marker, nullptr);
-    EXPECT_EQ(marker->geometry(), QRect(67, 133, 41, 43));
-    EXPECT_FLOAT_EQ(marker->property(marker_property::kLeftTwips).toFloat(), 1000.5F);
-    EXPECT_FLOAT_EQ(marker->property(marker_property::kTopTwips).toFloat(), 2000.0F);
+    EXPECT_EQ(marker->pos(), QPointF(1000.5, 2000));
+    EXPECT_EQ(marker->marker().width, 615.0F);
+    EXPECT_EQ(marker->marker().height, 645.0F);
 }
 
 TEST_F(WindowsTest, EitherWindowsCloseButtonEndsTheProgram)
@@ -267,6 +273,7 @@ TEST_F(PortsTest, TheQuestionBoxOffersSaveDiscardAndCancelAndEscapeCancels)
     asking.setParentWindow([this] { return editor.windowForDialogs(); });
     QApplication::setActiveWindow(&editor.mapWindow());
     QMessageBox::StandardButtons buttons;
+    QStringList captions;
     QWidget *parent = nullptr;
     Qt::TextFormat format = Qt::AutoText;
     QTimer watcher;
@@ -278,15 +285,29 @@ TEST_F(PortsTest, TheQuestionBoxOffersSaveDiscardAndCancelAndEscapeCancels)
         }
         watcher.stop();
         buttons = box->standardButtons();
+        captions.clear();
+        for (const QAbstractButton *button : box->buttons()) {
+            captions << button->text();
+        }
         parent = box->parentWidget();
         format = box->textFormat();
         QTest::keyClick(box, Qt::Key_Escape);
     });
     watcher.start();
-    EXPECT_EQ(asking.askToSave("Save <b>them</b>?"), SaveChoice::Cancel);
+    EXPECT_EQ(asking.ask("Save <b>them</b>?", {Answer::Save, Answer::Discard, Answer::Cancel}),
+              Answer::Cancel);
     EXPECT_EQ(buttons, QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
     EXPECT_EQ(parent, &editor.mapWindow());
     EXPECT_EQ(format, Qt::PlainText);
+
+    // Buttons of the editor's own carry their captions; Escape presses the one that keeps
+    // things as they are.
+    watcher.start();
+    EXPECT_EQ(asking.ask("Restore it?", {Answer::Restore, Answer::Discard, Answer::Later}),
+              Answer::Later);
+    captions.sort();
+    EXPECT_EQ(captions, (QStringList{QStringLiteral("Discard"), QStringLiteral("Later"),
+                                     QStringLiteral("Restore")}));
 }
 
 // The editor's own messages through real boxes: a click on the map has its box on the Map

@@ -7,6 +7,8 @@
 #include "level_checks.h"
 
 #include "app/editor.h"
+#include "mapwindow/map_view.h"
+#include "mapwindow/marker_item.h"
 #include "support/dialog_expectations.h"
 #include "support/fake_ports.h"
 #include "support/temp_folder.h"
@@ -17,7 +19,6 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -42,10 +43,9 @@ protected:
     int shownMarkers()
     {
         int shown = 0;
-        const auto markers = editor.mapWindow().findChildren<QLabel *>(
-            QRegularExpression(QStringLiteral("^%1_\\d+$").arg(kMarkerNamePrefix)));
-        for (const QLabel *marker : markers) {
-            shown += marker->isVisible() ? 1 : 0;
+        const MapView &view = editor.mapWindow().view();
+        for (const int entry : view.markerNumbers()) {
+            shown += view.markerItem(entry)->isVisible() ? 1 : 0;
         }
         return shown;
     }

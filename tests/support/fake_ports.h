@@ -91,30 +91,33 @@ private:
     std::optional<std::string> standingAnswer_;
 };
 
-// Answers each question with the next queued choice; with none queued, Cancel, counted as
-// unexpected. Keeps every question asked, in order.
+// Answers each question with the next queued answer; with none queued, the box's Cancel,
+// Ignore or Later, counted as unexpected. Keeps every question asked, in order, with the
+// buttons it offered.
 class ScriptedQuestionPort : public QuestionPort
 {
 public:
-    void answer(SaveChoice choice) { answers_.push_back(choice); }
+    void answer(Answer answer) { answers_.push_back(answer); }
 
-    SaveChoice askToSave(const std::string &question) override
+    Answer ask(const std::string &question, const std::vector<Answer> &buttons) override
     {
         questions.push_back(question);
+        offered.push_back(buttons);
         if (answers_.empty()) {
             ++unexpectedQuestions;
-            return SaveChoice::Cancel;
+            return keepingAnswer(buttons);
         }
-        const SaveChoice choice = answers_.front();
+        const Answer answer = answers_.front();
         answers_.pop_front();
-        return choice;
+        return answer;
     }
 
     std::vector<std::string> questions;
+    std::vector<std::vector<Answer>> offered;
     int unexpectedQuestions = 0;
 
 private:
-    std::deque<SaveChoice> answers_;
+    std::deque<Answer> answers_;
 };
 
 } // namespace grhw::testing

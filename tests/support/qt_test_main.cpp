@@ -1,4 +1,5 @@
-// The windows need a QApplication; it runs on the offscreen platform unless told otherwise.
+// The windows need a QApplication; it runs on the offscreen platform unless told otherwise,
+// with a screen of 1920 x 1080 pixels, where both windows open whole at 100 %.
 
 #include <QApplication>
 
@@ -6,8 +7,9 @@
 
 int main(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (platform.isEmpty() || platform == "offscreen") {
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" GRHW_OFFSCREEN_SCREEN);
     }
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);

@@ -1,0 +1,142 @@
+#pragma once
+
+// The Map window's view of the map: a scene in map units (twips) holding one item per marker,
+// shown at a zoom. Its transform is the one place where map units become pixels; every pointer
+// position is mapped back through it with its fraction of a pixel.
+//
+// The view turns the pointer into what it means on the map: a button released over the drawing
+// area, a click on a marker, a marker dragged and dropped. It keeps no level data; the window
+// hands those to the model and tells the view what the markers became.
+
+#include "model/entry.h"
+
+#include <QGraphicsView>
+#include <QPointF>
+
+#include <array>
+#include <map>
+#include <optional>
+#include <vector>
+
+namespace grhw {
+
+class MarkerItem;
+class PalettePictures;
+
+// The zoom steps, 1 being 100 % (15 map units to a logical pixel).
+inline constexpr std::array<double, 13> kZoomSteps = {
+    0.25, 1.0 / 3, 0.5, 2.0 / 3, 0.75, 1.0, 1.25, 1.5, 2.0, 3.0, 4.0, 6.0, 8.0};
+
+// The zoom as a person reads it: "100%", "33%".
+QString zoomText(double zoom);
+
+class MapView : public QGraphicsView
+{
+    Q_OBJECT
+
+public:
+    // The pictures outlive the view.
+    MapView(const PalettePictures &pictures, QWidget *parent);
+    ~MapView() override;
+
+    // --- Markers -----------------------------------------------------------------------------
+
+    // Shows marker `entry` as the model holds it, making its item first.
+    void showMarker(int entry, const Marker &marker);
+    void removeMarker(int entry);
+    void setMarkerToolTip(int entry, const QString &text);
+    // The marker of `entry` carries the frame; no marker does for 0.
+    void highlightMarker(int entry);
+    // Ends a press or drag of the marker without a click or drop.
+    void cancelDrag(int entry);
+    const MarkerItem *markerItem(int entry) const; // nullptr when there is none
+    std::vector<int> markerNumbers() const;        // increasing; 0 is the template marker
+
+    // --- Zoom and scrolling ------------------------------------------------------------------
+
+    double zoom() const { return zoom_; }
+    void zoomIn();     // the next step up, about the view's centre
+    void zoomOut();    // the next step down
+    void fitMap();     // the zoom at which the whole drawing area fits the view
+    void actualSize(); // 100 %
+    // Fit Map now and whenever the view's size changes, until the zoom is chosen otherwise.
+    void keepMapFitted();
+
+    // Map units under a point of the viewport (logical pixels), and back.
+    QPointF mapPoint(const QPointF &viewportPoint) const;
+    QPointF viewportPoint(const QPointF &mapPoint) const;
+    // The drawing area together with every shown marker, in map units.
+    QRectF scrollableArea() const;
+    // The part of the map that the viewport shows, in map units.
+    QRectF shownArea() const;
+    // Scrolls by the least amount that brings the map point into the viewport.
+    void scrollIntoView(const QPointF &mapPoint);
+    // The map point under the pointer while it is over the drawing area.
+    std::optional<QPointF> pointerOnDrawingArea() const;
+
+signals:
+    // A left or right button pressed on the map, not on a marker, and released over the part of
+    // the drawing area the view shows (its edges count as inside; the right button anywhere in
+    // the view); `at` in map units.
+    void released(Qt::MouseButton button, QPointF at);
+    // A left click on a shown, enabled marker.
+    void markerClicked(int entry);
+    // The left button, pressed on the marker, has moved the desktop's drag distance.
+    void markerDragStarted(int entry);
+    // The button was released after a drag; left, top is the marker's new top-left corner in
+    // map units, kept inside the drawing area.
+    void markerDropped(int entry, float left, float top);
+    // The zoom changed, or the map point under the pointer did.
+    void zoomChanged();
+    void pointerMoved();
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
+    void drawBackground(QPainter *painter, const QRectF &rect) override;
+
+private:
+    struct Press
+    {
+        Qt::MouseButton button;
+        int entry; // the marker pressed, 0 for the map
+        QPointF at; // viewport pixels
+        QPointF grab; // the marker's point under the pointer, from its top-left corner
+        bool dragging = false;
+    };
+
+    MarkerItem *markerAt(const QPointF &viewportPoint) const;
+    bool isOnMarker(const MarkerItem &item, const QPointF &viewportPoint) const;
+    QPointF draggedCorner(const MarkerItem &item, const QPointF &viewportPoint) const;
+    void setZoom(double zoom, const QPointF &anchor);
+    void stepZoom(int steps, const QPointF &anchor);
+    void updateSceneRect();
+    void settleScrollBars();
+    void scrollBy(const QPointF &pixels);
+    void pointerAt(std::optional<QPointF> point);
+
+    const PalettePictures &pictures_;
+    std::map<int, MarkerItem *> markers_; // by entry number, owned by the scene
+    int highlighted_ = 0;
+    double zoom_ = 1.0;
+    bool keepFitted_ = false;
+    bool settling_ = false;
+    int wheelZoomRemainder_ = 0;
+    std::optional<Press> press_;
+    // The middle button's press and the scroll bars' values then.
+    struct Pan
+    {
+        QPointF from;
+        int left;
+        int top;
+    };
+    std::optional<Pan> pan_;
+    std::optional<QPointF> pointer_; // over the viewport
+};
+
+} // namespace grhw

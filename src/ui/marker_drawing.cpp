@@ -1,0 +1,75 @@
+#include "marker_drawing.h"
+
+#include "twips.h"
+
+#include <QPainter>
+#include <QPixmap>
+#include <QTransform>
+
+#include <algorithm>
+#include <cmath>
+
+namespace grhw {
+namespace {
+
+// A typed coordinate may read anything; far-off values are held where pixels stay valid.
+int devicePixel(double value)
+{
+    constexpr double limit = 1.0e6;
+    return static_cast<int>(std::lround(std::clamp(value, -limit, limit)));
+}
+
+bool isWhole(double value)
+{
+    return std::abs(value - std::round(value)) < 1e-9;
+}
+
+} // namespace
+
+QRect markerDevicePixels(const QTransform &toDevice, const QRectF &place)
+{
+    const QPointF corner = toDevice.map(place.topLeft());
+    return {devicePixel(corner.x()), devicePixel(corner.y()),
+            devicePixel(place.width() * toDevice.m11()),
+            devicePixel(place.height() * toDevice.m22())};
+}
+
+// The combined transform runs through world, view and the high-DPI scale to device pixels; only
+// a redirection (a widget painted into its window's backing store) follows, by whole pixels.
+QTransform paintDeviceTransform(const QPainter &painter)
+{
+    return painter.combinedTransform();
+}
+
+void paintInDevicePixels(QPainter &painter)
+{
+    painter.setWorldTransform(painter.combinedTransform().inverted() * painter.worldTransform());
+}
+
+void drawMarker(QPainter &painter, const QRectF &place, const QPixmap &picture)
+{
+    if (picture.isNull()) {
+        return;
+    }
+    const QTransform toDevice = paintDeviceTransform(painter);
+    const QRect target = markerDevicePixels(toDevice, place);
+    // Device pixels to one picture pixel.
+    const double scale = toDevice.m11() * kTwipsPerPixel;
+    if (target.isEmpty() || scale <= 0) {
+        return;
+    }
+    const QRectF source(0, 0, std::min<double>(picture.width(), target.width() / scale),
+                        std::min<double>(picture.height(), target.height() / scale));
+    painter.save();
+    // Drawn in device pixels, where the corner was rounded.
+    paintInDevicePixels(painter);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, !isWhole(scale));
+    if (isWhole(scale) && scale == 1.0) {
+        painter.drawPixmap(target.topLeft(), picture, source.toRect());
+    } else {
+        painter.drawPixmap(QRectF(target.topLeft(), source.size() * scale), picture, source);
+    }
+    painter.restore();
+}
+
+} // namespace grhw
