@@ -8,6 +8,7 @@
 #include "app/editor.h"
 #include "support/fake_ports.h"
 #include "support/first_paint_watch.h"
+#include "support/memory_recent_files.h"
 #include "support/sample_level.h"
 #include "ui/widget_contract.h"
 
@@ -138,7 +139,8 @@ void EditorOpen(benchmark::State &state)
     grhw::testing::ScriptedQuestionPort questions;
     grhw::bench::FirstPaintWatch painted;
     for (auto _ : state) {
-        grhw::Editor editor(messages, dialog, questions, [] {});
+        grhw::testing::MemoryRecentFilesStore recentFiles;
+        grhw::Editor editor(messages, dialog, questions, recentFiles, [] {});
         editor.show();
         if (!grhw::bench::processEventsUntilAtRest(painted, 2)) {
             state.SkipWithError("the windows were never painted, or never came to rest");

@@ -31,7 +31,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     grhw::setUpApplicationLook();
     grhw::DesktopPorts ports;
-    grhw::Editor editor(ports.messages, ports.dialogs, ports.questions,
+    grhw::Editor editor(ports.messages, ports.dialogs, ports.questions, ports.recentFiles,
                         [] { QCoreApplication::exit(0); });
     ports.setParentWindow([&editor] { return editor.windowForDialogs(); });
     editor.start(arguments.file);

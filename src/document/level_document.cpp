@@ -11,8 +11,7 @@ namespace grhw {
 class LevelDocument::ActionScope
 {
 public:
-    explicit ActionScope(LevelDocument &document)
-        : document_(document), entered_(!document.busy_)
+    explicit ActionScope(LevelDocument &document) : document_(document), entered_(!document.busy_)
     {
         document_.busy_ = true;
     }
@@ -123,6 +122,7 @@ bool LevelDocument::saveNow(FileDialogPort &dialogs)
     }
     history_.markSaved();
     setFilePath(*written);
+    emit fileOpenedOrSaved(*written);
     return true;
 }
 
@@ -139,6 +139,7 @@ bool LevelDocument::openAsStep(const std::function<std::optional<std::string>()>
     }
     history_.markSaved();
     setFilePath(*opened);
+    emit fileOpenedOrSaved(*opened);
     return true;
 }
 
@@ -155,6 +156,19 @@ bool LevelDocument::openFile(const std::string &path)
         }
         return path;
     });
+}
+
+RecentOpenResult LevelDocument::openRecentFile(const std::string &path)
+{
+    RecentOpenResult result = RecentOpenResult::Refused;
+    openAsStep([&]() -> std::optional<std::string> {
+        result = openRecentLevelFile(level_, path);
+        if (result != RecentOpenResult::Opened) {
+            return std::nullopt;
+        }
+        return path;
+    });
+    return result;
 }
 
 bool LevelDocument::mayClose(FileDialogPort &dialogs, QuestionPort &questions)

@@ -2,8 +2,10 @@
 
 #include "edit_menu.h"
 #include "field_box.h"
+#include "open_recent_menu.h"
 #include "single_line_validator.h"
 #include "ui/look.h"
+#include "ui/menu_items.h"
 #include "ui/twips.h"
 #include "ui/widget_contract.h"
 
@@ -18,6 +20,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -137,7 +140,8 @@ QLabel *makeLabel(QWidget *client, const char *name, std::string_view caption,
 } // namespace
 
 ToolsWindow::ToolsWindow(LevelDocument &document, const PalettePictures &pictures,
-                         FileDialogPort &dialogs, std::function<bool()> close)
+                         FileDialogPort &dialogs, RecentFiles &recentFiles,
+                         std::function<bool()> close)
     : document_(document), level_(document.level()), dialogs_(dialogs), close_(std::move(close))
 {
     setObjectName(QString::fromLatin1(kToolsWindowName));
@@ -157,7 +161,7 @@ ToolsWindow::ToolsWindow(LevelDocument &document, const PalettePictures &picture
     layout->setMenuBar(menuBar_);
     layout->addWidget(client_);
 
-    buildMenus();
+    buildMenus(recentFiles);
     buildPalette(client_, pictures);
     buildFieldLabels(client_);
     buildCounterLine(client_);
@@ -200,35 +204,56 @@ void ToolsWindow::changeEvent(QEvent *event)
 
 // --- Building the window ---------------------------------------------------------------------
 
-void ToolsWindow::buildMenus()
+void ToolsWindow::buildMenus(RecentFiles &recentFiles)
 {
     struct Item
     {
         const char *name;
         const char *caption;
+        char key;
+        QKeySequence shortcut;
         std::function<void()> command;
     };
-    const auto addMenu = [this](const char *caption, std::initializer_list<Item> items) {
-        QMenu *menu = menuBar()->addMenu(QString::fromLatin1(caption));
-        menu->setObjectName(QString::fromLatin1(caption));
+    const auto addItems = [this](QMenu *menu, std::initializer_list<Item> items) {
         for (const Item &item : items) {
-            QAction *action = menu->addAction(QString::fromLatin1(item.caption));
-            action->setObjectName(QString::fromLatin1(item.name));
+            QAction *action = addMenuItem(menu, item.name, item.caption, item.key);
+            if (!item.shortcut.isEmpty()) {
+                setApplicationShortcuts(action, {item.shortcut});
+            }
             connect(action, &QAction::triggered, this, item.command);
         }
     };
-    addMenu("File",
-            {
-                {kNewMenuItemName, "New", [this] { document_.newLevel(); }},
-                {kSaveMenuItemName, "Save", [this] { document_.save(dialogs_); }},
-                {kOpenMenuItemName, "Open", [this] { document_.open(dialogs_); }},
-                {kCloseMenuItemName, "Close", [this] { close_(); }},
-            });
+    QMenu *file = addMenu(menuBar(), "File", "File", 'F');
+    addItems(file, {
+                       {kNewMenuItemName, "New", 'N', QKeySequence(Qt::CTRL | Qt::Key_N),
+                        [this] { document_.newLevel(); }},
+                       {kSaveMenuItemName, "Save", 'S', QKeySequence(Qt::CTRL | Qt::Key_S),
+                        [this] { document_.save(dialogs_); }},
+                       {kOpenMenuItemName, "Open", 'O', QKeySequence(Qt::CTRL | Qt::Key_O),
+                        [this] { document_.open(dialogs_); }},
+                   });
+    new OpenRecentMenu(file, document_, recentFiles);
+    addItems(file, {{kCloseMenuItemName, "Close", 'C', QKeySequence(Qt::CTRL | Qt::Key_Q),
+                     [this] { close_(); }}});
     new EditMenu(menuBar(), document_);
-    addMenu("Help", {
-                        {kAboutMenuItemName, "About", [this] { document_.interact(showAbout); }},
-                        {kHelpMenuItemName, "Help Me!", [this] { document_.interact(showHelp); }},
-                    });
+    QMenu *help = addMenu(menuBar(), "Help", "Help", 'H');
+    addItems(help, {
+                       {kAboutMenuItemName, "About", 'A', QKeySequence(),
+                        [this] { document_.interact(showAbout); }},
+                       {kHelpMenuItemName, "Help Me!", 'H', QKeySequence(Qt::Key_F1),
+                        [this] { document_.interact(showHelp); }},
+                   });
+
+    // F10 opens the first menu from either window, as on other desktops; Alt and a menu's
+    // access key open that menu while the Tools window is active.
+    auto *enterMenuBar = new QAction(this);
+    enterMenuBar->setObjectName(QString::fromLatin1(kEnterMenuBarActionName));
+    setApplicationShortcuts(enterMenuBar, {QKeySequence(Qt::Key_F10)});
+    connect(enterMenuBar, &QAction::triggered, this, [this] {
+        activateWindow();
+        menuBar()->setActiveAction(menuBar()->actions().constFirst());
+    });
+    addAction(enterMenuBar);
 }
 
 void ToolsWindow::buildPalette(QWidget *client, const PalettePictures &pictures)

@@ -34,6 +34,7 @@ class FileDialogPort;
 class Level;
 class LevelDocument;
 class PalettePictures;
+class RecentFiles;
 
 class ToolsWindow : public QWidget, private LevelObserver
 {
@@ -44,7 +45,7 @@ public:
     // program ends (the user may keep it to save the level first). The pictures outlive the
     // window.
     ToolsWindow(LevelDocument &document, const PalettePictures &pictures, FileDialogPort &dialogs,
-                std::function<bool()> close);
+                RecentFiles &recentFiles, std::function<bool()> close);
     ~ToolsWindow() override;
 
     QMenuBar *menuBar() const { return menuBar_; }
@@ -60,7 +61,7 @@ private:
     void buildPalette(QWidget *client, const PalettePictures &pictures);
     void buildFieldLabels(QWidget *client);
     void buildCounterLine(QWidget *client);
-    void buildMenus();
+    void buildMenus(RecentFiles &recentFiles);
     void setFocusOrder();
     void addPaletteOption(QWidget *client, ObjectType option, int index, int top);
 

@@ -283,8 +283,12 @@ def close_message_box(editor, box, what):
 
 
 def close_with_file_menu(editor, tools):
-    """File > Close (fourth item) ends the program at once, with status 0."""
-    editor.choose_from_file_menu(tools, downs=4)
+    """File > Close, opened with the pointer and taken with its access key C, ends the program
+    at once, with status 0."""
+    editor.activate(tools)
+    editor.click(tools, 19, 8)
+    editor.wait_for_window("menu")
+    editor.keys("c")
     try:
         status = editor.process.wait(timeout=WAIT_SECONDS)
     except subprocess.TimeoutExpired:

@@ -5,6 +5,7 @@
 #include "app/editor_arguments.h"
 #include "support/dialog_expectations.h"
 #include "support/fake_ports.h"
+#include "support/memory_recent_files.h"
 #include "support/run_program.h"
 #include "support/temp_folder.h"
 
@@ -114,7 +115,8 @@ protected:
     RecordingMessagePort messages;
     ScriptedFileDialogPort dialogs;
     ScriptedQuestionPort questions;
-    Editor editor{messages, dialogs, questions, [] {}};
+    MemoryRecentFilesStore recentFiles;
+    Editor editor{messages, dialogs, questions, recentFiles, [] {}};
 };
 
 TEST_F(EditorStart, OpensTheFileAsOpenDoesOnceTheWindowsAreShown)

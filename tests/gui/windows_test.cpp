@@ -6,6 +6,7 @@
 #include "app/qt_ports.h"
 #include "shown_editor_test.h"
 #include "support/fake_ports.h"
+#include "support/memory_recent_files.h"
 
 #include "levelfile/file_dialog_port.h"
 #include "model/placement.h"
@@ -297,7 +298,8 @@ TEST(EditorMessageBoxes, BelongToTheWindowTheActionCameFrom)
     MessageBoxPort boxes;
     testing::ScriptedFileDialogPort dialogs;
     testing::ScriptedQuestionPort questions;
-    Editor editor(boxes, dialogs, questions, [] {});
+    testing::MemoryRecentFilesStore recentFiles;
+    Editor editor(boxes, dialogs, questions, recentFiles, [] {});
     boxes.setParentWindow([&editor] { return editor.windowForDialogs(); });
     editor.show();
     QApplication::setActiveWindow(&editor.mapWindow());
