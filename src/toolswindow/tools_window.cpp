@@ -4,6 +4,7 @@
 #include "field_box.h"
 #include "open_recent_menu.h"
 #include "single_line_validator.h"
+#include "ui/accessibility.h"
 #include "ui/look.h"
 #include "ui/menu_items.h"
 #include "ui/twips.h"
@@ -121,6 +122,28 @@ protected:
     }
 };
 
+// What a field box holds, for a screen reader: "X position of entry 3 in map units, ...".
+QString fieldDescription(Field field, int entry)
+{
+    const QString what = [field] {
+        switch (field) {
+        case Field::Type:
+            return QStringLiteral("Type of entry %1: 1 the Player, 2 a gunner, 3 a bunker");
+        case Field::Rank:
+            return QStringLiteral("Rank of entry %1");
+        case Field::Team:
+            return QStringLiteral("Team of entry %1");
+        case Field::XPos:
+            return QStringLiteral("X position of entry %1 in map units, from the map's left edge");
+        case Field::ZPos:
+            return QStringLiteral(
+                "Z position of entry %1 in map units, up from the map's bottom edge");
+        }
+        return QString();
+    }();
+    return what.arg(entry);
+}
+
 template <typename Widget> Widget *placed(Widget *widget, const char *name, const QRect &geometry)
 {
     widget->setObjectName(QString::fromLatin1(name));
@@ -144,9 +167,13 @@ ToolsWindow::ToolsWindow(LevelDocument &document, const PalettePictures &picture
                          std::function<bool()> close)
     : document_(document), level_(document.level()), dialogs_(dialogs), close_(std::move(close))
 {
+    // Before anything tells a screen reader of this window, or of the Map window made next.
+    presentEditorWindowsAsWindows();
     setObjectName(QString::fromLatin1(kToolsWindowName));
     setWindowTitle(QStringLiteral("Tools"));
     setWindowFlags(frameWithoutMaximizeButton());
+    setAccessibleDescription(
+        QStringLiteral("The palette, the current entry's fields and the entry counter"));
 
     singleLine_ = new SingleLineValidator(this);
     client_ = new QWidget(this);
@@ -273,6 +300,10 @@ void ToolsWindow::buildPalette(QWidget *client, const PalettePictures &pictures)
             twipsRect(120, top, static_cast<int>(kMarkerWidth), static_cast<int>(kMarkerHeight)));
         image->setPixmap(pictures.picture(type));
         image->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        const QString typeCaption = QString::fromLatin1(typeName(type));
+        describeForScreenReaders(
+            image, typeCaption + QStringLiteral(" picture"),
+            QStringLiteral("How a %1 marker looks on the map").arg(typeCaption));
 
         addPaletteOption(client, type, index, top);
     }
@@ -288,6 +319,11 @@ void ToolsWindow::addPaletteOption(QWidget *client, ObjectType option, int index
     button->setObjectName(optionName(option));
     button->setGeometry(twipsRect(840, top + 120, 2775, 375));
     options_->addButton(button, index);
+    describeForScreenReaders(button, button->text(),
+                             QStringLiteral("Palette: a left click on the map places %1")
+                                 .arg(option == ObjectType::Player
+                                          ? QStringLiteral("the Player")
+                                          : QStringLiteral("a ") + button->text().toLower()));
     optionButtons_[option] = button;
     // The model decides: a refused choice is put back by showPalette().
     connect(button, &QAbstractButton::clicked, this, [this, option] {
@@ -313,6 +349,12 @@ void ToolsWindow::buildCounterLine(QWidget *client)
     for (QPushButton *button : {prev, next}) {
         button->setAutoDefault(false);
     }
+    // Their captions' arrows say nothing spoken.
+    describeForScreenReaders(
+        prev, QStringLiteral("Previous entry"),
+        QStringLiteral("Shows the fields of the entry before the current one"));
+    describeForScreenReaders(next, QStringLiteral("Next entry"),
+                             QStringLiteral("Shows the fields of the entry after the current one"));
     connect(prev, &QPushButton::clicked, this, [this] { document_.interact(prevClick); });
     connect(next, &QPushButton::clicked, this, [this] { document_.interact(nextClick); });
     prevButton_ = prev;
@@ -330,6 +372,10 @@ void ToolsWindow::buildCounterLine(QWidget *client)
     entryCount_ = makeLabel(client, kEntryCountLabelName, "", twipsRect(2115, 7080, 750, 495));
     entryCount_->setFont(counterFont);
     entryCount_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    currentEntry_->setAccessibleDescription(
+        QStringLiteral("The entry whose fields are shown; Next entry and Previous entry step "
+                       "through the entries"));
+    entryCount_->setAccessibleDescription(QStringLiteral("How many entries the level holds"));
 }
 
 // The palette, then "--> Next" and "<-- Prev"; each group's boxes take their place between the
@@ -363,6 +409,8 @@ ToolsWindow::FieldBoxes &ToolsWindow::makeFieldBoxes(int entry)
         box->setMaxLength(std::numeric_limits<int>::max());
         box->setValidator(singleLine_);
         const Field field = row.field;
+        describeForScreenReaders(box, QString::fromLatin1(fieldLabel(field)),
+                                 fieldDescription(field, entry));
         // Every single edit is one change of the field's text; edits in a row make one step.
         connect(box, &QLineEdit::textEdited, this, [this, entry, field](const QString &text) {
             document_.editField(entry, field, text.toStdString());
@@ -460,10 +508,22 @@ void ToolsWindow::fieldTextChanged(int entry, Field field)
 
 // --- Counters and palette --------------------------------------------------------------------
 
+// A counter's bare number says nothing spoken, so its accessible name carries the number with
+// what it counts. Qt announces a new name, and a label's new text, to screen readers: the name
+// comes first, so both announcements read it, and a counter that stays is not announced.
 void ToolsWindow::showCounters()
 {
-    currentEntry_->setText(QString::fromStdString(level_.counterCaption(Counter::CurrentEntry)));
-    entryCount_->setText(QString::fromStdString(level_.counterCaption(Counter::EntryCount)));
+    const auto show = [](QLabel *counter, const QString &caption, const QString &spoken) {
+        if (counter->text() == caption) {
+            return;
+        }
+        counter->setAccessibleName(spoken + caption);
+        counter->setText(caption);
+    };
+    show(currentEntry_, QString::fromStdString(level_.counterCaption(Counter::CurrentEntry)),
+         QStringLiteral("Current entry: "));
+    show(entryCount_, QString::fromStdString(level_.counterCaption(Counter::EntryCount)),
+         QStringLiteral("Entry count: "));
 }
 
 void ToolsWindow::counterChanged(Counter /*counter*/)
