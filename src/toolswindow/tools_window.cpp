@@ -200,6 +200,9 @@ ToolsWindow::ToolsWindow(LevelDocument &document, const PalettePictures &picture
     showCounters();
 
     const QRect client = twipsRect(0, 0, kClientWidth, kClientHeight);
+    // The window shrinks no further than shows all the client area holds; the minimum is the
+    // client area's own, so a window that scrolls it may be smaller.
+    client_->setMinimumSize(client.size());
     resize(client.width(), client.height() + menuBar()->sizeHint().height());
     optionButtons_.at(ObjectType::Player)->setFocus();
 

@@ -14,6 +14,7 @@
 #include "ui/widget_contract.h"
 
 #include <QApplication>
+#include <QMenuBar>
 #include <QFileDialog>
 #include <QFontMetrics>
 #include <QLabel>
@@ -104,6 +105,22 @@ TEST_F(WindowsTest, WindowsHaveTheLayoutsSizeInPixels)
     // The Map window stands to the right of the Tools window, at the top.
     EXPECT_GT(map.frameGeometry().left(), editor.toolsWindow().frameGeometry().right());
     EXPECT_EQ(map.frameGeometry().top(), 0);
+}
+
+// Made as small as a window manager lets a person drag it, the Tools window still shows all of
+// its client area and everything in it.
+TEST_F(WindowsTest, TheToolsWindowCannotBeShrunkBelowItsContent)
+{
+    ToolsWindow &tools = editor.toolsWindow();
+    tools.resize(1, 1);
+    QApplication::processEvents();
+    const QWidget *client = tools.clientArea();
+    EXPECT_EQ(client->size(), QSize(256, 620));
+    EXPECT_GE(tools.height(), client->height() + tools.menuBar()->height());
+    for (const QWidget *child : client->findChildren<QWidget *>()) {
+        EXPECT_TRUE(client->rect().contains(child->geometry()))
+            << child->objectName().toStdString();
+    }
 }
 
 TEST_F(WindowsTest, MarkerWidgetsRoundTwipsToPixelsButKeepTheModelsValues)
