@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QButtonGroup>
 #include <QCloseEvent>
+#include <QDeadlineTimer>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -279,11 +280,31 @@ void ToolsWindow::buildMenus(RecentFiles &recentFiles)
     auto *enterMenuBar = new QAction(this);
     enterMenuBar->setObjectName(QString::fromLatin1(kEnterMenuBarActionName));
     setApplicationShortcuts(enterMenuBar, {QKeySequence(Qt::Key_F10)});
-    connect(enterMenuBar, &QAction::triggered, this, [this] {
-        activateWindow();
-        menuBar()->setActiveAction(menuBar()->actions().constFirst());
-    });
+    connect(enterMenuBar, &QAction::triggered, this, &ToolsWindow::enterMenuBar);
     addAction(enterMenuBar);
+}
+
+// From the Map window the Tools window is activated first, and its menu opened once it is
+// active: a menu opened in a window not yet active would hand the keyboard back to no widget
+// when it closes. A window manager that does not activate it within a second leaves it be.
+void ToolsWindow::enterMenuBar()
+{
+    if (isActiveWindow()) {
+        menuBar()->setActiveAction(menuBar()->actions().constFirst());
+        return;
+    }
+    menuBarOnActivation_ = QDeadlineTimer(1000);
+    raise();
+    activateWindow();
+}
+
+bool ToolsWindow::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate && !menuBarOnActivation_.hasExpired()) {
+        menuBarOnActivation_ = QDeadlineTimer(0);
+        QMetaObject::invokeMethod(this, &ToolsWindow::enterMenuBar, Qt::QueuedConnection);
+    }
+    return QWidget::event(event);
 }
 
 void ToolsWindow::buildPalette(QWidget *client, const PalettePictures &pictures)

@@ -15,6 +15,7 @@
 #include "model/entry.h"
 #include "model/level_observer.h"
 
+#include <QDeadlineTimer>
 #include <QWidget>
 
 #include <array>
@@ -52,6 +53,7 @@ public:
     QWidget *clientArea() const { return client_; } // below the menu bar, the layout's form
 
 protected:
+    bool event(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
 
@@ -62,6 +64,7 @@ private:
     void buildFieldLabels(QWidget *client);
     void buildCounterLine(QWidget *client);
     void buildMenus(RecentFiles &recentFiles);
+    void enterMenuBar(); // F10
     void setFocusOrder();
     void addPaletteOption(QWidget *client, ObjectType option, int index, int top);
 
@@ -95,6 +98,7 @@ private:
     QLabel *entryCount_ = nullptr;         // NumOFObj
     QWidget *nextButton_ = nullptr;
     QWidget *prevButton_ = nullptr;
+    QDeadlineTimer menuBarOnActivation_{0}; // F10 came from another window: open on activation
 };
 
 } // namespace grhw
