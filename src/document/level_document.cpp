@@ -365,6 +365,7 @@ bool LevelDocument::saveNow(FileDialogPort &dialogs)
     }
     history_.markSaved();
     setFilePath(*written);
+    emit fileOpenedOrSaved(*written);
     return true;
 }
 
@@ -381,6 +382,7 @@ bool LevelDocument::openAsStep(const std::function<std::optional<std::string>()>
     }
     history_.markSaved();
     setFilePath(*opened);
+    emit fileOpenedOrSaved(*opened);
     return true;
 }
 
@@ -397,6 +399,19 @@ bool LevelDocument::openFile(const std::string &path)
         }
         return path;
     });
+}
+
+RecentOpenResult LevelDocument::openRecentFile(const std::string &path)
+{
+    RecentOpenResult result = RecentOpenResult::Refused;
+    openAsStep([&]() -> std::optional<std::string> {
+        result = openRecentLevelFile(level_, path);
+        if (result != RecentOpenResult::Opened) {
+            return std::nullopt;
+        }
+        return path;
+    });
+    return result;
 }
 
 bool LevelDocument::mayClose(FileDialogPort &dialogs, QuestionPort &questions)

@@ -9,6 +9,8 @@
 #include "model/ports.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 namespace grhw {
 namespace {
@@ -183,6 +185,28 @@ bool openReadLevel(Level &level, const std::string &name, LevelFileItems file)
     file.items.resize(countEntries(file.items).used);
     loadLevel(level, file.items);
     return true;
+}
+
+RecentOpenResult openRecentLevelFile(Level &level, const std::string &path)
+{
+    if (mapHoldsAnEntry(level)) {
+        level.showMessage(messages::kMapNotEmpty);
+        return RecentOpenResult::Refused;
+    }
+    // Only a file that is not there is gone; one that cannot be read (no permission, a folder
+    // that cannot be searched) gets Open's own message and stays on the list.
+    std::error_code error;
+    if (std::filesystem::status(path, error).type() == std::filesystem::file_type::not_found) {
+        level.showMessage(recentFileGoneMessage(path));
+        return RecentOpenResult::FileGone;
+    }
+    return openLevelFile(level, path) ? RecentOpenResult::Opened : RecentOpenResult::Refused;
+}
+
+std::string recentFileGoneMessage(const std::string &path)
+{
+    return cannotOpenMessage(path, "it no longer exists") +
+           " It has been taken off the list of recent files.";
 }
 
 } // namespace grhw

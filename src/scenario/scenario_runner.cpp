@@ -1,6 +1,7 @@
 #include "scenario_runner.h"
 
 #include "app/editor.h"
+#include "app/settings_recent_files.h"
 #include "editor_driver.h"
 #include "scenario_text.h"
 #include "script_error.h"
@@ -235,6 +236,16 @@ Qt::KeyboardModifiers modifierOfWord(std::string_view word)
     throw ScriptError{"unknown modifier \"" + std::string(word) + "\" (ctrl or shift)"};
 }
 
+// "Open Recent N": the number N, or nothing for another caption.
+std::optional<int> recentFileNumber(std::string_view caption)
+{
+    constexpr std::string_view kPrefix = "Open Recent ";
+    if (!caption.starts_with(kPrefix)) {
+        return std::nullopt;
+    }
+    return wholeNumber(caption.substr(kPrefix.size()), "Open Recent's item number");
+}
+
 QString menuItem(std::string_view caption)
 {
     static const std::map<std::string_view, const char *> kItems = {
@@ -254,8 +265,8 @@ QString menuItem(std::string_view caption)
     const auto found = kItems.find(caption);
     if (found == kItems.end()) {
         throw ScriptError{"no menu item \"" + std::string(caption) +
-                          "\" (New, Save, Open, Close, Undo, Redo, Delete Entry, Zoom In, "
-                          "Zoom Out, Fit Map, Actual Size, About or Help Me!)"};
+                          "\" (New, Save, Open, Open Recent N, Close, Undo, Redo, Delete Entry, "
+                          "Zoom In, Zoom Out, Fit Map, Actual Size, About or Help Me!)"};
     }
     return QString::fromLatin1(found->second);
 }
@@ -268,8 +279,8 @@ class ScenarioRunner::Session
 public:
     Session()
         : messages_(transcript_), dialogs_(transcript_), questions_(transcript_),
-          editor_(
-              std::make_unique<Editor>(messages_, dialogs_, questions_, [this] { endProgram(); })),
+          editor_(std::make_unique<Editor>(messages_, dialogs_, questions_, recentFiles_,
+                                           [this] { endProgram(); })),
           driver_(std::make_unique<EditorDriver>(*editor_))
     {
         editor_->show();
@@ -520,7 +531,15 @@ private:
         driver_->clickButton(QString::fromLatin1(name));
     }
 
-    void menu(Arguments &arguments) { driver_->clickMenu(menuItem(arguments.text())); }
+    void menu(Arguments &arguments)
+    {
+        const std::string_view caption = arguments.text();
+        if (const std::optional<int> number = recentFileNumber(caption)) {
+            driver_->clickRecentFile(*number);
+            return;
+        }
+        driver_->clickMenu(menuItem(caption));
+    }
 
     void dialog(Arguments &arguments)
     {
@@ -572,6 +591,7 @@ private:
     RecordingMessages messages_;
     QueuedDialogs dialogs_;
     QueuedQuestions questions_;
+    SettingsRecentFilesStore recentFiles_; // in the runner's own configuration folder
     bool ended_ = false;
     std::unique_ptr<Editor> editor_;
     std::unique_ptr<EditorDriver> driver_;

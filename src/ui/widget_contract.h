@@ -49,6 +49,12 @@ inline constexpr const char *kActualSizeMenuItemName = "Actual_Size";
 inline constexpr const char *kViewMenuName = "View";
 // The row of panels below the map (a QSplitter).
 inline constexpr const char *kMapPanelsName = "Panels";
+// File > Open Recent (the submenu and its item in the File menu) and its items, 1 the newest:
+// "Open_Recent_1" to "Open_Recent_10".
+// The Tools window's action behind F10, which opens the first menu.
+inline constexpr const char *kEnterMenuBarActionName = "Enter_Menu_Bar";
+inline constexpr const char *kOpenRecentMenuName = "Open_Recent";
+QString recentFileItemName(int number);
 
 // The field box of `field` in entry `entry`'s group: "CType_1", "XPOS_12", ...
 QString fieldBoxName(Field field, int entry);

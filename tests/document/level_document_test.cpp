@@ -159,6 +159,47 @@ TEST_F(LevelDocumentTest, SaveAndOpenMarkTheSavedPointAndMakeTheirFileTheLevels)
     EXPECT_FALSE(document.openFile(path)) << "the map is not empty";
 }
 
+// File > Open Recent: Open's rules without the dialog, and a file that is gone said to be so; every
+// successful Open and Save is told, the same file again too, for the list of recent files.
+TEST_F(LevelDocumentTest, ARecentFileOpensAsOpenDoesAndOneThatIsGoneIsSaidToBe)
+{
+    QSignalSpy used(&document, &LevelDocument::fileOpenedOrSaved);
+    place(1500, 2000);
+    place(3000, 4500);
+    const std::string path = pathOf("001.txt");
+    dialogs.answer(path);
+    dialogs.answer(path);
+    EXPECT_TRUE(document.save(dialogs));
+    EXPECT_TRUE(document.save(dialogs));
+    EXPECT_EQ(used.count(), 2);
+    messages.take();
+
+    const std::string gone = pathOf("gone.txt");
+    EXPECT_EQ(document.openRecentFile(gone), RecentOpenResult::Refused);
+    EXPECT_EQ(messages.take(), std::vector<std::string>{std::string(messages::kMapNotEmpty)})
+        << "the map's rule comes first, as File > Open's does before its dialog";
+
+    EXPECT_TRUE(document.newLevel());
+    EXPECT_EQ(document.openRecentFile(gone), RecentOpenResult::FileGone);
+    EXPECT_EQ(messages.take(), std::vector<std::string>{"The level file \"" + gone +
+                                                        "\" cannot be opened: it no longer "
+                                                        "exists. It has been taken off the list "
+                                                        "of recent files."});
+    EXPECT_EQ(document.openRecentFile(pathOf("")), RecentOpenResult::Refused) << "a folder";
+    std::ofstream(pathOf("empty.txt")).flush();
+    EXPECT_EQ(document.openRecentFile(pathOf("empty.txt")), RecentOpenResult::Refused);
+    EXPECT_EQ(messages.take().size(), 2U);
+    EXPECT_EQ(document.history().undoLabel(), "New") << "nothing opened, no step";
+    EXPECT_EQ(used.count(), 2);
+
+    EXPECT_EQ(document.openRecentFile(path), RecentOpenResult::Opened);
+    EXPECT_EQ(document.history().undoLabel(), "Open");
+    EXPECT_FALSE(document.isUnsaved());
+    EXPECT_EQ(document.filePath(), path);
+    ASSERT_EQ(used.count(), 3);
+    EXPECT_EQ(used.at(2).at(0).value<std::string>(), path);
+}
+
 // A rule's message box holds its step open while its event loop runs: a timer firing there
 // (a queued open, a reload) must not start a step of its own inside it, nor type, undo or save.
 TEST_F(LevelDocumentTest, NoActionStartsWhileAStepWaitsOnAMessageBox)
