@@ -1,9 +1,13 @@
 #include "editor.h"
 
+#include "grid_settings.h"
+
+#include "mapwindow/map_view.h"
 #include "mapwindow/view_menu.h"
 
 #include <QApplication>
 #include <QScreen>
+#include <QSettings>
 #include <QStyle>
 #include <QTimer>
 
@@ -15,10 +19,16 @@ Editor::Editor(MessagePort &messages, FileDialogPort &dialogs, QuestionPort &que
                std::function<void()> endProgram)
     : dialogs_(dialogs), questions_(questions), endProgram_(std::move(endProgram)),
       document_(messages), tools_(document_, pictures_, dialogs, [this] { return close(); }),
-      map_(document_, pictures_, [this] { return close(); })
+      map_(document_, pictures_, [this] { return close(); }), settings_(openEditorSettings())
 {
     viewMenu_ = new ViewMenu(tools_.menuBar(), tools_.helpMenuAction(), map_.view());
+    MapView &view = map_.view();
+    view.setGrid(readGridOptions(*settings_));
+    QObject::connect(&view, &MapView::gridChanged, &view,
+                     [this, &view] { writeGridOptions(*settings_, view.grid()); });
 }
+
+Editor::~Editor() = default;
 
 void Editor::show()
 {

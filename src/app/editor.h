@@ -10,8 +10,11 @@
 #include "ui/look.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+
+class QSettings;
 
 namespace grhw {
 
@@ -25,6 +28,7 @@ class Editor
 public:
     Editor(MessagePort &messages, FileDialogPort &dialogs, QuestionPort &questions,
            std::function<void()> endProgram);
+    ~Editor();
 
     // The Tools window first, at the top-left of the screen, then the Map window to its right,
     // each made to fit the screen's free area.
@@ -56,6 +60,7 @@ private:
     LevelDocument document_;
     ToolsWindow tools_;
     MapWindow map_;
+    std::unique_ptr<QSettings> settings_; // the editor's own, remembered between starts
     ViewMenu *viewMenu_ = nullptr; // owned by the Tools window's menu bar
     bool openingAtStart_ = false;
 };

@@ -5,6 +5,7 @@
 #include "ui/widget_contract.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -30,6 +31,16 @@ QList<QKeySequence> actualSizeShortcuts()
     return {QKeySequence(Qt::CTRL | Qt::Key_1)};
 }
 
+QList<QKeySequence> showGridShortcuts()
+{
+    return {QKeySequence(Qt::CTRL | Qt::Key_G)};
+}
+
+QList<QKeySequence> snapToGridShortcuts()
+{
+    return {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_G)};
+}
+
 ViewMenu::ViewMenu(QMenuBar *menuBar, QAction *before, MapView &view)
     : QObject(menuBar), view_(view)
 {
@@ -53,6 +64,48 @@ ViewMenu::ViewMenu(QMenuBar *menuBar, QAction *before, MapView &view)
     addItem(kActualSizeMenuItemName, "Actual Size", actualSizeShortcuts(), &MapView::actualSize);
     connect(&view_, &MapView::zoomChanged, this, &ViewMenu::showItemStates);
     showItemStates();
+    addGridItems();
+}
+
+void ViewMenu::addGridItems()
+{
+    menu_->addSeparator();
+    const auto addToggle = [this](const char *name, const char *caption,
+                                  const QList<QKeySequence> &shortcuts, bool GridOptions::*option) {
+        QAction *action = menu_->addAction(QString::fromLatin1(caption));
+        action->setObjectName(QString::fromLatin1(name));
+        action->setCheckable(true);
+        action->setShortcuts(shortcuts);
+        action->setShortcutContext(Qt::ApplicationShortcut);
+        connect(action, &QAction::triggered, this, [this, option](bool checked) {
+            GridOptions grid = view_.grid();
+            grid.*option = checked;
+            view_.setGrid(grid);
+        });
+        return action;
+    };
+    showGrid_ = addToggle(kShowGridMenuItemName, "Show Grid", showGridShortcuts(),
+                          &GridOptions::shown);
+    snapToGrid_ = addToggle(kSnapToGridMenuItemName, "Snap to Grid", snapToGridShortcuts(),
+                            &GridOptions::snap);
+    QMenu *sizes = menu_->addMenu(QStringLiteral("Grid Size"));
+    sizes->setObjectName(QStringLiteral("Grid_Size"));
+    auto *group = new QActionGroup(sizes);
+    group->setExclusive(true);
+    for (const int size : kGridSizes) {
+        QAction *action = sizes->addAction(QString::number(size));
+        action->setObjectName(gridSizeMenuItemName(size));
+        action->setCheckable(true);
+        group->addAction(action);
+        connect(action, &QAction::triggered, this, [this, size] {
+            GridOptions grid = view_.grid();
+            grid.size = size;
+            view_.setGrid(grid);
+        });
+        gridSizes_.append(action);
+    }
+    connect(&view_, &MapView::gridChanged, this, &ViewMenu::showGridStates);
+    showGridStates();
 }
 
 QAction *ViewMenu::addPanelItem(const char *name, const char *caption,
@@ -68,6 +121,16 @@ QAction *ViewMenu::addPanelItem(const char *name, const char *caption,
     action->setShortcut(shortcut);
     action->setShortcutContext(Qt::ApplicationShortcut);
     return action;
+}
+
+void ViewMenu::showGridStates()
+{
+    const GridOptions &grid = view_.grid();
+    showGrid_->setChecked(grid.shown);
+    snapToGrid_->setChecked(grid.snap);
+    for (std::size_t i = 0; i < kGridSizes.size(); ++i) {
+        gridSizes_[static_cast<qsizetype>(i)]->setChecked(kGridSizes[i] == grid.size);
+    }
 }
 
 void ViewMenu::showItemStates()

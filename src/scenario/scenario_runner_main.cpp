@@ -92,14 +92,10 @@ std::optional<std::string> readScript(const std::string &path)
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-// Runs the script in a fresh empty folder, the current one while it runs; removed afterwards.
-int runScript(const Options &options, const grhw::scenario::Script &script)
+// Runs the script in `folder`, the current folder while it runs.
+int runScript(const Options &options, const grhw::scenario::Script &script,
+              const QTemporaryDir &folder)
 {
-    QTemporaryDir folder;
-    if (!folder.isValid()) {
-        std::cerr << options.script << ": no temporary folder can be made to run it in\n";
-        return kScriptError;
-    }
     const QString previous = QDir::currentPath();
     QDir::setCurrent(folder.path());
     std::vector<std::string> transcript;
@@ -141,10 +137,19 @@ int main(int argc, char *argv[])
     }
     const grhw::scenario::Script script = grhw::scenario::parseScript(*content);
 
+    // A fresh empty folder for the script, removed afterwards. Every editor the script starts
+    // keeps its settings in a folder inside it, never in the user's own: set before Qt starts.
+    QTemporaryDir folder;
+    if (!folder.isValid()) {
+        std::cerr << options->script << ": no temporary folder can be made to run it in\n";
+        return kScriptError;
+    }
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder.filePath(QStringLiteral(".config"))));
+
     QTemporaryFile screen(QDir::temp().filePath(QStringLiteral("scenario-screen-XXXXXX.json")));
     useOffscreenScreen(screen);
     qInstallMessageHandler(dropPlatformNotes);
     QApplication app(argc, argv);
     grhw::setUpApplicationLook(); // as grhw-editor has it
-    return runScript(*options, script);
+    return runScript(*options, script, folder);
 }
