@@ -2,8 +2,12 @@
 
 #include "grid_settings.h"
 
+#include "mapwindow/history_panel.h"
 #include "mapwindow/map_view.h"
 #include "mapwindow/view_menu.h"
+#include "ui/widget_contract.h"
+
+#include <QAction>
 
 #include <QApplication>
 #include <QScreen>
@@ -26,6 +30,15 @@ Editor::Editor(MessagePort &messages, FileDialogPort &dialogs, QuestionPort &que
     view.setGrid(readGridOptions(*settings_));
     QObject::connect(&view, &MapView::gridChanged, &view,
                      [this, &view] { writeGridOptions(*settings_, view.grid()); });
+
+    historyPanel_ = new HistoryPanel(document_);
+    map_.addPanel(historyPanel_);
+    QAction *history =
+        viewMenu_->addPanelItem(kHistoryMenuItemName, "History", QKeySequence(Qt::Key_F7));
+    QObject::connect(history, &QAction::triggered, historyPanel_, [this, history] {
+        map_.togglePanel(historyPanel_);
+        history->setChecked(!historyPanel_->isHidden());
+    });
 }
 
 Editor::~Editor() = default;

@@ -19,6 +19,7 @@ class QSettings;
 namespace grhw {
 
 class FileDialogPort;
+class HistoryPanel;
 class MessagePort;
 class QuestionPort;
 class ViewMenu;
@@ -47,6 +48,7 @@ public:
     const LevelHistory &history() const { return document_.history(); }
     ToolsWindow &toolsWindow() { return tools_; }
     MapWindow &mapWindow() { return map_; }
+    HistoryPanel &historyPanel() { return *historyPanel_; }
 
 private:
     // File > Close and the windows' close buttons: ends the program unless the user keeps it
@@ -62,6 +64,7 @@ private:
     MapWindow map_;
     std::unique_ptr<QSettings> settings_; // the editor's own, remembered between starts
     ViewMenu *viewMenu_ = nullptr; // owned by the Tools window's menu bar
+    HistoryPanel *historyPanel_ = nullptr; // owned by the Map window
     bool openingAtStart_ = false;
 };
 
