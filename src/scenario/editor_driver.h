@@ -15,6 +15,7 @@
 #include <vector>
 
 class QLineEdit;
+class QListView;
 class QWidget;
 
 namespace grhw {
@@ -40,7 +41,9 @@ public:
     // Presses the left button at the centre of marker `entry` (scrolled into view first), moves
     // the pointer in steps to where the marker's top-left corner stands at map position x, y,
     // keeping the pointer's offset inside the marker, and releases it there.
-    void dragMarker(int entry, double x, double y);
+    // `modifiers` are held during the whole drag.
+    void dragMarker(int entry, double x, double y,
+                    Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     // `steps` notches of the wheel over map position x, y, negative towards the person.
     void turnWheel(double x, double y, int steps, Qt::KeyboardModifiers modifiers);
     // The middle button dragged from the view's centre by dx, dy pixels.
@@ -65,15 +68,19 @@ public:
     void clickPicture(int number);         // 1 to 3
     void clickButton(const QString &name); // Next or Prev
     void clickMenu(const QString &name);   // the menu item's object name
+    // A click on row `row` (1 the top) of the History panel, scrolled into view first.
+    void clickHistoryRow(int row);
 
     // The lines of the `state` and the `history` command.
     std::vector<std::string> state() const;
     std::string historyLine() const;
     std::string viewLine() const;   // view ZOOM LEFT TOP RIGHT BOTTOM
     std::string statusLine() const; // status "TEXT"
+    std::vector<std::string> historyListLines() const; // step "LABEL"[ <-][ (redo)]
 
 private:
     QWidget *toolsWindow() const;
+    QListView &historyList() const;
     MapView &mapView() const;
     QPointF shownPoint(double x, double y) const;
     const MarkerItem &shownMarker(int entry) const;
