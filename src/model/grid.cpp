@@ -54,22 +54,13 @@ MapPoint snappedDrop(MapPoint corner, float width, float height, int size)
 
 MapPoint nextGridPoint(MapPoint from, GridDirection direction, int steps, int size)
 {
+    const bool across = direction == GridDirection::Left || direction == GridDirection::Right;
+    const int sign = direction == GridDirection::Right || direction == GridDirection::Down ? 1 : -1;
     MapPoint at = from;
+    float &value = across ? at.x : at.y;
+    const float limit = across ? kMapAreaWidth : kMapAreaHeight;
     for (int step = 0; step < steps; ++step) {
-        switch (direction) {
-        case GridDirection::Left:
-            at.x = stepToGridPoint(at.x, -1, size, kMapAreaWidth);
-            break;
-        case GridDirection::Right:
-            at.x = stepToGridPoint(at.x, 1, size, kMapAreaWidth);
-            break;
-        case GridDirection::Up:
-            at.y = stepToGridPoint(at.y, -1, size, kMapAreaHeight);
-            break;
-        case GridDirection::Down:
-            at.y = stepToGridPoint(at.y, 1, size, kMapAreaHeight);
-            break;
-        }
+        value = stepToGridPoint(value, sign, size, limit);
     }
     return at;
 }
