@@ -25,10 +25,10 @@
 #include "mapwindow/history_panel.h"
 #include "mapwindow/map_view.h"
 #include "mapwindow/marker_item.h"
-#include "support/fake_ports.h"
-#include "support/sample_level.h"
 #include "model/level_loading.h"
 #include "model/marker_drag.h"
+#include "support/fake_ports.h"
+#include "support/sample_level.h"
 #include "ui/widget_contract.h"
 
 #include <benchmark/benchmark.h>
@@ -229,7 +229,8 @@ struct ModelHistory
         loadLevel(level, items);
         history.markSaved();
         for (int i = 0; i < steps; ++i) {
-            history.recordStep(i % 2 == 0 ? "Edit Rank" : "Move", [this, i] { makeStep(level, i); });
+            history.recordStep(i % 2 == 0 ? "Edit Rank" : "Move",
+                               [this, i] { makeStep(level, i); });
         }
     }
 
@@ -264,7 +265,8 @@ void HistoryJump(benchmark::State &state)
     OpenedEditor opened(kEntries);
     LevelDocument &document = opened.editor.document();
     for (int i = 0; i < steps; ++i) {
-        document.perform(i % 2 == 0 ? "Edit Rank" : "Move", [i](Level &level) { makeStep(level, i); });
+        document.perform(i % 2 == 0 ? "Edit Rank" : "Move",
+                         [i](Level &level) { makeStep(level, i); });
     }
     if (document.history().undoCount() != static_cast<std::size_t>(steps)) {
         state.SkipWithError("the steps were not kept");

@@ -62,9 +62,11 @@ private:
     LevelDocument document_;
     ToolsWindow tools_;
     MapWindow map_;
-    std::unique_ptr<QSettings> settings_; // the editor's own, remembered between starts
+    // The editor's own settings, remembered between starts.
+    std::unique_ptr<QSettings> settings_;
     ViewMenu *viewMenu_ = nullptr; // owned by the Tools window's menu bar
-    HistoryPanel *historyPanel_ = nullptr; // owned by the Map window
+    // Owned by the Map window.
+    HistoryPanel *historyPanel_ = nullptr;
     bool openingAtStart_ = false;
 };
 

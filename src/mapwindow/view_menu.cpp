@@ -84,8 +84,8 @@ void ViewMenu::addGridItems()
         });
         return action;
     };
-    showGrid_ = addToggle(kShowGridMenuItemName, "Show Grid", showGridShortcuts(),
-                          &GridOptions::shown);
+    showGrid_ =
+        addToggle(kShowGridMenuItemName, "Show Grid", showGridShortcuts(), &GridOptions::shown);
     snapToGrid_ = addToggle(kSnapToGridMenuItemName, "Snap to Grid", snapToGridShortcuts(),
                             &GridOptions::snap);
     QMenu *sizes = menu_->addMenu(QStringLiteral("Grid Size"));

@@ -76,7 +76,8 @@ public:
     std::string historyLine() const;
     std::string viewLine() const;   // view ZOOM LEFT TOP RIGHT BOTTOM
     std::string statusLine() const; // status "TEXT"
-    std::vector<std::string> historyListLines() const; // step "LABEL"[ <-][ (redo)]
+    // The lines of `historylist`: step "LABEL"[ <-][ (redo)].
+    std::vector<std::string> historyListLines() const;
 
 private:
     QWidget *toolsWindow() const;

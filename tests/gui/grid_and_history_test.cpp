@@ -33,14 +33,12 @@ protected:
     HistoryPanelTest()
     {
         const QAbstractItemModel *model = list().model();
-        QObject::connect(model, &QAbstractItemModel::rowsInserted,
-                         [this](const QModelIndex &, int first, int last) {
-                             inserted += last - first + 1;
-                         });
-        QObject::connect(model, &QAbstractItemModel::rowsRemoved,
-                         [this](const QModelIndex &, int first, int last) {
-                             removed += last - first + 1;
-                         });
+        QObject::connect(
+            model, &QAbstractItemModel::rowsInserted,
+            [this](const QModelIndex &, int first, int last) { inserted += last - first + 1; });
+        QObject::connect(
+            model, &QAbstractItemModel::rowsRemoved,
+            [this](const QModelIndex &, int first, int last) { removed += last - first + 1; });
         QObject::connect(model, &QAbstractItemModel::modelReset, [this] { ++resets; });
     }
 
@@ -214,9 +212,8 @@ TEST_F(GridTest, LinesThroughTheGridPointsUnderTheMarkersWhileShown)
 // the first left it, in the editor's settings file of the configuration folder.
 TEST(GridSettings, RememberedFromOneStartToTheNext)
 {
-    const QString file =
-        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-        QStringLiteral("/grhw-editor/grhw-editor.conf");
+    const QString file = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                         QStringLiteral("/grhw-editor/grhw-editor.conf");
     ASSERT_TRUE(qEnvironmentVariable("XDG_CONFIG_HOME").size() > 0);
     ASSERT_TRUE(file.startsWith(qEnvironmentVariable("XDG_CONFIG_HOME"))) << "never the user's";
     openEditorSettings()->remove(QStringLiteral("Grid")); // as on the first start ever
