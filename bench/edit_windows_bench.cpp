@@ -11,10 +11,22 @@
 //   New            - File > New of the 99 entries.
 // Each event is handled in full, the pending events (layout, repaints) processed, before the
 // clock stops.
+//
+// A jump in the history list against the same steps undone one by one on the model alone:
+//   HistoryJump/1000 - a click on the History panel's Start row, 1,000 steps (Rank edits and
+//                      marker drops by turns, over the 99 entries) back in one action, the
+//                      windows following once; each iteration also times UndoAll's 1,000 Undos
+//                      on a level of its own and gives undo_all_us and ratio (the jump's share
+//                      of them: <= 3 is the target);
+//   UndoAll/1000     - those 1,000 Undos, one after the other, on a Level and LevelHistory with
+//                      no windows.
 
 #include "app/editor.h"
+#include "mapwindow/history_panel.h"
 #include "mapwindow/map_view.h"
 #include "mapwindow/marker_item.h"
+#include "model/level_loading.h"
+#include "model/marker_drag.h"
 #include "support/fake_ports.h"
 #include "support/memory_recent_files.h"
 #include "support/sample_level.h"
@@ -25,6 +37,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
+#include <QListView>
 #include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QtTest/QTest>
@@ -37,7 +50,9 @@
 
 namespace {
 
+using namespace grhw;
 using Clock = std::chrono::steady_clock;
+constexpr int kEntries = 99;
 
 double secondsOf(const std::function<void()> &work)
 {
@@ -190,8 +205,114 @@ void New(benchmark::State &state)
     actionUndoRedo(state, opened, [clear] { clear->trigger(); });
 }
 
+// Step `i` of the history's steps: a Rank edit or a drop of a marker, over entries 2 to 99.
+void makeStep(Level &level, int i)
+{
+    const int entry = 2 + i % 98;
+    if (i % 2 == 0) {
+        level.setField(entry, Field::Rank, std::to_string(i));
+    } else {
+        dropMarker(level, entry, static_cast<float>(300 + 7 * i % 9000),
+                   static_cast<float>(400 + 11 * i % 8000));
+    }
+}
+
+// The sample level of kEntries and `steps` steps on it, with no windows.
+struct ModelHistory
+{
+    explicit ModelHistory(int steps)
+    {
+        std::vector<std::string> items;
+        for (const FieldTexts &entry : grhw::testing::sampleLevel(kEntries)) {
+            items.insert(items.end(), entry.begin(), entry.end());
+            items.emplace_back();
+        }
+        items.pop_back();
+        loadLevel(level, items);
+        history.markSaved();
+        for (int i = 0; i < steps; ++i) {
+            history.recordStep(i % 2 == 0 ? "Edit Rank" : "Move",
+                               [this, i] { makeStep(level, i); });
+        }
+    }
+
+    // Seconds for Undo of every step, one after the other; then every step redone unclocked.
+    double undoAll()
+    {
+        const Clock::time_point start = Clock::now();
+        while (history.canUndo()) {
+            history.undo();
+        }
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        history.jumpTo(history.stepCount());
+        return seconds;
+    }
+
+    grhw::testing::RecordingMessagePort messages;
+    Level level{messages};
+    LevelHistory history{level};
+};
+
+void UndoAll(benchmark::State &state)
+{
+    ModelHistory model(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        state.SetIterationTime(model.undoAll());
+    }
+}
+
+void HistoryJump(benchmark::State &state)
+{
+    const int steps = static_cast<int>(state.range(0));
+    OpenedEditor opened(kEntries);
+    LevelDocument &document = opened.editor.document();
+    for (int i = 0; i < steps; ++i) {
+        document.perform(i % 2 == 0 ? "Edit Rank" : "Move",
+                         [i](Level &level) { makeStep(level, i); });
+    }
+    if (document.history().undoCount() != static_cast<std::size_t>(steps)) {
+        state.SkipWithError("the steps were not kept");
+        return;
+    }
+    ModelHistory model(steps);
+    HistoryPanel &panel = opened.editor.historyPanel();
+    opened.editor.mapWindow().togglePanel(&panel);
+    QListView &list = panel.list();
+    double jumpSeconds = 0;
+    double undoSeconds = 0;
+    for (auto _ : state) {
+        const QModelIndex start = list.model()->index(0, 0);
+        list.scrollTo(start);
+        QApplication::processEvents();
+        const QPointF row = QRectF(list.visualRect(start)).center();
+        const double jumped = secondsOf([&] {
+            sendMouse(list.viewport(), QEvent::MouseButtonPress, row, Qt::LeftButton,
+                      Qt::LeftButton);
+            sendMouse(list.viewport(), QEvent::MouseButtonRelease, row, Qt::LeftButton,
+                      Qt::NoButton);
+        });
+        if (document.history().position() != 0) {
+            state.SkipWithError("the click did not jump to the start");
+            break;
+        }
+        document.jumpTo(static_cast<std::size_t>(steps));
+        QApplication::processEvents();
+        const double undone = model.undoAll();
+        state.SetIterationTime(jumped);
+        jumpSeconds += jumped;
+        undoSeconds += undone;
+    }
+    state.counters["undo_all_us"] =
+        benchmark::Counter(undoSeconds * 1e6, benchmark::Counter::kAvgIterations);
+    if (undoSeconds > 0) {
+        state.counters["ratio"] = jumpSeconds / undoSeconds;
+    }
+}
+
 } // namespace
 
+BENCHMARK(HistoryJump)->Arg(1000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(UndoAll)->Arg(1000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(Placement)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(KeystrokeRun)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(Drag)->UseManualTime()->Unit(benchmark::kMicrosecond);

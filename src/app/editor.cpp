@@ -1,9 +1,17 @@
 #include "editor.h"
 
+#include "grid_settings.h"
+
+#include "mapwindow/history_panel.h"
+#include "mapwindow/map_view.h"
 #include "mapwindow/view_menu.h"
+#include "ui/widget_contract.h"
+
+#include <QAction>
 
 #include <QApplication>
 #include <QScreen>
+#include <QSettings>
 #include <QStyle>
 #include <QTimer>
 
@@ -16,12 +24,27 @@ Editor::Editor(MessagePort &messages, FileDialogPort &dialogs, QuestionPort &que
     : dialogs_(dialogs), questions_(questions), endProgram_(std::move(endProgram)),
       document_(messages), recentFiles_(recentFilesStore),
       tools_(document_, pictures_, dialogs, recentFiles_, [this] { return close(); }),
-      map_(document_, pictures_, [this] { return close(); })
+      map_(document_, pictures_, [this] { return close(); }), settings_(openEditorSettings())
 {
     viewMenu_ = new ViewMenu(tools_.menuBar(), tools_.helpMenuAction(), map_.view());
     QObject::connect(&document_, &LevelDocument::fileOpenedOrSaved, &recentFiles_,
                      &RecentFiles::add);
+    MapView &view = map_.view();
+    view.setGrid(readGridOptions(*settings_));
+    QObject::connect(&view, &MapView::gridChanged, &view,
+                     [this, &view] { writeGridOptions(*settings_, view.grid()); });
+
+    historyPanel_ = new HistoryPanel(document_);
+    map_.addPanel(historyPanel_);
+    QAction *history = viewMenu_->addPanelItem(kHistoryMenuItemName, "History", 'H',
+                                               QKeySequence(Qt::Key_F7));
+    QObject::connect(history, &QAction::triggered, historyPanel_, [this, history] {
+        map_.togglePanel(historyPanel_);
+        history->setChecked(!historyPanel_->isHidden());
+    });
 }
+
+Editor::~Editor() = default;
 
 void Editor::show()
 {

@@ -12,12 +12,16 @@
 #include "ui/look.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+
+class QSettings;
 
 namespace grhw {
 
 class FileDialogPort;
+class HistoryPanel;
 class MessagePort;
 class QuestionPort;
 class ViewMenu;
@@ -27,6 +31,7 @@ class Editor
 public:
     Editor(MessagePort &messages, FileDialogPort &dialogs, QuestionPort &questions,
            RecentFilesStore &recentFilesStore, std::function<void()> endProgram);
+    ~Editor();
 
     // The Tools window first, at the top-left of the screen, then the Map window to its right,
     // each made to fit the screen's free area.
@@ -46,6 +51,7 @@ public:
     ToolsWindow &toolsWindow() { return tools_; }
     MapWindow &mapWindow() { return map_; }
     RecentFiles &recentFiles() { return recentFiles_; }
+    HistoryPanel &historyPanel() { return *historyPanel_; }
 
 private:
     // File > Close and the windows' close buttons: ends the program unless the user keeps it
@@ -60,7 +66,11 @@ private:
     RecentFiles recentFiles_; // follows the document's opens and saves
     ToolsWindow tools_;
     MapWindow map_;
+    // The editor's own settings, remembered between starts.
+    std::unique_ptr<QSettings> settings_;
     ViewMenu *viewMenu_ = nullptr; // owned by the Tools window's menu bar
+    // Owned by the Map window.
+    HistoryPanel *historyPanel_ = nullptr;
     bool openingAtStart_ = false;
 };
 

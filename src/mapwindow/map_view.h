@@ -9,6 +9,7 @@
 // hands those to the model and tells the view what the markers became.
 
 #include "model/entry.h"
+#include "model/grid.h"
 
 #include <QGraphicsView>
 #include <QPointF>
@@ -74,6 +75,13 @@ public:
     // The map point under the pointer while it is over the drawing area.
     std::optional<QPointF> pointerOnDrawingArea() const;
 
+    // --- The grid ----------------------------------------------------------------------------
+
+    // Drawn over the drawing area, under the markers, while shown; a dragged marker snaps to it
+    // while snapping is on, and Ctrl held does the opposite for that drag.
+    const GridOptions &grid() const { return grid_; }
+    void setGrid(const GridOptions &grid);
+
 signals:
     // A left or right button pressed on the map, not on a marker, and released over the part of
     // the drawing area the view shows (its edges count as inside; the right button anywhere in
@@ -84,8 +92,10 @@ signals:
     // The left button, pressed on the marker, has moved the desktop's drag distance.
     void markerDragStarted(int entry);
     // The button was released after a drag; left, top is the marker's new top-left corner in
-    // map units, kept inside the drawing area.
+    // map units, kept inside the drawing area (on the grid when snapped).
     void markerDropped(int entry, float left, float top);
+    // The grid's options changed.
+    void gridChanged();
     // The zoom changed, or the map point under the pointer did.
     void zoomChanged();
     void pointerMoved();
@@ -112,7 +122,9 @@ private:
 
     MarkerItem *markerAt(const QPointF &viewportPoint) const;
     bool isOnMarker(const MarkerItem &item, const QPointF &viewportPoint) const;
-    QPointF draggedCorner(const MarkerItem &item, const QPointF &viewportPoint) const;
+    QPointF draggedCorner(const MarkerItem &item, const QPointF &viewportPoint,
+                          Qt::KeyboardModifiers modifiers) const;
+    void drawGrid(QPainter *painter, const QRectF &rect) const;
     void setZoom(double zoom, const QPointF &anchor);
     void stepZoom(int steps, const QPointF &anchor);
     void updateSceneRect();
@@ -137,6 +149,7 @@ private:
     };
     std::optional<Pan> pan_;
     std::optional<QPointF> pointer_; // over the viewport
+    GridOptions grid_;
 };
 
 } // namespace grhw

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QListView>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QRegularExpression>
@@ -190,7 +191,7 @@ void EditorDriver::clickMarker(int entry)
 }
 
 // The pointer's events go to the view, which keeps the pointer while the button is held.
-void EditorDriver::dragMarker(int entry, double x, double y)
+void EditorDriver::dragMarker(int entry, double x, double y, Qt::KeyboardModifiers modifiers)
 {
     constexpr int kMoves = 8;
     const MarkerItem &marker = shownMarker(entry);
@@ -200,13 +201,15 @@ void EditorDriver::dragMarker(int entry, double x, double y)
     const QPointF released = mapView().viewportPoint(QPointF(x, y) + grab);
 
     QPointer<QWidget> viewport(mapView().viewport());
-    sendMouse(viewport, QEvent::MouseButtonPress, pressed, Qt::LeftButton, Qt::LeftButton);
+    sendMouse(viewport, QEvent::MouseButtonPress, pressed, Qt::LeftButton, Qt::LeftButton,
+              modifiers);
     for (int move = 1; move <= kMoves && viewport; ++move) {
         const QPointF pointer = pressed + (released - pressed) * move / kMoves;
-        sendMouse(viewport, QEvent::MouseMove, pointer, Qt::NoButton, Qt::LeftButton);
+        sendMouse(viewport, QEvent::MouseMove, pointer, Qt::NoButton, Qt::LeftButton, modifiers);
     }
     if (viewport) {
-        sendMouse(viewport, QEvent::MouseButtonRelease, released, Qt::LeftButton, Qt::NoButton);
+        sendMouse(viewport, QEvent::MouseButtonRelease, released, Qt::LeftButton, Qt::NoButton,
+                  modifiers);
     }
 }
 
@@ -437,6 +440,31 @@ void EditorDriver::clickRecentFile(int number)
     chosen->trigger();
 }
 
+QListView &EditorDriver::historyList() const
+{
+    auto *list = find<QListView>(&editor_.mapWindow(), QString::fromLatin1(kHistoryListName));
+    if (list == nullptr) {
+        throw ScriptError{"the Map window has no History list"};
+    }
+    return *list;
+}
+
+void EditorDriver::clickHistoryRow(int row)
+{
+    QListView &list = historyList();
+    if (!list.isVisible()) {
+        throw ScriptError{"the History panel is hidden"};
+    }
+    const int rows = list.model()->rowCount();
+    if (row < 1 || row > rows) {
+        throw ScriptError{"the History panel has no row " + std::to_string(row) + " (1 to " +
+                          std::to_string(rows) + ")"};
+    }
+    const QModelIndex index = list.model()->index(row - 1, 0);
+    list.scrollTo(index);
+    mouseClick(list.viewport(), QRectF(list.visualRect(index)).center(), Qt::LeftButton);
+}
+
 // --- What the windows show -------------------------------------------------------------------
 
 std::vector<std::string> EditorDriver::state() const
@@ -453,6 +481,22 @@ std::string EditorDriver::historyLine() const
     const LevelHistory &history = editor_.history();
     return "history undo " + std::to_string(history.undoCount()) + " redo " +
            std::to_string(history.redoCount());
+}
+
+std::vector<std::string> EditorDriver::historyListLines() const
+{
+    const QAbstractItemModel &rows = *historyList().model();
+    const QString current = QString::fromLatin1(kHistoryCurrentRowDescription);
+    const QString redoable = QString::fromLatin1(kHistoryRedoRowDescription);
+    std::vector<std::string> lines;
+    for (int row = 0; row < rows.rowCount(); ++row) {
+        const QModelIndex index = rows.index(row, 0);
+        const QString description = index.data(Qt::AccessibleDescriptionRole).toString();
+        lines.push_back("step " + quotedText(utf8(index.data(Qt::DisplayRole).toString())) +
+                        (description == current ? " <-" : "") +
+                        (description == redoable ? " (redo)" : ""));
+    }
+    return lines;
 }
 
 std::string EditorDriver::counterLine() const

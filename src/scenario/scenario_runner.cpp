@@ -7,6 +7,7 @@
 #include "script_error.h"
 
 #include "levelfile/file_dialog_port.h"
+#include "model/grid.h"
 #include "model/ports.h"
 #include "ui/widget_contract.h"
 
@@ -260,13 +261,27 @@ QString menuItem(std::string_view caption)
         {"Zoom Out", kZoomOutMenuItemName},
         {"Fit Map", kFitMapMenuItemName},
         {"Actual Size", kActualSizeMenuItemName},
+        {"Select All", kSelectAllMenuItemName},
+        {"Show Grid", kShowGridMenuItemName},
+        {"Snap to Grid", kSnapToGridMenuItemName},
+        {"History", kHistoryMenuItemName},
         {"About", kAboutMenuItemName},
         {"Help Me!", kHelpMenuItemName}};
+    constexpr std::string_view kGridSize = "Grid Size ";
+    if (caption.starts_with(kGridSize)) {
+        const std::string_view size = caption.substr(kGridSize.size());
+        for (const int each : kGridSizes) {
+            if (size == std::to_string(each)) {
+                return gridSizeMenuItemName(each);
+            }
+        }
+    }
     const auto found = kItems.find(caption);
     if (found == kItems.end()) {
         throw ScriptError{"no menu item \"" + std::string(caption) +
                           "\" (New, Save, Open, Open Recent N, Close, Undo, Redo, Delete Entry, "
-                          "Zoom In, Zoom Out, Fit Map, Actual Size, About or Help Me!)"};
+                          "Zoom In, Zoom Out, Fit Map, Actual Size, Select All, Show Grid, Snap "
+                          "to Grid, Grid Size 150, 300, 600 or 1500, History, About or Help Me!)"};
     }
     return QString::fromLatin1(found->second);
 }
@@ -347,7 +362,10 @@ private:
             {"hover", &Session::hover},
             {"mapkey", &Session::mapKey},
             {"view", [](Session &s, Arguments &a) { s.writeLine(a, &EditorDriver::viewLine); }},
-            {"status", [](Session &s, Arguments &a) { s.writeLine(a, &EditorDriver::statusLine); }},
+            {"status",
+             [](Session &s, Arguments &a) { s.writeLine(a, &EditorDriver::statusLine); }},
+            {"historylist", &Session::historyList},
+            {"historyrow", &Session::historyRow},
         };
         return kCommands;
     }
@@ -375,8 +393,16 @@ private:
         const int entry = wholeNumber(arguments.word("marker number"), "marker number");
         const double x = number(arguments.word("X"), "X");
         const double y = number(arguments.word("Y"), "Y");
+        Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+        if (!arguments.empty()) {
+            const std::string_view word = arguments.word("modifier");
+            if (word != "ctrl") {
+                throw ScriptError{"unknown modifier \"" + std::string(word) + "\" (ctrl)"};
+            }
+            modifiers = Qt::ControlModifier;
+        }
         arguments.end();
-        driver_->dragMarker(entry, x, y);
+        driver_->dragMarker(entry, x, y, modifiers);
     }
 
     static QString keySequence(Arguments &arguments)
@@ -455,6 +481,20 @@ private:
     {
         arguments.end();
         transcript_.push_back(driver_->historyLine());
+    }
+
+    void historyList(Arguments &arguments)
+    {
+        arguments.end();
+        const Transcript lines = driver_->historyListLines();
+        transcript_.insert(transcript_.end(), lines.begin(), lines.end());
+    }
+
+    void historyRow(Arguments &arguments)
+    {
+        const int row = wholeNumber(arguments.word("row number"), "row number");
+        arguments.end();
+        driver_->clickHistoryRow(row);
     }
 
     void marker(Arguments &arguments)

@@ -45,6 +45,9 @@ inline constexpr const char *kZoomInMenuItemName = "Zoom_In";
 inline constexpr const char *kZoomOutMenuItemName = "Zoom_Out";
 inline constexpr const char *kFitMapMenuItemName = "Fit_Map";
 inline constexpr const char *kActualSizeMenuItemName = "Actual_Size";
+inline constexpr const char *kShowGridMenuItemName = "Show_Grid";
+inline constexpr const char *kSnapToGridMenuItemName = "Snap_to_Grid";
+inline constexpr const char *kHistoryMenuItemName = "History";
 // The View menu (a QMenu).
 inline constexpr const char *kViewMenuName = "View";
 // The row of panels below the map (a QSplitter).
@@ -55,9 +58,19 @@ inline constexpr const char *kMapPanelsName = "Panels";
 inline constexpr const char *kEnterMenuBarActionName = "Enter_Menu_Bar";
 inline constexpr const char *kOpenRecentMenuName = "Open_Recent";
 QString recentFileItemName(int number);
+// The History panel and its list of steps (a QListView).
+inline constexpr const char *kHistoryPanelName = "HistoryPanel";
+inline constexpr const char *kHistoryListName = "HistoryList";
+// What a History row says to a screen reader (Qt::AccessibleDescriptionRole) besides its label:
+// the row of the level as it stands, and a row Redo could bring back; other rows say nothing.
+inline constexpr const char *kHistoryCurrentRowDescription = "the level as it stands";
+inline constexpr const char *kHistoryRedoRowDescription = "can be redone";
 
 // The field box of `field` in entry `entry`'s group: "CType_1", "XPOS_12", ...
 QString fieldBoxName(Field field, int entry);
+
+// View > Grid Size's item of `size` twips: "Grid_Size_150", ...
+QString gridSizeMenuItemName(int size);
 
 // The palette's option button of a type other than None: "Option1" (Player) to "Option3".
 QString optionName(ObjectType option);
