@@ -1,5 +1,8 @@
 // The main of the benchmarks that drive windows: Qt's offscreen platform unless QT_QPA_PLATFORM
-// names another, then Google Benchmark's own command line.
+// names another, the editor's application look as grhw-editor sets it, then Google Benchmark's
+// own command line.
+
+#include "ui/look.h"
 
 #include <benchmark/benchmark.h>
 
@@ -12,6 +15,7 @@ int main(int argc, char *argv[])
     // A screen of 1920 x 1080 pixels, where both windows open whole at 100 %.
     setenv("QT_QPA_PLATFORM", "offscreen:configfile=" GRHW_OFFSCREEN_SCREEN, 0);
     QApplication app(argc, argv);
+    grhw::setUpApplicationLook();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
