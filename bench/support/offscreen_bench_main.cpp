@@ -1,6 +1,9 @@
 // The main of the benchmarks that drive windows: Qt's offscreen platform unless QT_QPA_PLATFORM
-// names another, then Google Benchmark's own command line. The editor's settings go to a
-// configuration folder of the run's own, never the user's.
+// names another, the editor's application look as grhw-editor sets it, then Google Benchmark's
+// own command line. The editor's settings go to a configuration folder of the run's own, never
+// the user's.
+
+#include "ui/look.h"
 
 #include <benchmark/benchmark.h>
 
@@ -20,6 +23,7 @@ int main(int argc, char *argv[])
     }
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
     QApplication app(argc, argv);
+    grhw::setUpApplicationLook();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

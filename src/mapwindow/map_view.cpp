@@ -66,6 +66,9 @@ MapView::MapView(const PalettePictures &pictures, QWidget *parent)
     // Each marker puts back what it changes of the painter itself.
     setOptimizationFlags(QGraphicsView::DontAdjustForAntialiasing | QGraphicsView::DontSavePainterState);
     setViewportUpdateMode(QGraphicsView::MinimalViewportUpdate);
+    // drawBackground covers every pixel it is given: the viewport's own fill of its palette's
+    // colour beneath it would be painted over at once.
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     // The status line follows the pointer with no button held.
     viewport()->setMouseTracking(true);
     horizontalScrollBar()->setSingleStep(kScrollStep);
@@ -508,12 +511,29 @@ bool MapView::viewportEvent(QEvent *event)
     return QGraphicsView::viewportEvent(event);
 }
 
+// Each pixel once: the part of the drawing area shown, then the bands around it. Bands that share
+// an edge with it are rounded to the same device pixel, so together they cover `rect` whole.
 void MapView::drawBackground(QPainter *painter, const QRectF &rect)
 {
-    painter->fillRect(rect, kBeyondMapBackground);
-    painter->fillRect(rect & kDrawingArea, kMapBackground);
+    const QRectF area = rect & kDrawingArea;
+    if (area.isEmpty()) {
+        painter->fillRect(rect, kBeyondMapBackground);
+        return;
+    }
+    painter->fillRect(area, kMapBackground);
     if (grid_.shown) {
-        drawGrid(painter, rect & kDrawingArea);
+        drawGrid(painter, area);
+    }
+    const QRectF beyond[] = {
+        {rect.left(), rect.top(), rect.width(), area.top() - rect.top()},
+        {rect.left(), area.bottom(), rect.width(), rect.bottom() - area.bottom()},
+        {rect.left(), area.top(), area.left() - rect.left(), area.height()},
+        {area.right(), area.top(), rect.right() - area.right(), area.height()},
+    };
+    for (const QRectF &band : beyond) {
+        if (!band.isEmpty()) {
+            painter->fillRect(band, kBeyondMapBackground);
+        }
     }
 }
 
