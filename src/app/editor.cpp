@@ -1,9 +1,14 @@
 #include "editor.h"
 
+#include "mapwindow/map_view.h"
+#include "mapwindow/problems_panel.h"
 #include "mapwindow/view_menu.h"
+#include "ui/widget_contract.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QScreen>
+#include <QStatusBar>
 #include <QStyle>
 #include <QTimer>
 
@@ -18,6 +23,40 @@ Editor::Editor(MessagePort &messages, FileDialogPort &dialogs, QuestionPort &que
       map_(document_, pictures_, [this] { return close(); })
 {
     viewMenu_ = new ViewMenu(tools_.menuBar(), tools_.helpMenuAction(), map_.view());
+    addProblemsPanel();
+}
+
+void Editor::addProblemsPanel()
+{
+    problems_ = new ProblemsList(document_);
+    map_.addPanel(problems_);
+    QAction *item = viewMenu_->addPanelItem(kProblemsMenuItemName, "Problems", Qt::Key_F8);
+    const auto showItemState = [this, item] { item->setChecked(!problems_->isHidden()); };
+    QObject::connect(item, &QAction::triggered, problems_, [this, showItemState] {
+        map_.togglePanel(problems_);
+        showItemState();
+    });
+    auto *count = new ProblemCount(document_, map_.statusBar());
+    map_.statusBar()->addWidget(count);
+    QObject::connect(count, &ProblemCount::clicked, problems_, [this, showItemState] {
+        map_.setPanelShown(problems_, true);
+        showItemState();
+    });
+    QObject::connect(problems_, &ProblemsList::problemChosen, problems_,
+                     [this](const LevelProblem &problem) { goToProblem(problem); });
+}
+
+void Editor::goToProblem(const LevelProblem &problem)
+{
+    if (problem.entry == 0 ||
+        !document_.clickMarker(problem.entry, LevelDocument::SelectionGesture::Only)) {
+        return;
+    }
+    map_.view().scrollMarkerIntoView(problem.entry);
+    if (!problem.field || !tools_.focusField(problem.entry, *problem.field)) {
+        map_.activateWindow();
+        map_.view().setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void Editor::show()

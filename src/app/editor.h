@@ -17,6 +17,7 @@ namespace grhw {
 
 class FileDialogPort;
 class MessagePort;
+class ProblemsList;
 class QuestionPort;
 class ViewMenu;
 
@@ -43,11 +44,18 @@ public:
     const LevelHistory &history() const { return document_.history(); }
     ToolsWindow &toolsWindow() { return tools_; }
     MapWindow &mapWindow() { return map_; }
+    ProblemsList &problemsList() { return *problems_; }
 
 private:
     // File > Close and the windows' close buttons: ends the program unless the user keeps it
     // to save an unsaved level first; true when it ended.
     bool close();
+    // The Problems panel below the map, View > Problems (F8) and the status bar's count.
+    void addProblemsPanel();
+    // A chosen row of the Problems list: its entry becomes the current one and the selection,
+    // its marker scrolls into view, and the keyboard goes to the field's box (to the map for a
+    // problem of no field).
+    void goToProblem(const LevelProblem &problem);
 
     FileDialogPort &dialogs_;
     QuestionPort &questions_;
@@ -57,6 +65,7 @@ private:
     ToolsWindow tools_;
     MapWindow map_;
     ViewMenu *viewMenu_ = nullptr; // owned by the Tools window's menu bar
+    ProblemsList *problems_ = nullptr; // owned by the Map window
     bool openingAtStart_ = false;
 };
 

@@ -72,6 +72,11 @@ public:
     std::string viewLine() const;   // view ZOOM LEFT TOP RIGHT BOTTOM
     std::string statusLine() const; // status "TEXT"
 
+    // The Problems list's rows, top to bottom, or `problems none`; whether shown or not.
+    std::vector<std::string> problemLines() const;
+    // Double-clicks row `row` (1 the top) of the shown Problems list.
+    void chooseProblem(int row);
+
 private:
     QWidget *toolsWindow() const;
     MapView &mapView() const;

@@ -249,13 +249,14 @@ QString menuItem(std::string_view caption)
         {"Zoom Out", kZoomOutMenuItemName},
         {"Fit Map", kFitMapMenuItemName},
         {"Actual Size", kActualSizeMenuItemName},
+        {"Problems", kProblemsMenuItemName},
         {"About", kAboutMenuItemName},
         {"Help Me!", kHelpMenuItemName}};
     const auto found = kItems.find(caption);
     if (found == kItems.end()) {
         throw ScriptError{"no menu item \"" + std::string(caption) +
                           "\" (New, Save, Open, Close, Undo, Redo, Delete Entry, Zoom In, "
-                          "Zoom Out, Fit Map, Actual Size, About or Help Me!)"};
+                          "Zoom Out, Fit Map, Actual Size, Problems, About or Help Me!)"};
     }
     return QString::fromLatin1(found->second);
 }
@@ -338,6 +339,8 @@ private:
             {"view", [](Session &s, Arguments &a) { s.writeLine(a, &EditorDriver::viewLine); }},
             {"status",
              [](Session &s, Arguments &a) { s.writeLine(a, &EditorDriver::statusLine); }},
+            {"problems", &Session::problems},
+            {"problem", &Session::problem},
         };
         return kCommands;
     }
@@ -424,6 +427,20 @@ private:
     {
         arguments.end();
         transcript_.push_back(((*driver_).*line)());
+    }
+
+    void problems(Arguments &arguments)
+    {
+        arguments.end();
+        const Transcript lines = driver_->problemLines();
+        transcript_.insert(transcript_.end(), lines.begin(), lines.end());
+    }
+
+    void problem(Arguments &arguments)
+    {
+        const int row = wholeNumber(arguments.word("row number"), "row number");
+        arguments.end();
+        driver_->chooseProblem(row);
     }
 
     void answer(Arguments &arguments)

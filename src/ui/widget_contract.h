@@ -49,6 +49,11 @@ inline constexpr const char *kActualSizeMenuItemName = "Actual_Size";
 inline constexpr const char *kViewMenuName = "View";
 // The row of panels below the map (a QSplitter).
 inline constexpr const char *kMapPanelsName = "Panels";
+// The Problems list in that row (a QTreeWidget), its View menu item, and the status bar's count
+// of the problems beside the pointer-and-zoom text (a QLabel).
+inline constexpr const char *kProblemsListName = "ProblemsList";
+inline constexpr const char *kProblemsMenuItemName = "Problems";
+inline constexpr const char *kProblemCountName = "ProblemCount";
 
 // The field box of `field` in entry `entry`'s group: "CType_1", "XPOS_12", ...
 QString fieldBoxName(Field field, int entry);

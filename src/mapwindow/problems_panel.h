@@ -1,0 +1,69 @@
+#pragma once
+
+// The Problems list, one of the panels below the map, and the status bar's count of the
+// problems. Both show the document's problems as they stand after each action (errors first,
+// then warnings, each in entry order) and follow problemsChanged whether shown or not. The list
+// changes only the rows that differ from what it shows, so a keystroke on a level full of
+// problems touches the rows of the one entry it changed.
+
+#include "levelfile/level_problems.h"
+
+#include <QLabel>
+#include <QTreeWidget>
+
+#include <string_view>
+#include <vector>
+
+namespace grhw {
+
+class LevelDocument;
+
+// `text` as a row shows it: every character that does not show as itself in a box (control,
+// bidirectional and invisible format characters) written as an escape, "\x1B" below U+0100,
+// "\u202E" above, so the row shows what the text really holds.
+QString shownProblemText(std::string_view text);
+
+class ProblemsList : public QTreeWidget
+{
+    Q_OBJECT
+
+public:
+    explicit ProblemsList(LevelDocument &document, QWidget *parent = nullptr);
+
+    // Row `row` (0 the top) as it reads, its severity and its sentence:
+    // `error: entry 2, X Pos: "12000": Coordinates ...`; the entry and field columns say again
+    // what the sentence says.
+    QString rowText(int row) const;
+
+signals:
+    // A row double-clicked, or Enter pressed on it.
+    void problemChosen(const grhw::LevelProblem &problem);
+
+private:
+    void showProblems();
+
+    LevelDocument &document_;
+    std::vector<LevelProblem> shown_; // the rows' problems, top to bottom
+};
+
+// "1 problem", "3 problems"; hidden while there is none. A click on it is `clicked`.
+class ProblemCount : public QLabel
+{
+    Q_OBJECT
+
+public:
+    explicit ProblemCount(LevelDocument &document, QWidget *parent = nullptr);
+
+signals:
+    void clicked();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    void showCount();
+
+    LevelDocument &document_;
+};
+
+} // namespace grhw
