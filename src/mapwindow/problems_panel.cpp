@@ -25,7 +25,10 @@ void showRow(QTreeWidgetItem &item, const LevelProblem &problem)
     item.setText(EntryColumn, problem.entry > 0 ? QString::number(problem.entry) : QString());
     item.setText(FieldColumn,
                  problem.field ? QString::fromLatin1(fieldLabel(*problem.field)) : QString());
-    item.setText(SentenceColumn, shownProblemText(problem.message));
+    const QString sentence = shownProblemText(problem.message);
+    item.setText(SentenceColumn, sentence);
+    // The whole sentence, where the column is too narrow for it.
+    item.setToolTip(SentenceColumn, sentence);
 }
 
 } // namespace
