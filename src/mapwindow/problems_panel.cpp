@@ -33,6 +33,8 @@ void showRow(QTreeWidgetItem &item, const LevelProblem &problem)
 
 } // namespace
 
+// Every character the finder names lies in the Basic Multilingual Plane, so the text's UTF-16
+// units are looked at one by one: a surrogate is never one of them.
 QString shownProblemText(std::string_view text)
 {
     const QString whole = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -41,16 +43,18 @@ QString shownProblemText(std::string_view text)
         return whole;
     }
     QString shown;
-    for (const char32_t c : whole.toUcs4()) {
+    shown.reserve(whole.size() + 6 * static_cast<qsizetype>(invisible.size()));
+    for (const QChar unit : whole) {
+        const char32_t c = unit.unicode();
         if (std::find(invisible.begin(), invisible.end(), c) == invisible.end()) {
-            shown += QString::fromUcs4(&c, 1);
-        } else {
-            const int digits = c < 0x100 ? 2 : 4;
-            shown += QString::fromLatin1(c < 0x100 ? "\\x" : "\\u") +
-                     QString::number(static_cast<uint>(c), 16)
-                         .rightJustified(digits, QLatin1Char('0'))
-                         .toUpper();
+            shown += unit;
+            continue;
         }
+        const bool latin1 = c < 0x100;
+        shown += QLatin1String(latin1 ? "\\x" : "\\u");
+        shown += QString::number(static_cast<uint>(c), 16)
+                     .rightJustified(latin1 ? 2 : 4, QLatin1Char('0'))
+                     .toUpper();
     }
     return shown;
 }
