@@ -28,7 +28,7 @@ Editor::Editor(MessagePort &messages, FileDialogPort &dialogs, QuestionPort &que
 
 void Editor::addProblemsPanel()
 {
-    problems_ = new ProblemsList(document_);
+    problems_ = new ProblemsPanel(document_);
     map_.addPanel(problems_);
     QAction *item = viewMenu_->addPanelItem(kProblemsMenuItemName, "Problems", Qt::Key_F8);
     const auto showItemState = [this, item] { item->setChecked(!problems_->isHidden()); };
@@ -42,7 +42,7 @@ void Editor::addProblemsPanel()
         map_.setPanelShown(problems_, true);
         showItemState();
     });
-    QObject::connect(problems_, &ProblemsList::problemChosen, problems_,
+    QObject::connect(problems_, &ProblemsPanel::problemChosen, problems_,
                      [this](const LevelProblem &problem) { goToProblem(problem); });
 }
 

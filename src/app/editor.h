@@ -17,7 +17,7 @@ namespace grhw {
 
 class FileDialogPort;
 class MessagePort;
-class ProblemsList;
+class ProblemsPanel;
 class QuestionPort;
 class ViewMenu;
 
@@ -44,7 +44,7 @@ public:
     const LevelHistory &history() const { return document_.history(); }
     ToolsWindow &toolsWindow() { return tools_; }
     MapWindow &mapWindow() { return map_; }
-    ProblemsList &problemsList() { return *problems_; }
+    ProblemsPanel &problemsPanel() { return *problems_; }
 
 private:
     // File > Close and the windows' close buttons: ends the program unless the user keeps it
@@ -65,7 +65,7 @@ private:
     ToolsWindow tools_;
     MapWindow map_;
     ViewMenu *viewMenu_ = nullptr; // owned by the Tools window's menu bar
-    ProblemsList *problems_ = nullptr; // owned by the Map window
+    ProblemsPanel *problems_ = nullptr; // owned by the Map window
     bool openingAtStart_ = false;
 };
 

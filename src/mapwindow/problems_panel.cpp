@@ -5,6 +5,7 @@
 
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -131,6 +132,34 @@ void ProblemsList::showProblems()
     const auto at = [top](auto &list) { return list.begin() + static_cast<std::ptrdiff_t>(top); };
     shown_.erase(at(shown_), at(shown_) + static_cast<std::ptrdiff_t>(oldRows));
     shown_.insert(at(shown_), at(problems), at(problems) + static_cast<std::ptrdiff_t>(newRows));
+}
+
+ProblemsPanel::ProblemsPanel(LevelDocument &document, QWidget *parent)
+    : QWidget(parent), document_(document)
+{
+    setObjectName(QString::fromLatin1(kProblemsPanelName));
+    setAccessibleName(QStringLiteral("Problems"));
+}
+
+ProblemsList &ProblemsPanel::list()
+{
+    if (list_ == nullptr) {
+        list_ = new ProblemsList(document_, this);
+        auto *layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(list_);
+        setFocusProxy(list_);
+        // A child made once its parent shows (in showEvent) is not shown with it.
+        list_->show();
+        connect(list_, &ProblemsList::problemChosen, this, &ProblemsPanel::problemChosen);
+    }
+    return *list_;
+}
+
+void ProblemsPanel::showEvent(QShowEvent *event)
+{
+    list();
+    QWidget::showEvent(event);
 }
 
 ProblemCount::ProblemCount(LevelDocument &document, QWidget *parent)

@@ -1,15 +1,19 @@
 #pragma once
 
-// The Problems list, one of the panels below the map, and the status bar's count of the
-// problems. Both show the document's problems as they stand after each action (errors first,
-// then warnings, each in entry order) and follow problemsChanged whether shown or not. The list
-// changes only the rows that differ from what it shows, so a keystroke on a level full of
-// problems touches the rows of the one entry it changed.
+// The Problems panel, one of the panels below the map, with its list, and the status bar's
+// count of the problems. Both show the document's problems as they stand after each action
+// (errors first, then warnings, each in entry order) and follow problemsChanged whether shown or
+// not. The list changes only the rows that differ from what it shows, so a keystroke on a level
+// full of problems touches the rows of the one entry it changed.
+//
+// The panel makes its list when it is first shown or asked for: an item view is not free to
+// make, and most starts of the editor never show it.
 
 #include "levelfile/level_problems.h"
 
 #include <QLabel>
 #include <QTreeWidget>
+#include <QWidget>
 
 #include <string_view>
 #include <vector>
@@ -44,6 +48,28 @@ private:
 
     LevelDocument &document_;
     std::vector<LevelProblem> shown_; // the rows' problems, top to bottom
+};
+
+class ProblemsPanel : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit ProblemsPanel(LevelDocument &document, QWidget *parent = nullptr);
+
+    // The list, made now if it was not yet, showing the problems as they stand.
+    ProblemsList &list();
+
+signals:
+    // A row of the list double-clicked, or Enter pressed on it.
+    void problemChosen(const grhw::LevelProblem &problem);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    LevelDocument &document_;
+    ProblemsList *list_ = nullptr;
 };
 
 // "1 problem", "3 problems"; hidden while there is none. A click on it is `clicked`.

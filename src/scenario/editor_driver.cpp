@@ -562,7 +562,7 @@ std::string EditorDriver::statusLine() const
 // quote ends the line, so `problem "error: entry 2, X Pos: "12000": ..."` reads as the row does.
 std::vector<std::string> EditorDriver::problemLines() const
 {
-    const ProblemsList &list = editor_.problemsList();
+    const ProblemsList &list = editor_.problemsPanel().list();
     if (list.topLevelItemCount() == 0) {
         return {"problems none"};
     }
@@ -575,7 +575,7 @@ std::vector<std::string> EditorDriver::problemLines() const
 
 void EditorDriver::chooseProblem(int row)
 {
-    ProblemsList &list = editor_.problemsList();
+    ProblemsList &list = editor_.problemsPanel().list();
     if (!list.isVisible()) {
         throw ScriptError{"the Problems list is hidden"};
     }

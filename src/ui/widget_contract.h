@@ -49,8 +49,9 @@ inline constexpr const char *kActualSizeMenuItemName = "Actual_Size";
 inline constexpr const char *kViewMenuName = "View";
 // The row of panels below the map (a QSplitter).
 inline constexpr const char *kMapPanelsName = "Panels";
-// The Problems list in that row (a QTreeWidget), its View menu item, and the status bar's count
-// of the problems beside the pointer-and-zoom text (a QLabel).
+// The Problems panel in that row, its list (a QTreeWidget), its View menu item, and the status
+// bar's count of the problems beside the pointer-and-zoom text (a QLabel).
+inline constexpr const char *kProblemsPanelName = "ProblemsPanel";
 inline constexpr const char *kProblemsListName = "ProblemsList";
 inline constexpr const char *kProblemsMenuItemName = "Problems";
 inline constexpr const char *kProblemCountName = "ProblemCount";

@@ -23,7 +23,8 @@ namespace {
 class ProblemsListTest : public ShownEditorTest
 {
 protected:
-    ProblemsList &list() { return editor.problemsList(); }
+    ProblemsPanel &panel() { return editor.problemsPanel(); }
+    ProblemsList &list() { return panel().list(); }
     QLabel *count() { return editor.mapWindow().findChild<QLabel *>(kProblemCountName); }
     QAction *problemsItem()
     {
@@ -114,16 +115,17 @@ TEST_F(ProblemsListTest, ATableOfLevelsGivesTheSameRowsInTheListAndFromTheFinder
 TEST_F(ProblemsListTest, F8ShowsTheListWithTheKeyboardFocusAndHidesItAgain)
 {
     QApplication::setActiveWindow(&editor.toolsWindow());
-    EXPECT_TRUE(list().isHidden()) << "hidden at start";
+    EXPECT_TRUE(panel().isHidden()) << "hidden at start";
     EXPECT_FALSE(problemsItem()->isChecked());
     QTest::keyClick(&editor.toolsWindow(), Qt::Key_F8);
     EXPECT_TRUE(list().isVisible());
     EXPECT_TRUE(problemsItem()->isChecked());
     EXPECT_TRUE(QTest::qWaitForWindowActive(&editor.mapWindow()));
     EXPECT_EQ(QApplication::focusWidget(), &list());
+    EXPECT_EQ(panel().accessibleName(), QStringLiteral("Problems"));
     EXPECT_EQ(list().accessibleName(), QStringLiteral("Problems"));
     QTest::keyClick(&list(), Qt::Key_F8);
-    EXPECT_TRUE(list().isHidden());
+    EXPECT_TRUE(panel().isHidden());
     EXPECT_FALSE(problemsItem()->isChecked());
 }
 
@@ -137,7 +139,7 @@ TEST_F(ProblemsListTest, AClickOnTheCountShowsTheList)
     EXPECT_TRUE(list().isVisible());
     EXPECT_TRUE(problemsItem()->isChecked());
     problemsItem()->trigger();
-    EXPECT_TRUE(list().isHidden()) << "the menu item hides what the count showed";
+    EXPECT_TRUE(panel().isHidden()) << "the menu item hides what the count showed";
 }
 
 TEST_F(ProblemsListTest, EnterOnARowFocusesTheFieldWithItsTextSelected)
