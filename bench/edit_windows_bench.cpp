@@ -20,6 +20,7 @@
 #include "mapwindow/map_view.h"
 #include "mapwindow/marker_item.h"
 #include "support/fake_ports.h"
+#include "support/memory_recent_files.h"
 #include "support/sample_level.h"
 #include "ui/widget_contract.h"
 
@@ -85,7 +86,8 @@ struct OpenedEditor
     grhw::testing::RecordingMessagePort messages;
     grhw::testing::ScriptedFileDialogPort dialogs;
     grhw::testing::ScriptedQuestionPort questions;
-    grhw::Editor editor{messages, dialogs, questions, [] {}};
+    grhw::testing::MemoryRecentFilesStore recentFiles;
+    grhw::Editor editor{messages, dialogs, questions, recentFiles, [] {}};
 };
 
 void sendMouse(QWidget *target, QEvent::Type type, const QPointF &local, Qt::MouseButton button,

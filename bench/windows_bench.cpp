@@ -13,6 +13,7 @@
 #include "mapwindow/map_view.h"
 #include "support/fake_ports.h"
 #include "support/first_paint_watch.h"
+#include "support/memory_recent_files.h"
 #include "support/sample_level.h"
 #include "ui/widget_contract.h"
 
@@ -148,7 +149,8 @@ void EditorOpen(benchmark::State &state)
     grhw::testing::ScriptedQuestionPort questions;
     grhw::bench::FirstPaintWatch painted;
     for (auto _ : state) {
-        grhw::Editor editor(messages, dialog, questions, [] {});
+        grhw::testing::MemoryRecentFilesStore recentFiles;
+        grhw::Editor editor(messages, dialog, questions, recentFiles, [] {});
         editor.show();
         if (!grhw::bench::processEventsUntilAtRest(painted, 2)) {
             state.SkipWithError("the windows were never painted, or never came to rest");
@@ -267,7 +269,8 @@ struct OpenedMap
     grhw::testing::RecordingMessagePort messages;
     grhw::testing::ScriptedQuestionPort questions;
     grhw::bench::FirstPaintWatch painted;
-    grhw::Editor editor{messages, dialog, questions, [] {}};
+    grhw::testing::MemoryRecentFilesStore recentFiles;
+    grhw::Editor editor{messages, dialog, questions, recentFiles, [] {}};
 };
 
 void reportAgainstFloor(benchmark::State &state, double seconds, double floorSeconds)

@@ -14,7 +14,7 @@ int main(int argc, char *argv[])
     grhw::bench::QuitWhenIdle quit(2);
     grhw::setUpApplicationLook();
     grhw::DesktopPorts ports;
-    grhw::Editor editor(ports.messages, ports.dialogs, ports.questions,
+    grhw::Editor editor(ports.messages, ports.dialogs, ports.questions, ports.recentFiles,
                         [] { QCoreApplication::exit(0); });
     ports.setParentWindow([&editor] { return editor.windowForDialogs(); });
     editor.start(std::nullopt);

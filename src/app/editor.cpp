@@ -17,12 +17,15 @@
 namespace grhw {
 
 Editor::Editor(MessagePort &messages, FileDialogPort &dialogs, QuestionPort &questions,
-               std::function<void()> endProgram)
+               RecentFilesStore &recentFilesStore, std::function<void()> endProgram)
     : dialogs_(dialogs), questions_(questions), endProgram_(std::move(endProgram)),
-      document_(messages), tools_(document_, pictures_, dialogs, [this] { return close(); }),
+      document_(messages), recentFiles_(recentFilesStore),
+      tools_(document_, pictures_, dialogs, recentFiles_, [this] { return close(); }),
       map_(document_, pictures_, [this] { return close(); })
 {
     viewMenu_ = new ViewMenu(tools_.menuBar(), tools_.helpMenuAction(), map_.view());
+    QObject::connect(&document_, &LevelDocument::fileOpenedOrSaved, &recentFiles_,
+                     &RecentFiles::add);
     addProblemsPanel();
 }
 
@@ -30,7 +33,7 @@ void Editor::addProblemsPanel()
 {
     problems_ = new ProblemsPanel(document_);
     map_.addPanel(problems_);
-    QAction *item = viewMenu_->addPanelItem(kProblemsMenuItemName, "Problems", Qt::Key_F8);
+    QAction *item = viewMenu_->addPanelItem(kProblemsMenuItemName, "Problems", 'P', Qt::Key_F8);
     const auto showItemState = [this, item] { item->setChecked(!problems_->isHidden()); };
     QObject::connect(item, &QAction::triggered, problems_, [this, showItemState] {
         map_.togglePanel(problems_);

@@ -2,9 +2,11 @@
 
 // The editor as the user meets it: the shell that makes the level document and the Tools and Map
 // windows that show it, and wires them to the ports. The caller hands in how messages, file
-// dialogs and questions reach the user, and what ending the program means.
+// dialogs and questions reach the user, where the list of recent files is kept, and what ending
+// the program means.
 
 #include "document/level_document.h"
+#include "document/recent_files.h"
 #include "mapwindow/map_window.h"
 #include "toolswindow/tools_window.h"
 #include "ui/look.h"
@@ -25,7 +27,7 @@ class Editor
 {
 public:
     Editor(MessagePort &messages, FileDialogPort &dialogs, QuestionPort &questions,
-           std::function<void()> endProgram);
+           RecentFilesStore &recentFilesStore, std::function<void()> endProgram);
 
     // The Tools window first, at the top-left of the screen, then the Map window to its right,
     // each made to fit the screen's free area.
@@ -44,6 +46,7 @@ public:
     const LevelHistory &history() const { return document_.history(); }
     ToolsWindow &toolsWindow() { return tools_; }
     MapWindow &mapWindow() { return map_; }
+    RecentFiles &recentFiles() { return recentFiles_; }
     ProblemsPanel &problemsPanel() { return *problems_; }
 
 private:
@@ -62,6 +65,7 @@ private:
     std::function<void()> endProgram_;
     PalettePictures pictures_; // before the windows, which show them
     LevelDocument document_;
+    RecentFiles recentFiles_; // follows the document's opens and saves
     ToolsWindow tools_;
     MapWindow map_;
     ViewMenu *viewMenu_ = nullptr; // owned by the Tools window's menu bar

@@ -15,8 +15,7 @@ namespace grhw {
 class LevelDocument::ActionScope
 {
 public:
-    explicit ActionScope(LevelDocument &document)
-        : document_(document), entered_(!document.busy_)
+    explicit ActionScope(LevelDocument &document) : document_(document), entered_(!document.busy_)
     {
         document_.busy_ = true;
     }
@@ -231,7 +230,8 @@ bool LevelDocument::selectEntries(const std::vector<int> &entries, bool add)
 
 bool LevelDocument::selectAll()
 {
-    return interact([this](Level &level) { selection_.select(level, entriesWithShownMarkers(level)); });
+    return interact(
+        [this](Level &level) { selection_.select(level, entriesWithShownMarkers(level)); });
 }
 
 bool LevelDocument::clearSelection()
@@ -365,6 +365,7 @@ bool LevelDocument::saveNow(FileDialogPort &dialogs)
     }
     history_.markSaved();
     setFilePath(*written);
+    emit fileOpenedOrSaved(*written);
     return true;
 }
 
@@ -381,6 +382,7 @@ bool LevelDocument::openAsStep(const std::function<std::optional<std::string>()>
     }
     history_.markSaved();
     setFilePath(*opened);
+    emit fileOpenedOrSaved(*opened);
     return true;
 }
 
@@ -397,6 +399,19 @@ bool LevelDocument::openFile(const std::string &path)
         }
         return path;
     });
+}
+
+RecentOpenResult LevelDocument::openRecentFile(const std::string &path)
+{
+    RecentOpenResult result = RecentOpenResult::Refused;
+    openAsStep([&]() -> std::optional<std::string> {
+        result = openRecentLevelFile(level_, path);
+        if (result != RecentOpenResult::Opened) {
+            return std::nullopt;
+        }
+        return path;
+    });
+    return result;
 }
 
 bool LevelDocument::mayClose(FileDialogPort &dialogs, QuestionPort &questions)

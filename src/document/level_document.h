@@ -14,6 +14,7 @@
 
 #include "document/problem_tracker.h"
 #include "model/entry_selection.h"
+#include "levelfile/level_commands.h"
 #include "model/level.h"
 #include "model/level_history.h"
 #include "model/marker_drag.h"
@@ -144,6 +145,10 @@ public:
     bool open(FileDialogPort &dialogs);
     // File > Open once its dialog has returned `path`.
     bool openFile(const std::string &path);
+    // An item of File > Open Recent: Open of `path` as one step, without a dialog. FileGone
+    // tells the caller to take the path off its list; Refused also when another action is under
+    // way.
+    RecentOpenResult openRecentFile(const std::string &path);
     // Whether closing may end the program: at once when nothing is unsaved; otherwise the user
     // is asked, and Save must write the file. Cancel, or a Save that wrote nothing, keeps it.
     bool mayClose(FileDialogPort &dialogs, QuestionPort &questions);
@@ -151,6 +156,8 @@ public:
 signals:
     void filePathChanged();
     void problemsChanged();
+    // A successful Open or Save of `path`, the same file again too.
+    void fileOpenedOrSaved(const std::string &path);
     void unsavedChanged(bool unsaved);
 
 private:

@@ -9,6 +9,8 @@
 #include "model/ports.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 namespace grhw {
 namespace {
@@ -163,18 +165,48 @@ bool openLevelFile(Level &level, const std::string &path)
         return false;
     }
     // The whole file is read and checked before anything is created.
-    LevelFileItems file = readLevelFile(path);
+    return openReadLevel(level, path, readLevelFile(path));
+}
+
+bool openReadLevel(Level &level, const std::string &name, LevelFileItems file)
+{
+    if (mapHoldsAnEntry(level)) {
+        level.showMessage(messages::kMapNotEmpty);
+        return false;
+    }
     if (file.error) {
-        level.showMessage(cannotOpenMessage(path, file.error->reason));
+        level.showMessage(cannotOpenMessage(name, file.error->reason));
         return false;
     }
     if (const std::optional<std::string> refusal = itemsRefusal(file.items)) {
-        level.showMessage(cannotOpenMessage(path, *refusal));
+        level.showMessage(cannotOpenMessage(name, *refusal));
         return false;
     }
     file.items.resize(countEntries(file.items).used);
     loadLevel(level, file.items);
     return true;
+}
+
+RecentOpenResult openRecentLevelFile(Level &level, const std::string &path)
+{
+    if (mapHoldsAnEntry(level)) {
+        level.showMessage(messages::kMapNotEmpty);
+        return RecentOpenResult::Refused;
+    }
+    // Only a file that is not there is gone; one that cannot be read (no permission, a folder
+    // that cannot be searched) gets Open's own message and stays on the list.
+    std::error_code error;
+    if (std::filesystem::status(path, error).type() == std::filesystem::file_type::not_found) {
+        level.showMessage(recentFileGoneMessage(path));
+        return RecentOpenResult::FileGone;
+    }
+    return openLevelFile(level, path) ? RecentOpenResult::Opened : RecentOpenResult::Refused;
+}
+
+std::string recentFileGoneMessage(const std::string &path)
+{
+    return cannotOpenMessage(path, "it no longer exists") +
+           " It has been taken off the list of recent files.";
 }
 
 } // namespace grhw

@@ -46,6 +46,23 @@ std::optional<std::string> openLevel(Level &level, FileDialogPort &dialogs);
 
 // Open once the dialog has returned `path`: the same refusals, messages, level and result.
 bool openLevelFile(Level &level, const std::string &path);
+// Open of a file already read, `name` in its messages (a level from standard input, say).
+bool openReadLevel(Level &level, const std::string &name, LevelFileItems file);
+
+enum class RecentOpenResult
+{
+    Opened,
+    Refused,  // by one of Open's rules, with its message
+    FileGone, // the file no longer exists, which a message says
+};
+
+// Open of a file from the list of recent files, chosen without a dialog: Open's refusals,
+// messages and level, and a message of its own for a file that no longer exists, after the
+// refusal of a map that holds an entry.
+RecentOpenResult openRecentLevelFile(Level &level, const std::string &path);
+
+// The message for a recent file that is gone; the file is taken off the list.
+std::string recentFileGoneMessage(const std::string &path);
 
 // Why Open refuses a file whose items are `items`, in the words of its message ("it is empty"),
 // or nothing when they make a whole level.

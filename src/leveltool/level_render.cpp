@@ -28,10 +28,15 @@ public:
 
 RenderedLevel renderLevel(const std::string &path, double scale)
 {
+    return renderLevel(path, readLevelFile(path), scale);
+}
+
+RenderedLevel renderLevel(const std::string &name, LevelFileItems read, double scale)
+{
     LastMessagePort messages;
     Level level(messages);
     // The level as File > Open builds it on a fresh map, or Open's message when it refuses.
-    if (!openLevelFile(level, path)) {
+    if (!openReadLevel(level, name, std::move(read))) {
         return {{}, messages.last};
     }
     const QTransform toPixels = mapToPixels(scale);

@@ -13,8 +13,8 @@
 #include "ui/widget_contract.h"
 
 #include <QCloseEvent>
-#include <QSplitter>
 #include <QLabel>
+#include <QSplitter>
 #include <QStatusBar>
 #include <QVBoxLayout>
 
@@ -92,9 +92,8 @@ MapWindow::MapWindow(LevelDocument &document, const PalettePictures &pictures,
     showCurrentEntry();
     showStatus();
     // The drawing area whole at 100 %, the status line below it.
-    const QSize area = mapToPixels(1.0).mapRect(QRectF(0, 0, kMapAreaWidth, kMapAreaHeight))
-                           .size()
-                           .toSize();
+    const QSize area =
+        mapToPixels(1.0).mapRect(QRectF(0, 0, kMapAreaWidth, kMapAreaHeight)).size().toSize();
     resize(area.width(), area.height() + statusBar->sizeHint().height());
     level_.addObserver(this);
 }
@@ -189,11 +188,11 @@ void MapWindow::showToolTipOf(int entry)
         return;
     }
     view_->setMarkerToolTip(
-        entry, QStringLiteral("Entry %1: %2, Rank %3, Team %4, X %5, Z %6")
-                   .arg(QString::number(entry), QString::fromLatin1(typeName(marker->picture)),
-                        fieldText(level_, entry, Field::Rank), fieldText(level_, entry, Field::Team),
-                        fieldText(level_, entry, Field::XPos),
-                        fieldText(level_, entry, Field::ZPos)));
+        entry,
+        QStringLiteral("Entry %1: %2, Rank %3, Team %4, X %5, Z %6")
+            .arg(QString::number(entry), QString::fromLatin1(typeName(marker->picture)),
+                 fieldText(level_, entry, Field::Rank), fieldText(level_, entry, Field::Team),
+                 fieldText(level_, entry, Field::XPos), fieldText(level_, entry, Field::ZPos)));
 }
 
 void MapWindow::showCurrentEntry()

@@ -2,6 +2,7 @@
 
 #include "map_view.h"
 
+#include "ui/menu_items.h"
 #include "ui/widget_contract.h"
 
 #include <QAction>
@@ -33,40 +34,39 @@ QList<QKeySequence> actualSizeShortcuts()
 ViewMenu::ViewMenu(QMenuBar *menuBar, QAction *before, MapView &view)
     : QObject(menuBar), view_(view)
 {
-    auto *menu = new QMenu(QStringLiteral("View"), menuBar);
-    menu_ = menu;
-    menu->setObjectName(QString::fromLatin1(kViewMenuName));
-    menuBar->insertMenu(before, menu);
-    const auto addItem = [this, menu](const char *name, const char *caption,
-                                      const QList<QKeySequence> &shortcuts, auto command) {
-        QAction *action = menu->addAction(QString::fromLatin1(caption));
-        action->setObjectName(QString::fromLatin1(name));
-        action->setShortcuts(shortcuts);
-        // The keys work in the Map window too, which has no menu of its own.
-        action->setShortcutContext(Qt::ApplicationShortcut);
+    // Made at the end of the menu bar, then moved before `before`.
+    menu_ = addMenu(menuBar, kViewMenuName, "View", 'V');
+    if (before != nullptr) {
+        menuBar->removeAction(menu_->menuAction());
+        menuBar->insertAction(before, menu_->menuAction());
+    }
+    const auto addItem = [this](const char *name, const char *caption, char key,
+                                const QList<QKeySequence> &shortcuts, auto command) {
+        QAction *action = addMenuItem(menu_, name, caption, key);
+        setApplicationShortcuts(action, shortcuts);
         connect(action, &QAction::triggered, &view_, command);
         return action;
     };
-    zoomIn_ = addItem(kZoomInMenuItemName, "Zoom In", zoomInShortcuts(), &MapView::zoomIn);
-    zoomOut_ = addItem(kZoomOutMenuItemName, "Zoom Out", zoomOutShortcuts(), &MapView::zoomOut);
-    addItem(kFitMapMenuItemName, "Fit Map", fitMapShortcuts(), &MapView::fitMap);
-    addItem(kActualSizeMenuItemName, "Actual Size", actualSizeShortcuts(), &MapView::actualSize);
+    zoomIn_ = addItem(kZoomInMenuItemName, "Zoom In", 'I', zoomInShortcuts(), &MapView::zoomIn);
+    zoomOut_ =
+        addItem(kZoomOutMenuItemName, "Zoom Out", 'O', zoomOutShortcuts(), &MapView::zoomOut);
+    addItem(kFitMapMenuItemName, "Fit Map", 'F', fitMapShortcuts(), &MapView::fitMap);
+    addItem(kActualSizeMenuItemName, "Actual Size", 'A', actualSizeShortcuts(),
+            &MapView::actualSize);
     connect(&view_, &MapView::zoomChanged, this, &ViewMenu::showItemStates);
     showItemStates();
 }
 
-QAction *ViewMenu::addPanelItem(const char *name, const char *caption,
+QAction *ViewMenu::addPanelItem(const char *name, const char *caption, char key,
                                 const QKeySequence &shortcut)
 {
     if (!panelItemsBegun_) {
         menu_->addSeparator();
         panelItemsBegun_ = true;
     }
-    QAction *action = menu_->addAction(QString::fromLatin1(caption));
-    action->setObjectName(QString::fromLatin1(name));
+    QAction *action = addMenuItem(menu_, name, caption, key);
     action->setCheckable(true);
-    action->setShortcut(shortcut);
-    action->setShortcutContext(Qt::ApplicationShortcut);
+    setApplicationShortcuts(action, {shortcut});
     return action;
 }
 

@@ -30,8 +30,9 @@ public:
     ViewMenu(QMenuBar *menuBar, QAction *before, MapView &view);
 
     // Adds a checkable item for showing a panel (Problems, Levels, History), after the zoom
-    // items and a separator; its shortcut works in every window.
-    QAction *addPanelItem(const char *name, const char *caption, const QKeySequence &shortcut);
+    // items and a separator, with its access key; its shortcut works in every window.
+    QAction *addPanelItem(const char *name, const char *caption, char key,
+                          const QKeySequence &shortcut);
 
 private:
     void showItemStates();

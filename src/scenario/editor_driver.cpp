@@ -17,6 +17,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QRegularExpression>
@@ -24,6 +25,7 @@
 #include <QWheelEvent>
 #include <QtTest/QTest>
 #include <QtTest/qtestspontaneevent.h>
+#include <QWindow>
 
 #include <algorithm>
 #include <array>
@@ -67,6 +69,23 @@ void keystroke(QWidget *target, Qt::Key key, const QString &text,
         QSpontaneKeyEvent::setSpontaneous(&release);
         QApplication::sendEvent(target, &release);
     }
+}
+
+// A key combination as the platform delivers a person's keys: to the window that has the
+// keyboard (an open menu's while one is open, else `window`), each modifier pressed first and
+// released last, every press offered to Qt's shortcuts (the menus' access keys among them) and
+// to the menu bar's Alt handling before the focus widget sees it.
+void pressKeyCombination(QWidget *window, QKeyCombination keys)
+{
+    QWidget *receiver = QApplication::activePopupWidget();
+    if (receiver == nullptr) {
+        receiver = window;
+    }
+    QWindow *handle = receiver->windowHandle();
+    if (handle == nullptr) {
+        throw ScriptError{"the window that would take the keys is not shown"};
+    }
+    QTest::keyClick(handle, keys.key(), keys.keyboardModifiers());
 }
 
 // The key a person presses for a character. Return and Tab are keys of their own in a
@@ -286,18 +305,21 @@ void EditorDriver::pressKeys(const QString &sequence)
 {
     const QKeyCombination keys = keyCombination(sequence);
     QWidget *window = toolsWindow();
-    activate(window);
-    QWidget *focused = window->focusWidget();
-    QTest::keyClick(focused != nullptr ? focused : window, keys.key(), keys.keyboardModifiers());
+    if (QApplication::activePopupWidget() == nullptr) {
+        activate(window);
+    }
+    pressKeyCombination(window, keys);
 }
 
 void EditorDriver::pressMapKeys(const QString &sequence)
 {
     const QKeyCombination keys = keyCombination(sequence);
     MapView &view = mapView();
-    activate(view.window());
-    view.setFocus(Qt::OtherFocusReason);
-    QTest::keyClick(&view, keys.key(), keys.keyboardModifiers());
+    if (QApplication::activePopupWidget() == nullptr) {
+        activate(view.window());
+        view.setFocus(Qt::OtherFocusReason);
+    }
+    pressKeyCombination(view.window(), keys);
 }
 
 // Each key goes where the keyboard focus is, as a person's does: after a Tab the following
@@ -393,6 +415,27 @@ void EditorDriver::clickMenu(const QString &name)
         throw ScriptError{"the Tools window has no menu item " + utf8(name)};
     }
     action->trigger();
+}
+
+void EditorDriver::clickRecentFile(int number)
+{
+    auto *submenu = toolsWindow()->findChild<QAction *>(QString::fromLatin1(kOpenRecentMenuName));
+    if (submenu == nullptr) {
+        throw ScriptError{"the File menu has no Open Recent"};
+    }
+    int shown = 0;
+    QAction *chosen = nullptr;
+    for (QAction *item : submenu->menu()->actions()) {
+        if (item->isVisible()) {
+            ++shown;
+            chosen = shown == number ? item : chosen;
+        }
+    }
+    if (!submenu->isEnabled() || chosen == nullptr) {
+        throw ScriptError{"File > Open Recent has no item " + std::to_string(number) + " (it has " +
+                          std::to_string(submenu->isEnabled() ? shown : 0) + ")"};
+    }
+    chosen->trigger();
 }
 
 // --- What the windows show -------------------------------------------------------------------

@@ -49,8 +49,9 @@ public:
     // The Map window's client area made width x height pixels.
     void resizeMap(int width, int height);
 
-    // A key combination in Qt's portable text ("Ctrl+Z", "Delete") on the Tools window's focus
-    // widget, the window made active first; shortcuts see it as they see a person's keys.
+    // A key combination in Qt's portable text ("Ctrl+Z", "Alt+F", "F10") on the Tools window's
+    // focus widget, the window made active first, or on the open menu while one is open; it
+    // takes the path of a person's keys, through the shortcuts and the menus' access keys.
     void pressKeys(const QString &sequence);
     // The same on the Map window's view, the window made active and the view focused first.
     void pressMapKeys(const QString &sequence);
@@ -65,6 +66,7 @@ public:
     void clickPicture(int number);         // 1 to 3
     void clickButton(const QString &name); // Next or Prev
     void clickMenu(const QString &name);   // the menu item's object name
+    void clickRecentFile(int number);      // item `number` of File > Open Recent, 1 the newest
 
     // The lines of the `state` and the `history` command.
     std::vector<std::string> state() const;

@@ -1,6 +1,7 @@
 #include "scenario_runner.h"
 
 #include "app/editor.h"
+#include "app/settings_recent_files.h"
 #include "editor_driver.h"
 #include "scenario_text.h"
 #include "script_error.h"
@@ -111,8 +112,8 @@ public:
             if (std::find(buttons.begin(), buttons.end(), queued) != buttons.end()) {
                 answer = queued;
             } else if (!error_) {
-                error_ = "the answer \"" + answerWord(queued) + "\" names no button of the question \"" +
-                         question + "\"";
+                error_ = "the answer \"" + answerWord(queued) +
+                         "\" names no button of the question \"" + question + "\"";
             }
         }
         transcript_.push_back("question " + quotedText(question) + " -> " + answerWord(answer));
@@ -235,6 +236,16 @@ Qt::KeyboardModifiers modifierOfWord(std::string_view word)
     throw ScriptError{"unknown modifier \"" + std::string(word) + "\" (ctrl or shift)"};
 }
 
+// "Open Recent N": the number N, or nothing for another caption.
+std::optional<int> recentFileNumber(std::string_view caption)
+{
+    constexpr std::string_view kPrefix = "Open Recent ";
+    if (!caption.starts_with(kPrefix)) {
+        return std::nullopt;
+    }
+    return wholeNumber(caption.substr(kPrefix.size()), "Open Recent's item number");
+}
+
 QString menuItem(std::string_view caption)
 {
     static const std::map<std::string_view, const char *> kItems = {
@@ -255,8 +266,8 @@ QString menuItem(std::string_view caption)
     const auto found = kItems.find(caption);
     if (found == kItems.end()) {
         throw ScriptError{"no menu item \"" + std::string(caption) +
-                          "\" (New, Save, Open, Close, Undo, Redo, Delete Entry, Zoom In, "
-                          "Zoom Out, Fit Map, Actual Size, Problems, About or Help Me!)"};
+                          "\" (New, Save, Open, Open Recent N, Close, Undo, Redo, Delete Entry, "
+                          "Zoom In, Zoom Out, Fit Map, Actual Size, Problems, About or Help Me!)"};
     }
     return QString::fromLatin1(found->second);
 }
@@ -269,8 +280,8 @@ class ScenarioRunner::Session
 public:
     Session()
         : messages_(transcript_), dialogs_(transcript_), questions_(transcript_),
-          editor_(
-              std::make_unique<Editor>(messages_, dialogs_, questions_, [this] { endProgram(); })),
+          editor_(std::make_unique<Editor>(messages_, dialogs_, questions_, recentFiles_,
+                                           [this] { endProgram(); })),
           driver_(std::make_unique<EditorDriver>(*editor_))
     {
         editor_->show();
@@ -337,8 +348,7 @@ private:
             {"hover", &Session::hover},
             {"mapkey", &Session::mapKey},
             {"view", [](Session &s, Arguments &a) { s.writeLine(a, &EditorDriver::viewLine); }},
-            {"status",
-             [](Session &s, Arguments &a) { s.writeLine(a, &EditorDriver::statusLine); }},
+            {"status", [](Session &s, Arguments &a) { s.writeLine(a, &EditorDriver::statusLine); }},
             {"problems", &Session::problems},
             {"problem", &Session::problem},
         };
@@ -538,7 +548,15 @@ private:
         driver_->clickButton(QString::fromLatin1(name));
     }
 
-    void menu(Arguments &arguments) { driver_->clickMenu(menuItem(arguments.text())); }
+    void menu(Arguments &arguments)
+    {
+        const std::string_view caption = arguments.text();
+        if (const std::optional<int> number = recentFileNumber(caption)) {
+            driver_->clickRecentFile(*number);
+            return;
+        }
+        driver_->clickMenu(menuItem(caption));
+    }
 
     void dialog(Arguments &arguments)
     {
@@ -590,6 +608,7 @@ private:
     RecordingMessages messages_;
     QueuedDialogs dialogs_;
     QueuedQuestions questions_;
+    SettingsRecentFilesStore recentFiles_; // in the runner's own configuration folder
     bool ended_ = false;
     std::unique_ptr<Editor> editor_;
     std::unique_ptr<EditorDriver> driver_;

@@ -16,6 +16,7 @@
 #include "model/entry.h"
 #include "model/level_observer.h"
 
+#include <QDeadlineTimer>
 #include <QWidget>
 
 #include <array>
@@ -37,6 +38,7 @@ class FileDialogPort;
 class Level;
 class LevelDocument;
 class PalettePictures;
+class RecentFiles;
 
 class ToolsWindow : public QWidget, private LevelObserver
 {
@@ -47,7 +49,7 @@ public:
     // program ends (the user may keep it to save the level first). The pictures outlive the
     // window.
     ToolsWindow(LevelDocument &document, const PalettePictures &pictures, FileDialogPort &dialogs,
-                std::function<bool()> close);
+                RecentFiles &recentFiles, std::function<bool()> close);
     ~ToolsWindow() override;
 
     QMenuBar *menuBar() const { return menuBar_; }
@@ -62,6 +64,7 @@ public:
     bool focusField(int entry, Field field);
 
 protected:
+    bool event(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
 
@@ -71,7 +74,8 @@ private:
     void buildPalette(QWidget *client, const PalettePictures &pictures);
     void buildFieldLabels(QWidget *client);
     void buildCounterLine(QWidget *client);
-    void buildMenus();
+    void buildMenus(RecentFiles &recentFiles);
+    void enterMenuBar(); // F10
     void setFocusOrder();
     void addPaletteOption(QWidget *client, ObjectType option, int index, int top);
 
@@ -107,6 +111,7 @@ private:
     QLabel *entryCount_ = nullptr;         // NumOFObj
     QWidget *nextButton_ = nullptr;
     QWidget *prevButton_ = nullptr;
+    QDeadlineTimer menuBarOnActivation_{0}; // F10 came from another window: open on activation
 };
 
 } // namespace grhw

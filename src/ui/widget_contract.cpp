@@ -15,6 +15,11 @@ QString optionName(ObjectType option)
     return QStringLiteral("Option%1").arg(found - kPaletteTypes.begin() + 1);
 }
 
+QString recentFileItemName(int number)
+{
+    return QStringLiteral("%1_%2").arg(QLatin1String(kOpenRecentMenuName)).arg(number);
+}
+
 QString pictureName(int number)
 {
     return QStringLiteral("Image%1").arg(number);

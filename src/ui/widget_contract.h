@@ -55,6 +55,12 @@ inline constexpr const char *kProblemsPanelName = "ProblemsPanel";
 inline constexpr const char *kProblemsListName = "ProblemsList";
 inline constexpr const char *kProblemsMenuItemName = "Problems";
 inline constexpr const char *kProblemCountName = "ProblemCount";
+// File > Open Recent (the submenu and its item in the File menu) and its items, 1 the newest:
+// "Open_Recent_1" to "Open_Recent_10".
+// The Tools window's action behind F10, which opens the first menu.
+inline constexpr const char *kEnterMenuBarActionName = "Enter_Menu_Bar";
+inline constexpr const char *kOpenRecentMenuName = "Open_Recent";
+QString recentFileItemName(int number);
 
 // The field box of `field` in entry `entry`'s group: "CType_1", "XPOS_12", ...
 QString fieldBoxName(Field field, int entry);
