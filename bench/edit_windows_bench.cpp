@@ -6,6 +6,9 @@
 // no more than the action).
 //   Placement      - a left click on the map placing the 99th entry;
 //   KeystrokeRun   - five keystrokes in entry 50's Rank box, one step;
+//   KeystrokeRunWithProblems - the same with the Problems list shown, on a level whose every
+//                    entry has a problem, next to the same keys in a twin editor whose list is
+//                    cut off from the document, side by side in each iteration;
 //   Drag           - marker 40 pressed, moved in eight steps and released elsewhere;
 //   DeleteEntry    - Edit > Delete Entry of entry 2 of 99 (97 entries move down);
 //   New            - File > New of the 99 entries.
@@ -23,6 +26,7 @@
 
 #include "app/editor.h"
 #include "mapwindow/history_panel.h"
+#include "levelfile/level_file_writer.h"
 #include "mapwindow/map_view.h"
 #include "mapwindow/marker_item.h"
 #include "model/level_loading.h"
@@ -42,6 +46,7 @@
 #include <QTemporaryDir>
 #include <QtTest/QTest>
 
+#include <array>
 #include <chrono>
 #include <fstream>
 #include <functional>
@@ -65,10 +70,11 @@ double secondsOf(const std::function<void()> &work)
 // An editor with a level of `entries` opened through File > Open.
 struct OpenedEditor
 {
-    explicit OpenedEditor(int entries)
+    explicit OpenedEditor(int entries) : OpenedEditor(grhw::testing::sampleLevel(entries)) {}
+    explicit OpenedEditor(const std::vector<grhw::FieldTexts> &entries)
     {
         const std::string path = folder.filePath(QStringLiteral("level.txt")).toStdString();
-        std::ofstream(path, std::ios::binary) << grhw::testing::sampleLevelFile(entries);
+        std::ofstream(path, std::ios::binary) << grhw::levelFileBytes(entries);
         dialogs.answerEveryDialog(path);
         editor.show();
         item(grhw::kOpenMenuItemName)->trigger();
@@ -172,6 +178,79 @@ void KeystrokeRun(benchmark::State &state)
         rank->end(false);
         QTest::keyClicks(rank, QStringLiteral("12345"));
     });
+}
+
+// The sample level of 99 entries with a character that shows as nothing ending the Type of
+// every entry after the Player's (whose Type Open puts right), and entry 50's Rank: 99 rows in
+// the Problems list, one of which every keystroke in that Rank changes.
+std::vector<grhw::FieldTexts> levelFullOfProblems()
+{
+    std::vector<grhw::FieldTexts> level = grhw::testing::sampleLevel(99);
+    for (std::size_t i = 1; i < level.size(); ++i) {
+        level[i][grhw::fieldIndex(grhw::Field::Type)] += "\u200B";
+    }
+    level[49][grhw::fieldIndex(grhw::Field::Rank)] += "\u200B";
+    return level;
+}
+
+double keystrokeRun(QLineEdit *box)
+{
+    return secondsOf([box] {
+        box->end(false);
+        QTest::keyClicks(box, QStringLiteral("12345"));
+    });
+}
+
+// The time is the keystrokes' with the list shown; without_us is the twin's, and ratio the
+// first over the second, each editor's step taken back outside the clock. The two run first by
+// turns, so the machine's drift falls on both alike.
+void KeystrokeRunWithProblems(benchmark::State &state)
+{
+    const std::vector<grhw::FieldTexts> level = levelFullOfProblems();
+    OpenedEditor shown(level);
+    OpenedEditor without(level);
+    shown.item(grhw::kProblemsMenuItemName)->trigger();
+    QObject::disconnect(&without.editor.document(), &grhw::LevelDocument::problemsChanged,
+                        nullptr, nullptr);
+    if (shown.editor.document().problems().size() != 99) {
+        state.SkipWithError("the level does not have the problems it was made with");
+        return;
+    }
+    std::array<QLineEdit *, 2> boxes{};
+    std::array<OpenedEditor *, 2> editors = {&shown, &without};
+    for (std::size_t i = 0; i < 2; ++i) {
+        editors[i]->clickMarker(50);
+        boxes[i] = editors[i]->editor.toolsWindow().findChild<QLineEdit *>(
+            grhw::fieldBoxName(grhw::Field::Rank, 50));
+    }
+    const std::size_t steps = shown.editor.history().undoCount();
+    std::array<double, 2> total{};
+    bool shownFirst = true;
+    for (auto _ : state) {
+        std::array<double, 2> seconds{};
+        for (const std::size_t i : shownFirst ? std::array<std::size_t, 2>{0, 1}
+                                              : std::array<std::size_t, 2>{1, 0}) {
+            seconds[i] = keystrokeRun(boxes[i]);
+        }
+        shownFirst = !shownFirst;
+        if (shown.editor.history().undoCount() != steps + 1 ||
+            without.editor.history().undoCount() != steps + 1) {
+            state.SkipWithError("the keystrokes were not one step");
+            break;
+        }
+        for (OpenedEditor *opened : editors) {
+            opened->item(grhw::kUndoMenuItemName)->trigger();
+        }
+        QApplication::processEvents();
+        state.SetIterationTime(seconds[0]);
+        total[0] += seconds[0];
+        total[1] += seconds[1];
+    }
+    state.counters["without_us"] =
+        benchmark::Counter(total[1] * 1e6, benchmark::Counter::kAvgIterations);
+    if (total[1] > 0) {
+        state.counters["ratio"] = total[0] / total[1];
+    }
 }
 
 void Drag(benchmark::State &state)
@@ -315,6 +394,7 @@ BENCHMARK(HistoryJump)->Arg(1000)->UseManualTime()->Unit(benchmark::kMillisecond
 BENCHMARK(UndoAll)->Arg(1000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(Placement)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(KeystrokeRun)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(KeystrokeRunWithProblems)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(Drag)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(DeleteEntry)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(New)->UseManualTime()->Unit(benchmark::kMicrosecond);

@@ -4,14 +4,17 @@
 
 #include "mapwindow/history_panel.h"
 #include "mapwindow/map_view.h"
+#include "mapwindow/problems_panel.h"
 #include "mapwindow/view_menu.h"
 #include "ui/widget_contract.h"
 
 #include <QAction>
 
+#include <QAction>
 #include <QApplication>
 #include <QScreen>
 #include <QSettings>
+#include <QStatusBar>
 #include <QStyle>
 #include <QTimer>
 
@@ -29,6 +32,7 @@ Editor::Editor(MessagePort &messages, FileDialogPort &dialogs, QuestionPort &que
     viewMenu_ = new ViewMenu(tools_.menuBar(), tools_.helpMenuAction(), map_.view());
     QObject::connect(&document_, &LevelDocument::fileOpenedOrSaved, &recentFiles_,
                      &RecentFiles::add);
+    addProblemsPanel();
     MapView &view = map_.view();
     view.setGrid(readGridOptions(*settings_));
     QObject::connect(&view, &MapView::gridChanged, &view,
@@ -42,6 +46,39 @@ Editor::Editor(MessagePort &messages, FileDialogPort &dialogs, QuestionPort &que
         map_.togglePanel(historyPanel_);
         history->setChecked(!historyPanel_->isHidden());
     });
+}
+
+void Editor::addProblemsPanel()
+{
+    problems_ = new ProblemsPanel(document_);
+    map_.addPanel(problems_);
+    QAction *item = viewMenu_->addPanelItem(kProblemsMenuItemName, "Problems", 'P', Qt::Key_F8);
+    const auto showItemState = [this, item] { item->setChecked(!problems_->isHidden()); };
+    QObject::connect(item, &QAction::triggered, problems_, [this, showItemState] {
+        map_.togglePanel(problems_);
+        showItemState();
+    });
+    auto *count = new ProblemCount(document_, map_.statusBar());
+    map_.statusBar()->addWidget(count);
+    QObject::connect(count, &ProblemCount::clicked, problems_, [this, showItemState] {
+        map_.setPanelShown(problems_, true);
+        showItemState();
+    });
+    QObject::connect(problems_, &ProblemsPanel::problemChosen, problems_,
+                     [this](const LevelProblem &problem) { goToProblem(problem); });
+}
+
+void Editor::goToProblem(const LevelProblem &problem)
+{
+    if (problem.entry == 0 ||
+        !document_.clickMarker(problem.entry, LevelDocument::SelectionGesture::Only)) {
+        return;
+    }
+    map_.view().scrollMarkerIntoView(problem.entry);
+    if (!problem.field || !tools_.focusField(problem.entry, *problem.field)) {
+        map_.activateWindow();
+        map_.view().setFocus(Qt::OtherFocusReason);
+    }
 }
 
 Editor::~Editor() = default;

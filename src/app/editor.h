@@ -23,6 +23,7 @@ namespace grhw {
 class FileDialogPort;
 class HistoryPanel;
 class MessagePort;
+class ProblemsPanel;
 class QuestionPort;
 class ViewMenu;
 
@@ -52,11 +53,18 @@ public:
     MapWindow &mapWindow() { return map_; }
     RecentFiles &recentFiles() { return recentFiles_; }
     HistoryPanel &historyPanel() { return *historyPanel_; }
+    ProblemsPanel &problemsPanel() { return *problems_; }
 
 private:
     // File > Close and the windows' close buttons: ends the program unless the user keeps it
     // to save an unsaved level first; true when it ended.
     bool close();
+    // The Problems panel below the map, View > Problems (F8) and the status bar's count.
+    void addProblemsPanel();
+    // A chosen row of the Problems list: its entry becomes the current one and the selection,
+    // its marker scrolls into view, and the keyboard goes to the field's box (to the map for a
+    // problem of no field).
+    void goToProblem(const LevelProblem &problem);
 
     FileDialogPort &dialogs_;
     QuestionPort &questions_;
@@ -71,6 +79,7 @@ private:
     ViewMenu *viewMenu_ = nullptr; // owned by the Tools window's menu bar
     // Owned by the Map window.
     HistoryPanel *historyPanel_ = nullptr;
+    ProblemsPanel *problems_ = nullptr; // owned by the Map window
     bool openingAtStart_ = false;
 };
 

@@ -228,6 +228,17 @@ void MapView::scrollIntoView(const QPointF &mapPoint)
     scrollBy({least(at.x(), size.width()), least(at.y(), size.height())});
 }
 
+void MapView::scrollMarkerIntoView(int entry)
+{
+    const auto found = markers_.find(entry);
+    if (found == markers_.end()) {
+        return;
+    }
+    const Marker &marker = found->second->marker();
+    scrollIntoView({marker.left + marker.width, marker.top + marker.height});
+    scrollIntoView({marker.left, marker.top});
+}
+
 void MapView::scrollBy(const QPointF &pixels)
 {
     horizontalScrollBar()->setValue(horizontalScrollBar()->value() +

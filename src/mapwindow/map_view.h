@@ -72,6 +72,9 @@ public:
     QRectF shownArea() const;
     // Scrolls by the least amount that brings the map point into the viewport.
     void scrollIntoView(const QPointF &mapPoint);
+    // Scrolls by the least amount that shows marker `entry` whole (its top-left corner where the
+    // viewport is smaller than the marker); nothing for an entry without a marker.
+    void scrollMarkerIntoView(int entry);
     // The map point under the pointer while it is over the drawing area.
     std::optional<QPointF> pointerOnDrawingArea() const;
 

@@ -6,6 +6,7 @@
 
 #include "mapwindow/map_view.h"
 #include "mapwindow/marker_item.h"
+#include "mapwindow/problems_panel.h"
 #include "model/numbers.h"
 #include "ui/widget_contract.h"
 
@@ -640,6 +641,49 @@ std::string EditorDriver::statusLine() const
         throw ScriptError{"the Map window has no status line"};
     }
     return "status " + quotedText(utf8(status->text()));
+}
+
+// `problem "TEXT"`, TEXT being the row as it reads (its severity and its sentence, with the
+// row's own escapes for characters a screen does not show), written between the quotes as it
+// is, without the transcript's escapes: the row holds no control character, and its last
+// quote ends the line, so `problem "error: entry 2, X Pos: "12000": ..."` reads as the row does.
+std::vector<std::string> EditorDriver::problemLines() const
+{
+    const ProblemsList &list = editor_.problemsPanel().list();
+    if (list.topLevelItemCount() == 0) {
+        return {"problems none"};
+    }
+    std::vector<std::string> lines;
+    for (int row = 0; row < list.topLevelItemCount(); ++row) {
+        lines.push_back("problem \"" + utf8(list.rowText(row)) + "\"");
+    }
+    return lines;
+}
+
+void EditorDriver::chooseProblem(int row)
+{
+    ProblemsList &list = editor_.problemsPanel().list();
+    if (!list.isVisible()) {
+        throw ScriptError{"the Problems list is hidden"};
+    }
+    QTreeWidgetItem *item = list.topLevelItem(row - 1);
+    if (item == nullptr) {
+        throw ScriptError{"the Problems list has no row " + std::to_string(row) + " (" +
+                          std::to_string(list.topLevelItemCount()) + " rows)"};
+    }
+    activate(list.window());
+    list.scrollToItem(item);
+    const QPointF at = QRectF(list.visualItemRect(item)).center();
+    QPointer<QWidget> viewport(list.viewport());
+    sendMouse(viewport, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+    for (const QEvent::Type type : {QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+                                    QEvent::MouseButtonRelease}) {
+        if (!viewport) {
+            return;
+        }
+        const bool pressed = type == QEvent::MouseButtonDblClick;
+        sendMouse(viewport, type, at, Qt::LeftButton, pressed ? Qt::LeftButton : Qt::NoButton);
+    }
 }
 
 } // namespace grhw::scenario

@@ -81,6 +81,11 @@ public:
     // The lines of `historylist`: step "LABEL"[ <-][ (redo)].
     std::vector<std::string> historyListLines() const;
 
+    // The Problems list's rows, top to bottom, or `problems none`; whether shown or not.
+    std::vector<std::string> problemLines() const;
+    // Double-clicks row `row` (1 the top) of the shown Problems list.
+    void chooseProblem(int row);
+
 private:
     QWidget *toolsWindow() const;
     QListView &historyList() const;

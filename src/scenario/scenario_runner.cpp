@@ -265,6 +265,7 @@ QString menuItem(std::string_view caption)
         {"Show Grid", kShowGridMenuItemName},
         {"Snap to Grid", kSnapToGridMenuItemName},
         {"History", kHistoryMenuItemName},
+        {"Problems", kProblemsMenuItemName},
         {"About", kAboutMenuItemName},
         {"Help Me!", kHelpMenuItemName}};
     constexpr std::string_view kGridSize = "Grid Size ";
@@ -281,7 +282,8 @@ QString menuItem(std::string_view caption)
         throw ScriptError{"no menu item \"" + std::string(caption) +
                           "\" (New, Save, Open, Open Recent N, Close, Undo, Redo, Delete Entry, "
                           "Zoom In, Zoom Out, Fit Map, Actual Size, Select All, Show Grid, Snap "
-                          "to Grid, Grid Size 150, 300, 600 or 1500, History, About or Help Me!)"};
+                          "to Grid, Grid Size 150, 300, 600 or 1500, Problems, History, About "
+                          "or Help Me!)"};
     }
     return QString::fromLatin1(found->second);
 }
@@ -366,6 +368,8 @@ private:
              [](Session &s, Arguments &a) { s.writeLine(a, &EditorDriver::statusLine); }},
             {"historylist", &Session::historyList},
             {"historyrow", &Session::historyRow},
+            {"problems", &Session::problems},
+            {"problem", &Session::problem},
         };
         return kCommands;
     }
@@ -460,6 +464,20 @@ private:
     {
         arguments.end();
         transcript_.push_back(((*driver_).*line)());
+    }
+
+    void problems(Arguments &arguments)
+    {
+        arguments.end();
+        const Transcript lines = driver_->problemLines();
+        transcript_.insert(transcript_.end(), lines.begin(), lines.end());
+    }
+
+    void problem(Arguments &arguments)
+    {
+        const int row = wholeNumber(arguments.word("row number"), "row number");
+        arguments.end();
+        driver_->chooseProblem(row);
     }
 
     void answer(Arguments &arguments)

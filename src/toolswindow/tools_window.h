@@ -58,6 +58,10 @@ public:
     // Where the window with its frame (`frame` larger than the window) is taller than the
     // screen's free area `available`, it is made as tall as fits and its client area scrolls.
     void fitInto(const QRect &available, const QSize &frame);
+    // Gives the box of `field` in entry `entry`'s group the keyboard focus with its whole text
+    // selected, the window made active and scrolled to show the box; false, doing nothing,
+    // where the group shows no box (it is hidden, or not there).
+    bool focusField(int entry, Field field);
 
 protected:
     bool event(QEvent *event) override;

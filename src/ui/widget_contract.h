@@ -52,6 +52,12 @@ inline constexpr const char *kHistoryMenuItemName = "History";
 inline constexpr const char *kViewMenuName = "View";
 // The row of panels below the map (a QSplitter).
 inline constexpr const char *kMapPanelsName = "Panels";
+// The Problems panel in that row, its list (a QTreeWidget), its View menu item, and the status
+// bar's count of the problems beside the pointer-and-zoom text (a QLabel).
+inline constexpr const char *kProblemsPanelName = "ProblemsPanel";
+inline constexpr const char *kProblemsListName = "ProblemsList";
+inline constexpr const char *kProblemsMenuItemName = "Problems";
+inline constexpr const char *kProblemCountName = "ProblemCount";
 // File > Open Recent (the submenu and its item in the File menu) and its items, 1 the newest:
 // "Open_Recent_1" to "Open_Recent_10".
 // The Tools window's action behind F10, which opens the first menu.

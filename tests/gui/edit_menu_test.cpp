@@ -121,6 +121,7 @@ TEST_F(EditMenuTest, EveryMenuAndItemHasItsAccessKeyAndTheCommandsTheirShortcuts
                          "    Grid_Size_600 \"&600\"",
                          "    Grid_Size_1500 \"1&500\"",
                          "  -",
+                         "  Problems \"&Problems\" F8",
                          "  History \"&History\" F7",
                          "Help \"&Help\"",
                          "  About \"&About\"",
