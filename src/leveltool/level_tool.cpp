@@ -2,6 +2,7 @@
 
 #include "level_check.h"
 #include "level_render.h"
+#include "level_renumber.h"
 
 #include "levelfile/level_file_storage.h"
 #include "model/numbers.h"
@@ -17,6 +18,7 @@ namespace {
 constexpr std::string_view kUsage =
     "usage: grhw-level check [--quiet] PATH...\n"
     "       grhw-level render LEVEL -o OUT.png [--scale S]\n"
+    "       grhw-level renumber [--apply] FOLDER\n"
     "       grhw-level --help | --version\n"
     "\n"
     "check   checks level files and folders of them (every *.txt, and their numbering);\n"
@@ -24,7 +26,9 @@ constexpr std::string_view kUsage =
     "        1 when something is. --quiet prints only the problems.\n"
     "render  draws LEVEL's map as the Map window shows it after File > Open, as PNG;\n"
     "        -o - writes it to standard output. --scale S draws it S times larger\n"
-    "        (0.25 to 8).\n";
+    "        (0.25 to 8).\n"
+    "renumber prints the renames that close the gaps in FOLDER's level numbers, one\n"
+    "        OLD -> NEW line each, changing nothing; --apply does them, all or nothing.\n";
 
 int usageError(std::ostream &err, const std::string &why)
 {
@@ -150,6 +154,9 @@ int runLevelTool(const std::vector<std::string> &arguments, std::ostream &out, s
     }
     if (command == "render") {
         return render(arguments, out, err);
+    }
+    if (command == "renumber") {
+        return renumberCommand({arguments.begin() + 1, arguments.end()}, out, err, usageError);
     }
     return usageError(err, "unknown command: " + command);
 }
