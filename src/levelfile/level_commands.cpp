@@ -5,6 +5,7 @@
 #include "level_file_writer.h"
 #include "model/level.h"
 #include "model/level_loading.h"
+#include "model/menu_commands.h"
 #include "model/numbers.h"
 #include "model/ports.h"
 
@@ -156,24 +157,49 @@ std::optional<std::string> openLevel(Level &level, FileDialogPort &dialogs)
     return path;
 }
 
+namespace {
+
+// The whole file read and checked, before anything is created: its items cut to whole entries,
+// or nothing, Open's message shown.
+std::optional<std::vector<std::string>> levelItemsToOpen(Level &level, const std::string &path)
+{
+    LevelFileItems file = readLevelFile(path);
+    if (file.error) {
+        level.showMessage(cannotOpenMessage(path, file.error->reason));
+        return std::nullopt;
+    }
+    if (const std::optional<std::string> refusal = itemsRefusal(file.items)) {
+        level.showMessage(cannotOpenMessage(path, *refusal));
+        return std::nullopt;
+    }
+    file.items.resize(countEntries(file.items).used);
+    return std::move(file.items);
+}
+
+} // namespace
+
 bool openLevelFile(Level &level, const std::string &path)
 {
     if (mapHoldsAnEntry(level)) {
         level.showMessage(messages::kMapNotEmpty);
         return false;
     }
-    // The whole file is read and checked before anything is created.
-    LevelFileItems file = readLevelFile(path);
-    if (file.error) {
-        level.showMessage(cannotOpenMessage(path, file.error->reason));
+    const std::optional<std::vector<std::string>> items = levelItemsToOpen(level, path);
+    if (!items) {
         return false;
     }
-    if (const std::optional<std::string> refusal = itemsRefusal(file.items)) {
-        level.showMessage(cannotOpenMessage(path, *refusal));
+    loadLevel(level, *items);
+    return true;
+}
+
+bool openLevelFileInPlace(Level &level, const std::string &path)
+{
+    const std::optional<std::vector<std::string>> items = levelItemsToOpen(level, path);
+    if (!items) {
         return false;
     }
-    file.items.resize(countEntries(file.items).used);
-    loadLevel(level, file.items);
+    clearMap(level);
+    loadLevel(level, *items);
     return true;
 }
 

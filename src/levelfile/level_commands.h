@@ -47,6 +47,11 @@ std::optional<std::string> openLevel(Level &level, FileDialogPort &dialogs);
 // Open once the dialog has returned `path`: the same refusals, messages, level and result.
 bool openLevelFile(Level &level, const std::string &path);
 
+// File > New followed by Open of `path` (current entry 1, field group 1's texts kept, Open's
+// refusals and messages), whatever the map holds. A file Open refuses leaves the level as it
+// was.
+bool openLevelFileInPlace(Level &level, const std::string &path);
+
 // Why Open refuses a file whose items are `items`, in the words of its message ("it is empty"),
 // or nothing when they make a whole level.
 std::optional<std::string> itemsRefusal(const std::vector<std::string> &items);
