@@ -59,6 +59,8 @@ public:
     {
         return answer(title, filter);
     }
+    // A folder dialog has no filter: written as an empty one.
+    std::string folderName(const std::string &title) override { return answer(title, {}); }
 
 private:
     std::string answer(const std::string &title, const std::string &filter)
