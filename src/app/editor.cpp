@@ -1,8 +1,12 @@
 #include "editor.h"
 
+#include "mapwindow/levels_panel.h"
 #include "mapwindow/view_menu.h"
+#include "ui/widget_contract.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QScreen>
 #include <QStyle>
 #include <QTimer>
@@ -18,6 +22,23 @@ Editor::Editor(MessagePort &messages, FileDialogPort &dialogs, QuestionPort &que
       map_(document_, pictures_, [this] { return close(); })
 {
     viewMenu_ = new ViewMenu(tools_.menuBar(), tools_.helpMenuAction(), map_.view());
+    addLevelsPanel();
+}
+
+void Editor::addLevelsPanel()
+{
+    levels_ = new LevelsPanel(document_, pictures_, dialogs_, questions_);
+    map_.addPanel(levels_);
+    QAction *shown = viewMenu_->addPanelItem(kLevelsMenuItemName, "Levels", Qt::Key_F9);
+    QObject::connect(shown, &QAction::triggered, levels_, [this, shown] {
+        map_.togglePanel(levels_);
+        shown->setChecked(!levels_->isHidden());
+    });
+    QAction *close = tools_.closeMenuItem();
+    auto *openFolder = new QAction(QStringLiteral("Open Folder\u2026"), close->parent());
+    openFolder->setObjectName(QString::fromLatin1(kOpenFolderMenuItemName));
+    qobject_cast<QMenu *>(close->parent())->insertAction(close, openFolder);
+    QObject::connect(openFolder, &QAction::triggered, levels_, [this] { levels_->openFolder(); });
 }
 
 void Editor::show()

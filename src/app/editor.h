@@ -16,6 +16,7 @@
 namespace grhw {
 
 class FileDialogPort;
+class LevelsPanel;
 class MessagePort;
 class QuestionPort;
 class ViewMenu;
@@ -43,8 +44,11 @@ public:
     const LevelHistory &history() const { return document_.history(); }
     ToolsWindow &toolsWindow() { return tools_; }
     MapWindow &mapWindow() { return map_; }
+    LevelsPanel &levelsPanel() { return *levels_; }
 
 private:
+    // The Levels panel below the map, View > Levels and File > Open Folder.
+    void addLevelsPanel();
     // File > Close and the windows' close buttons: ends the program unless the user keeps it
     // to save an unsaved level first; true when it ended.
     bool close();
@@ -57,6 +61,7 @@ private:
     ToolsWindow tools_;
     MapWindow map_;
     ViewMenu *viewMenu_ = nullptr; // owned by the Tools window's menu bar
+    LevelsPanel *levels_ = nullptr; // owned by the Map window
     bool openingAtStart_ = false;
 };
 

@@ -240,13 +240,14 @@ void ToolsWindow::buildMenus()
         }
         return menu;
     };
-    addMenu("File",
-            {
-                {kNewMenuItemName, "New", [this] { document_.newLevel(); }},
-                {kSaveMenuItemName, "Save", [this] { document_.save(dialogs_); }},
-                {kOpenMenuItemName, "Open", [this] { document_.open(dialogs_); }},
-                {kCloseMenuItemName, "Close", [this] { close_(); }},
-            });
+    QMenu *fileMenu =
+        addMenu("File", {
+                            {kNewMenuItemName, "New", [this] { document_.newLevel(); }},
+                            {kSaveMenuItemName, "Save", [this] { document_.save(dialogs_); }},
+                            {kOpenMenuItemName, "Open", [this] { document_.open(dialogs_); }},
+                            {kCloseMenuItemName, "Close", [this] { close_(); }},
+                        });
+    closeItem_ = fileMenu->actions().back();
     new EditMenu(menuBar(), document_);
     // The View menu comes in before Help, from the Map window's side.
     helpMenu_ = addMenu("Help",

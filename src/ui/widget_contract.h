@@ -49,6 +49,15 @@ inline constexpr const char *kActualSizeMenuItemName = "Actual_Size";
 inline constexpr const char *kViewMenuName = "View";
 // The row of panels below the map (a QSplitter).
 inline constexpr const char *kMapPanelsName = "Panels";
+// The Levels panel, its list of the folder's level files (a QTreeWidget) and its buttons; the
+// View menu's item for it and File > Open Folder.
+inline constexpr const char *kLevelsPanelName = "LevelsPanel";
+inline constexpr const char *kLevelListName = "LevelList";
+inline constexpr const char *kCloseGapsButtonName = "Close_Gaps";
+inline constexpr const char *kMoveUpButtonName = "Move_Up";
+inline constexpr const char *kMoveDownButtonName = "Move_Down";
+inline constexpr const char *kLevelsMenuItemName = "Levels";
+inline constexpr const char *kOpenFolderMenuItemName = "Open_Folder";
 
 // The field box of `field` in entry `entry`'s group: "CType_1", "XPOS_12", ...
 QString fieldBoxName(Field field, int entry);
