@@ -65,6 +65,16 @@ public:
     void clickPicture(int number);         // 1 to 3
     void clickButton(const QString &name); // Next or Prev
     void clickMenu(const QString &name);   // the menu item's object name
+    // A button of the Levels panel, by object name; a script error while the panel is hidden or
+    // the button disabled.
+    void clickLevelsButton(const QString &name);
+
+    // Row `row` (from 1) of the Levels panel clicked, or double-clicked; a script error while
+    // the panel is hidden.
+    void clickLevelRow(int row);
+    void doubleClickLevelRow(int row);
+    // The lines of the `levels` command, once every row's counts are known.
+    std::vector<std::string> levelLines();
 
     // The lines of the `state` and the `history` command.
     std::vector<std::string> state() const;
@@ -74,6 +84,8 @@ public:
 
 private:
     QWidget *toolsWindow() const;
+    QWidget *shownLevelsPanel() const;
+    QPoint levelRowCentre(int row) const;
     MapView &mapView() const;
     QPointF shownPoint(double x, double y) const;
     const MarkerItem &shownMarker(int entry) const;

@@ -237,6 +237,20 @@ Qt::KeyboardModifiers modifierOfWord(std::string_view word)
     throw ScriptError{"unknown modifier \"" + std::string(word) + "\" (ctrl or shift)"};
 }
 
+// The Levels panel's buttons, which `menu` clicks too.
+std::optional<QString> levelsButton(std::string_view caption)
+{
+    static const std::map<std::string_view, const char *> kButtons = {
+        {"Close Gaps", kCloseGapsButtonName},
+        {"Move Up", kMoveUpButtonName},
+        {"Move Down", kMoveDownButtonName}};
+    const auto found = kButtons.find(caption);
+    if (found == kButtons.end()) {
+        return std::nullopt;
+    }
+    return QString::fromLatin1(found->second);
+}
+
 QString menuItem(std::string_view caption)
 {
     static const std::map<std::string_view, const char *> kItems = {
@@ -251,13 +265,16 @@ QString menuItem(std::string_view caption)
         {"Zoom Out", kZoomOutMenuItemName},
         {"Fit Map", kFitMapMenuItemName},
         {"Actual Size", kActualSizeMenuItemName},
+        {"Levels", kLevelsMenuItemName},
+        {"Open Folder", kOpenFolderMenuItemName},
         {"About", kAboutMenuItemName},
         {"Help Me!", kHelpMenuItemName}};
     const auto found = kItems.find(caption);
     if (found == kItems.end()) {
         throw ScriptError{"no menu item \"" + std::string(caption) +
-                          "\" (New, Save, Open, Close, Undo, Redo, Delete Entry, Zoom In, "
-                          "Zoom Out, Fit Map, Actual Size, About or Help Me!)"};
+                          "\" (New, Save, Open, Open Folder, Close, Undo, Redo, Delete Entry, "
+                          "Zoom In, Zoom Out, Fit Map, Actual Size, Levels, Close Gaps, Move Up, "
+                          "Move Down, About or Help Me!)"};
     }
     return QString::fromLatin1(found->second);
 }
@@ -340,6 +357,10 @@ private:
             {"view", [](Session &s, Arguments &a) { s.writeLine(a, &EditorDriver::viewLine); }},
             {"status",
              [](Session &s, Arguments &a) { s.writeLine(a, &EditorDriver::statusLine); }},
+            {"levels", &Session::levels},
+            {"levelrow", [](Session &s, Arguments &a) { s.driver_->clickLevelRow(s.rowNumber(a)); }},
+            {"openlevel",
+             [](Session &s, Arguments &a) { s.driver_->doubleClickLevelRow(s.rowNumber(a)); }},
         };
         return kCommands;
     }
@@ -523,7 +544,29 @@ private:
         driver_->clickButton(QString::fromLatin1(name));
     }
 
-    void menu(Arguments &arguments) { driver_->clickMenu(menuItem(arguments.text())); }
+    void menu(Arguments &arguments)
+    {
+        const std::string_view caption = arguments.text();
+        if (const std::optional<QString> button = levelsButton(caption)) {
+            driver_->clickLevelsButton(*button);
+        } else {
+            driver_->clickMenu(menuItem(caption));
+        }
+    }
+
+    void levels(Arguments &arguments)
+    {
+        arguments.end();
+        const Transcript lines = driver_->levelLines();
+        transcript_.insert(transcript_.end(), lines.begin(), lines.end());
+    }
+
+    int rowNumber(Arguments &arguments)
+    {
+        const int row = wholeNumber(arguments.word("row number"), "row number");
+        arguments.end();
+        return row;
+    }
 
     void dialog(Arguments &arguments)
     {
