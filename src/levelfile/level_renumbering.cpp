@@ -137,15 +137,13 @@ std::optional<std::string> applyRenames(const std::string &folder,
                                         const std::vector<FileRename> &renames,
                                         const RenameCall &rename)
 {
-    // Where a new name is another file's present one (a swap), every file goes to a temporary
-    // name first, then to its new one.
-    std::set<std::string> sources;
-    for (const FileRename &step : renames) {
-        sources.insert(step.from);
-    }
+    // Where a new name is the present one of a file renamed later (a swap), every file goes to
+    // a temporary name first, then to its new one.
     bool throughTemporary = false;
-    for (const FileRename &step : renames) {
-        throughTemporary = throughTemporary || sources.count(step.to) != 0;
+    std::set<std::string> laterSources;
+    for (auto step = renames.rbegin(); step != renames.rend(); ++step) {
+        throughTemporary = throughTemporary || laterSources.count(step->to) != 0;
+        laterSources.insert(step->from);
     }
     std::vector<FileRename> steps;
     if (throughTemporary) {
