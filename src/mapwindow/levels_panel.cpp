@@ -1,5 +1,6 @@
 #include "levels_panel.h"
 
+#include "document/folder_watcher.h"
 #include "document/level_document.h"
 #include "levelfile/file_dialog_port.h"
 #include "levelfile/level_commands.h"
@@ -11,7 +12,6 @@
 #include "ui/widget_contract.h"
 
 #include <QAction>
-#include <QFileSystemWatcher>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -20,6 +20,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QThread>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -98,13 +99,13 @@ struct LevelsPanel::Job
 LevelsPanel::LevelsPanel(LevelDocument &document, const PalettePictures &pictures,
                          FileDialogPort &dialogs, QuestionPort &questions, QWidget *parent)
     : QWidget(parent), document_(document), dialogs_(dialogs), questions_(questions),
-      watcher_(new QFileSystemWatcher(this))
+      watcher_(new FolderWatcher(this))
 {
     setObjectName(QString::fromLatin1(kLevelsPanelName));
     for (const ObjectType type : kPaletteTypes) {
         pictureImages_[static_cast<std::size_t>(type)] = pictures.picture(type).toImage();
     }
-    worker_.setMaxThreadCount(1);
+    worker_.setMaxThreadCount(QThread::idealThreadCount());
 
     list_ = new QTreeWidget(this);
     list_->setObjectName(QString::fromLatin1(kLevelListName));
@@ -121,6 +122,19 @@ LevelsPanel::LevelsPanel(LevelDocument &document, const PalettePictures &picture
     list_->header()->setSectionResizeMode(NameColumn, QHeaderView::Stretch);
     list_->installEventFilter(this);
     setFocusProxy(list_);
+    // Widths set once, for a number and its picture, counts and the notes: measuring every row
+    // of a large folder at each look would cost more than the rows themselves.
+    const QFontMetrics metrics = list_->fontMetrics();
+    const int margin = 2 * metrics.averageCharWidth();
+    list_->setColumnWidth(NumberColumn, kPictureSize.width() + metrics.horizontalAdvance(
+                                                                   QStringLiteral("000")) +
+                                            3 * margin);
+    for (const Column column : {EntriesColumn, ErrorsColumn, WarningsColumn}) {
+        list_->setColumnWidth(column, metrics.horizontalAdvance(list_->headerItem()->text(column)) +
+                                          2 * margin);
+    }
+    list_->setColumnWidth(NoteColumn,
+                          metrics.horizontalAdvance(QStringLiteral("duplicate")) + 2 * margin);
 
     const auto makeAction = [this](const char *caption, const QKeySequence &shortcut,
                                    auto command) {
@@ -158,12 +172,7 @@ LevelsPanel::LevelsPanel(LevelDocument &document, const PalettePictures &picture
     layout->addWidget(list_, 1);
     layout->addLayout(buttons);
 
-    reread_.setSingleShot(true);
-    reread_.setInterval(kQuietMilliseconds);
-    connect(&reread_, &QTimer::timeout, this, &LevelsPanel::reread);
-    connect(watcher_, &QFileSystemWatcher::directoryChanged, &reread_,
-            qOverload<>(&QTimer::start));
-    connect(watcher_, &QFileSystemWatcher::fileChanged, &reread_, qOverload<>(&QTimer::start));
+    connect(watcher_, &FolderWatcher::changed, this, &LevelsPanel::reread);
     connect(list_, &QTreeWidget::currentItemChanged, this, &LevelsPanel::showActionStates);
     connect(list_, &QTreeWidget::doubleClicked, this,
             [this](const QModelIndex &index) { openRow(static_cast<std::size_t>(index.row())); });
@@ -194,6 +203,7 @@ void LevelsPanel::showFolder(const std::string &folder)
 {
     folder_ = folder;
     folderShown_ = true;
+    watcher_->watch(listedFolder());
     reread();
 }
 
@@ -219,7 +229,6 @@ void LevelsPanel::followDocumentFolder()
 
 void LevelsPanel::reread()
 {
-    reread_.stop();
     if (!folderShown_) {
         return;
     }
@@ -230,6 +239,7 @@ void LevelsPanel::reread()
     LevelFolderListing listing = listLevelFolder(listedFolder());
     rows_ = std::move(listing.rows);
     identities_.assign(rows_.size(), std::nullopt);
+    rowsOf_.clear();
     std::map<IdentityKey, Known> stillThere;
     for (std::size_t row = 0; row < rows_.size(); ++row) {
         if (!rows_[row].isFile()) {
@@ -243,6 +253,7 @@ void LevelsPanel::reread()
         const IdentityKey key{identity->device, identity->inode, identity->size,
                               identity->modifiedSeconds, identity->modifiedNanoseconds};
         identities_[row] = key;
+        rowsOf_[key].push_back(row);
         if (const auto found = known_.find(key); found != known_.end()) {
             stillThere.insert(*found);
         } else {
@@ -250,6 +261,10 @@ void LevelsPanel::reread()
         }
     }
     known_ = std::move(stillThere);
+    unknownSummaries_ = 0;
+    for (const auto &[key, known] : known_) {
+        unknownSummaries_ += known.summary ? 0 : 1;
+    }
     list_->setToolTip(listing.error ? text("The folder cannot be read: " + *listing.error)
                                     : QString());
     showRows();
@@ -262,52 +277,15 @@ void LevelsPanel::reread()
             }
         }
     }
-    watchFolder();
     startWork();
-}
-
-void LevelsPanel::watchFolder()
-{
-    const QStringList watched = watcher_->files() + watcher_->directories();
-    QStringList wanted{text(listedFolder())};
-    for (const LevelFolderRow &row : rows_) {
-        if (row.isFile()) {
-            wanted.append(text(pathInFolder(folder_, row.name)));
-        }
-    }
-    const std::set<QString> wantedSet(wanted.begin(), wanted.end());
-    const std::set<QString> watchedSet(watched.begin(), watched.end());
-    QStringList gone;
-    for (const QString &path : watched) {
-        if (wantedSet.count(path) == 0) {
-            gone.append(path);
-        }
-    }
-    QStringList added;
-    for (const QString &path : wanted) {
-        if (watchedSet.count(path) == 0) {
-            added.append(path);
-        }
-    }
-    if (!gone.isEmpty()) {
-        watcher_->removePaths(gone);
-    }
-    if (!added.isEmpty()) {
-        watcher_->addPaths(added);
+    if (isSettled()) {
+        emit settled();
     }
 }
 
 bool LevelsPanel::isSettled() const
 {
-    if (reread_.isActive()) {
-        return false;
-    }
-    for (const std::optional<IdentityKey> &key : identities_) {
-        if (key && !known_.at(*key).summary) {
-            return false;
-        }
-    }
-    return true;
+    return !watcher_->isReportDue() && unknownSummaries_ == 0;
 }
 
 // --- The rows --------------------------------------------------------------------------------
@@ -346,10 +324,6 @@ void LevelsPanel::showRows()
         items.append(item);
     }
     list_->addTopLevelItems(items);
-    for (const Column column : {NumberColumn, EntriesColumn, ErrorsColumn, WarningsColumn,
-                                NoteColumn}) {
-        list_->resizeColumnToContents(column);
-    }
     list_->verticalScrollBar()->setValue(scrolled);
     showActionStates();
 }
@@ -360,28 +334,28 @@ void LevelsPanel::showKnown(QTreeWidgetItem *item, const Known &known)
         item->setText(EntriesColumn, QString::number(known.summary->entries));
         item->setText(ErrorsColumn, QString::number(known.summary->errors));
         item->setText(WarningsColumn, QString::number(known.summary->warnings));
-        item->setToolTip(NameColumn, known.summary->refusal ? text(*known.summary->refusal)
-                                                            : QString());
+        if (known.summary->refusal) {
+            item->setToolTip(NameColumn, text(*known.summary->refusal));
+        }
     } else {
         for (const Column column : {EntriesColumn, ErrorsColumn, WarningsColumn}) {
             item->setText(column, QStringLiteral("\u2026"));
         }
     }
-    item->setIcon(NumberColumn, known.picture.isNull()
-                                    ? QIcon()
-                                    : QIcon(QPixmap::fromImage(known.picture)));
+    if (!known.picture.isNull()) {
+        item->setIcon(NumberColumn, QIcon(QPixmap::fromImage(known.picture)));
+    }
 }
 
 void LevelsPanel::updateItemsOf(const IdentityKey &key)
 {
-    const auto found = known_.find(key);
-    if (found == known_.end()) {
+    const auto known = known_.find(key);
+    const auto rows = rowsOf_.find(key);
+    if (known == known_.end() || rows == rowsOf_.end()) {
         return;
     }
-    for (std::size_t row = 0; row < identities_.size(); ++row) {
-        if (identities_[row] == key) {
-            showKnown(list_->topLevelItem(static_cast<int>(row)), found->second);
-        }
+    for (const std::size_t row : rows->second) {
+        showKnown(list_->topLevelItem(static_cast<int>(row)), known->second);
     }
 }
 
@@ -411,41 +385,59 @@ void LevelsPanel::startWork()
         return;
     }
     cancelJob_ = std::make_shared<std::atomic<bool>>(false);
-    worker_.start([this, job, cancel = cancelJob_, pictures = pictureImages_] {
-        for (const auto &[key, path] : job->summaries) {
-            if (*cancel) {
-                return;
+    // Every file's counts first, then the pictures, each in batches spread over the threads;
+    // each batch's results go to the panel as one event for its thread to take.
+    constexpr std::size_t kBatch = 32;
+    for (std::size_t first = 0; first < job->summaries.size(); first += kBatch) {
+        worker_.start([this, job, first, cancel = cancelJob_] {
+            std::vector<std::pair<IdentityKey, LevelFileSummary>> found;
+            const std::size_t end = std::min(first + kBatch, job->summaries.size());
+            for (std::size_t i = first; i < end && !*cancel; ++i) {
+                found.emplace_back(job->summaries[i].first,
+                                   summarizeLevelFile(job->summaries[i].second));
             }
-            LevelFileSummary summary = summarizeLevelFile(path);
             QMetaObject::invokeMethod(
-                this, [this, key = key, summary = std::move(summary)] { summaryFound(key, summary); },
+                this, [this, found = std::move(found)] { summariesFound(found); },
                 Qt::QueuedConnection);
-        }
-        for (const auto &[key, path] : job->pictures) {
-            if (*cancel) {
-                return;
+        });
+    }
+    for (std::size_t first = 0; first < job->pictures.size(); first += kBatch) {
+        worker_.start([this, job, first, cancel = cancelJob_, pictures = pictureImages_] {
+            std::vector<std::pair<IdentityKey, QImage>> drawn;
+            const std::size_t end = std::min(first + kBatch, job->pictures.size());
+            for (std::size_t i = first; i < end && !*cancel; ++i) {
+                drawn.emplace_back(job->pictures[i].first,
+                                   levelPicture(job->pictures[i].second, pictures));
             }
-            QImage picture = levelPicture(path, pictures);
             QMetaObject::invokeMethod(
-                this, [this, key = key, picture = std::move(picture)] { pictureDrawn(key, picture); },
+                this, [this, drawn = std::move(drawn)] { picturesDrawn(drawn); },
                 Qt::QueuedConnection);
-        }
-    });
-}
-
-void LevelsPanel::summaryFound(IdentityKey key, LevelFileSummary summary)
-{
-    if (const auto found = known_.find(key); found != known_.end()) {
-        found->second.summary = std::move(summary);
-        updateItemsOf(key);
+        });
     }
 }
 
-void LevelsPanel::pictureDrawn(IdentityKey key, QImage picture)
+void LevelsPanel::summariesFound(
+    const std::vector<std::pair<IdentityKey, LevelFileSummary>> &found)
 {
-    if (const auto found = known_.find(key); found != known_.end() && !picture.isNull()) {
-        found->second.picture = std::move(picture);
-        updateItemsOf(key);
+    for (const auto &[key, summary] : found) {
+        if (const auto known = known_.find(key); known != known_.end()) {
+            unknownSummaries_ -= known->second.summary ? 0 : 1;
+            known->second.summary = summary;
+            updateItemsOf(key);
+        }
+    }
+    if (isSettled()) {
+        emit settled();
+    }
+}
+
+void LevelsPanel::picturesDrawn(const std::vector<std::pair<IdentityKey, QImage>> &drawn)
+{
+    for (const auto &[key, picture] : drawn) {
+        if (const auto known = known_.find(key); known != known_.end() && !picture.isNull()) {
+            known->second.picture = picture;
+            updateItemsOf(key);
+        }
     }
 }
 

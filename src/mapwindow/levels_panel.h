@@ -16,7 +16,6 @@
 
 #include <QImage>
 #include <QThreadPool>
-#include <QTimer>
 #include <QWidget>
 
 #include <array>
@@ -29,7 +28,6 @@
 #include <vector>
 
 class QAction;
-class QFileSystemWatcher;
 class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -37,6 +35,7 @@ class QTreeWidgetItem;
 namespace grhw {
 
 class FileDialogPort;
+class FolderWatcher;
 class LevelDocument;
 class PalettePictures;
 class QuestionPort;
@@ -46,9 +45,6 @@ class LevelsPanel : public QWidget
     Q_OBJECT
 
 public:
-    // How long the folder must be quiet before the list is read again.
-    static constexpr int kQuietMilliseconds = 150;
-
     enum Column
     {
         NumberColumn, // with the picture
@@ -75,8 +71,6 @@ public:
     // Every file row's counts are known and the list is up to date with what the folder held
     // at the last look.
     bool isSettled() const;
-    // The folder changed and the list has not yet been read again.
-    bool isRereadDue() const { return reread_.isActive(); }
     // Reads the folder again now.
     void reread();
 
@@ -87,6 +81,10 @@ public:
     void openRow(std::size_t row);
     void closeGaps();
     void moveCurrentRow(int direction);
+
+signals:
+    // Every row's counts have become known (isSettled()).
+    void settled();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -104,14 +102,13 @@ private:
     void showRows();
     void showKnown(QTreeWidgetItem *item, const Known &known);
     void startWork();
-    void summaryFound(IdentityKey key, LevelFileSummary summary);
-    void pictureDrawn(IdentityKey key, QImage picture);
+    void summariesFound(const std::vector<std::pair<IdentityKey, LevelFileSummary>> &found);
+    void picturesDrawn(const std::vector<std::pair<IdentityKey, QImage>> &drawn);
     void updateItemsOf(const IdentityKey &key);
     void showActionStates();
     void showContextMenu(const QPoint &at);
     void renumber(const std::vector<FileRename> &renames, const std::string &followName);
     void followDocumentFolder();
-    void watchFolder();
 
     LevelDocument &document_;
     FileDialogPort &dialogs_;
@@ -124,14 +121,15 @@ private:
     QAction *closeGaps_ = nullptr;
     QAction *moveUp_ = nullptr;
     QAction *moveDown_ = nullptr;
-    QFileSystemWatcher *watcher_ = nullptr;
-    QTimer reread_;
+    FolderWatcher *watcher_ = nullptr;
 
     std::string folder_;
     bool folderShown_ = false;
     std::vector<LevelFolderRow> rows_;
     std::vector<std::optional<IdentityKey>> identities_; // by row; nothing for a gap
-    std::map<IdentityKey, Known> known_;
+    std::map<IdentityKey, std::vector<std::size_t>> rowsOf_; // the rows of each file
+    std::map<IdentityKey, Known> known_; // the files of the rows, by identity
+    std::size_t unknownSummaries_ = 0;  // of those
     QThreadPool worker_; // one thread: the jobs run in turn
     std::shared_ptr<std::atomic<bool>> cancelJob_;
 };
