@@ -32,9 +32,9 @@
 namespace grhw {
 namespace {
 
-// The map's drawing area at this scale makes a picture of about 49 x 48 pixels.
-constexpr double kPictureScale = 0.075;
-constexpr QSize kPictureSize(49, 48);
+// The map's drawing area at this scale makes a picture of about 33 x 32 pixels.
+constexpr double kPictureScale = 0.05;
+constexpr QSize kPictureSize(33, 32);
 
 constexpr std::string_view kOpenFolderTitle = "Open Folder";
 
