@@ -13,18 +13,6 @@
 #include <system_error>
 
 namespace grhw {
-namespace {
-
-// Keeps the last message: after a refused Open it is the reason.
-class LastMessagePort : public MessagePort
-{
-public:
-    void showMessage(const std::string &text) override { last = text; }
-    std::string last;
-};
-
-} // namespace
-
 std::optional<int> levelNumberOfName(std::string_view fileName)
 {
     const std::optional<std::size_t> at = levelNumberPosition(fileName);

@@ -38,17 +38,11 @@ constexpr QSize kPictureSize(33, 32);
 
 constexpr std::string_view kOpenFolderTitle = "Open Folder";
 
-class NoMessages : public MessagePort
-{
-public:
-    void showMessage(const std::string & /*text*/) override {}
-};
-
 // The level of `path` drawn small, as the Map window shows it after File > Open; a null image
 // when Open refuses the file.
 QImage levelPicture(const std::string &path, const std::array<QImage, 4> &pictures)
 {
-    NoMessages messages;
+    LastMessagePort messages;
     Level level(messages);
     if (!openLevelFile(level, path)) {
         return {};

@@ -33,16 +33,6 @@ LevelFolderRow gap(int number)
     return {Kind::Gap, number, {}, false};
 }
 
-// Every file's name and bytes.
-std::map<std::string, std::string> contents(const TempFolder &folder)
-{
-    std::map<std::string, std::string> found;
-    for (const std::string &name : folder.names()) {
-        found[name] = readBytes(folder / name);
-    }
-    return found;
-}
-
 // --- Numbers and rows ------------------------------------------------------------------------
 
 TEST(LevelFolder, TheLevelNumberIsTheLastRunOfExactlyThreeDigitsBeforeTheExtension)
@@ -180,7 +170,7 @@ public:
         for (const char *name : {"level002.txt", "level003.txt", "level005.txt", "readme.txt"}) {
             writeBytes(folder / name, std::string("bytes of ") + name);
         }
-        before = contents(folder);
+        before = folder.contents();
     }
 
     std::vector<FileRename> closeGaps() const
@@ -195,7 +185,7 @@ public:
 TEST_F(RenameFolder, ClosingTheGapsRenamesEachFileAndTouchesNoOther)
 {
     EXPECT_EQ(applyRenames(folder / "", closeGaps()), std::nullopt);
-    EXPECT_EQ(contents(folder), (std::map<std::string, std::string>{
+    EXPECT_EQ(folder.contents(), (std::map<std::string, std::string>{
                                     {"level001.txt", "bytes of level002.txt"},
                                     {"level002.txt", "bytes of level003.txt"},
                                     {"level003.txt", "bytes of level005.txt"},
@@ -207,7 +197,7 @@ TEST_F(RenameFolder, ASwapGoesThroughTemporaryNamesAndLeavesNoneBehind)
     const std::vector<LevelFolderRow> rows = listLevelFolder(folder / "").rows;
     // gap 001, level002, level003, gap 004, level005: level002 down.
     EXPECT_EQ(applyRenames(folder / "", moveRowPlan(rows, 1, kMoveDown).renames), std::nullopt);
-    EXPECT_EQ(contents(folder), (std::map<std::string, std::string>{
+    EXPECT_EQ(folder.contents(), (std::map<std::string, std::string>{
                                     {"level002.txt", "bytes of level003.txt"},
                                     {"level003.txt", "bytes of level002.txt"},
                                     {"level005.txt", "bytes of level005.txt"},
@@ -229,7 +219,7 @@ void failEachRenameInTurn(const RenameFolder &test, const std::vector<FileRename
             EXPECT_EQ(failing, expectedSteps + 1);
             return;
         }
-        EXPECT_EQ(contents(test.folder), before) << "rename " << failing << " failed";
+        EXPECT_EQ(test.folder.contents(), before) << "rename " << failing << " failed";
         EXPECT_NE(failed->find(": Permission denied. Every file has its old name again."),
                   std::string::npos)
             << *failed;
@@ -259,7 +249,7 @@ TEST_F(RenameFolder, TheMessageNamesTheRenameThatFailed)
     EXPECT_EQ(failed, "The levels could not be renumbered: \"level003.txt\" could not be renamed "
                       "to \"level002.txt\": Read-only file system. Every file has its old name "
                       "again.");
-    EXPECT_EQ(contents(folder), before);
+    EXPECT_EQ(folder.contents(), before);
 }
 
 TEST_F(RenameFolder, NoRenameLandsOnAnExistingName)
@@ -267,13 +257,13 @@ TEST_F(RenameFolder, NoRenameLandsOnAnExistingName)
     // Another program made level001.txt after the folder was listed.
     const std::vector<FileRename> renames = closeGaps();
     writeBytes(folder / "level001.txt", "made meanwhile");
-    before = contents(folder);
+    before = folder.contents();
     const std::optional<std::string> failed = applyRenames(folder / "", renames);
     EXPECT_EQ(failed, "The levels could not be renumbered: \"level002.txt\" could not be renamed "
                       "to \"level001.txt\": File exists. Every file has its old name again.");
-    EXPECT_EQ(contents(folder), before);
+    EXPECT_EQ(folder.contents(), before);
     EXPECT_EQ(renameWithoutReplacing(folder / "level003.txt", folder / "level005.txt"), EEXIST);
-    EXPECT_EQ(contents(folder), before);
+    EXPECT_EQ(folder.contents(), before);
 }
 
 // The file system itself refuses to rename an immutable file (as root, on a file system that
@@ -291,7 +281,7 @@ TEST_F(RenameFolder, AFileTheFileSystemWillNotRenameLeavesEveryFileAsItWas)
     EXPECT_EQ(failed, "The levels could not be renumbered: \"level005.txt\" could not be renamed "
                       "to \"level003.txt\": Operation not permitted. Every file has its old name "
                       "again.");
-    EXPECT_EQ(contents(folder), before);
+    EXPECT_EQ(folder.contents(), before);
 }
 
 } // namespace

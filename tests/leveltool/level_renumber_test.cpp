@@ -16,15 +16,6 @@ namespace {
 
 const std::string kLevelTool = GRHW_LEVEL_TOOL;
 
-std::map<std::string, std::string> contents(const TempFolder &folder)
-{
-    std::map<std::string, std::string> found;
-    for (const std::string &name : folder.names()) {
-        found[name] = readBytes(folder / name);
-    }
-    return found;
-}
-
 // Files whose bytes are their names, so a rename shows in what each name holds.
 void writeNamed(const TempFolder &folder, const std::vector<std::string> &names)
 {
@@ -37,20 +28,20 @@ TEST(LevelRenumber, PrintsTheRenamesAndChangesNothingUntilAskedToApplyThem)
 {
     TempFolder folder;
     writeNamed(folder, {"level002.txt", "level004.txt", "notes.txt"});
-    const std::map<std::string, std::string> before = contents(folder);
+    const std::map<std::string, std::string> before = folder.contents();
     const std::string printed = "level002.txt -> level001.txt\nlevel004.txt -> level002.txt\n";
 
     ProgramRun run = runProgram(kLevelTool, {"renumber", "."}, folder / "");
     EXPECT_EQ(run.out, printed);
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(contents(folder), before);
+    EXPECT_EQ(folder.contents(), before);
 
     run = runProgram(kLevelTool, {"renumber", "--apply", folder / ""}, "/");
     EXPECT_EQ(run.out, printed);
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(contents(folder), (std::map<std::string, std::string>{
+    EXPECT_EQ(folder.contents(), (std::map<std::string, std::string>{
                                     {"level001.txt", "level002.txt"},
                                     {"level002.txt", "level004.txt"},
                                     {"notes.txt", "notes.txt"}}));
@@ -65,14 +56,14 @@ TEST(LevelRenumber, RefusesDuplicatesAndWrongCommandLines)
 {
     TempFolder folder;
     writeNamed(folder, {"level002.txt", "level002-copy.txt"});
-    const std::map<std::string, std::string> before = contents(folder);
+    const std::map<std::string, std::string> before = folder.contents();
     ProgramRun run = runProgram(kLevelTool, {"renumber", "--apply", "."}, folder / "");
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, "grhw-level: Level 002 cannot be renumbered: \"level002-copy.txt\" and "
                        "\"level002.txt\" have the same number. Give one of them another number "
                        "first.\n");
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(contents(folder), before);
+    EXPECT_EQ(folder.contents(), before);
 
     run = runProgram(kLevelTool, {"renumber", "missing"}, folder / "");
     EXPECT_EQ(run.err, "grhw-level: missing: cannot be read: No such file or directory\n");
@@ -89,7 +80,7 @@ TEST(LevelRenumber, RefusesDuplicatesAndWrongCommandLines)
         EXPECT_NE(run.err.find("usage: grhw-level"), std::string::npos);
         EXPECT_EQ(run.status, 2);
     }
-    EXPECT_EQ(contents(folder), before);
+    EXPECT_EQ(folder.contents(), before);
 }
 
 // A file the file system will not rename (immutable, where root may make it so): the renames
@@ -98,7 +89,7 @@ TEST(LevelRenumber, ARenameThatFailsLeavesEveryFileWithItsOldName)
 {
     TempFolder folder;
     writeNamed(folder, {"level002.txt", "level003.txt", "level005.txt"});
-    const std::map<std::string, std::string> before = contents(folder);
+    const std::map<std::string, std::string> before = folder.contents();
     const std::string immutable = folder / "level005.txt";
     if (std::system(("chattr +i '" + immutable + "' >/dev/null 2>&1").c_str()) != 0) {
         GTEST_SKIP() << "chattr +i is not allowed here";
@@ -110,7 +101,7 @@ TEST(LevelRenumber, ARenameThatFailsLeavesEveryFileWithItsOldName)
                        "not be renamed to \"level003.txt\": Operation not permitted. Every file "
                        "has its old name again.\n");
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(contents(folder), before);
+    EXPECT_EQ(folder.contents(), before);
 }
 
 } // namespace
