@@ -3,15 +3,18 @@
 #include "grid_settings.h"
 
 #include "mapwindow/history_panel.h"
+#include "mapwindow/levels_panel.h"
 #include "mapwindow/map_view.h"
 #include "mapwindow/problems_panel.h"
 #include "mapwindow/view_menu.h"
+#include "ui/menu_items.h"
 #include "ui/widget_contract.h"
 
 #include <QAction>
 
 #include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QScreen>
 #include <QSettings>
 #include <QStatusBar>
@@ -33,6 +36,7 @@ Editor::Editor(MessagePort &messages, FileDialogPort &dialogs, QuestionPort &que
     QObject::connect(&document_, &LevelDocument::fileOpenedOrSaved, &recentFiles_,
                      &RecentFiles::add);
     addProblemsPanel();
+    addLevelsPanel();
     MapView &view = map_.view();
     view.setGrid(readGridOptions(*settings_));
     QObject::connect(&view, &MapView::gridChanged, &view,
@@ -46,6 +50,23 @@ Editor::Editor(MessagePort &messages, FileDialogPort &dialogs, QuestionPort &que
         map_.togglePanel(historyPanel_);
         history->setChecked(!historyPanel_->isHidden());
     });
+}
+
+void Editor::addLevelsPanel()
+{
+    levels_ = new LevelsPanel(document_, pictures_, dialogs_, questions_);
+    map_.addPanel(levels_);
+    QAction *shown = viewMenu_->addPanelItem(kLevelsMenuItemName, "Levels", 'L', Qt::Key_F9);
+    QObject::connect(shown, &QAction::triggered, levels_, [this, shown] {
+        map_.togglePanel(levels_);
+        shown->setChecked(!levels_->isHidden());
+    });
+    QAction *close = tools_.closeMenuItem();
+    auto *openFolder = new QAction(accessKeyCaption(QStringLiteral("Open Folder\u2026"), u'F'),
+                                   close->parent());
+    openFolder->setObjectName(QString::fromLatin1(kOpenFolderMenuItemName));
+    qobject_cast<QMenu *>(close->parent())->insertAction(close, openFolder);
+    QObject::connect(openFolder, &QAction::triggered, levels_, [this] { levels_->openFolder(); });
 }
 
 void Editor::addProblemsPanel()

@@ -22,6 +22,7 @@ namespace grhw {
 
 class FileDialogPort;
 class HistoryPanel;
+class LevelsPanel;
 class MessagePort;
 class ProblemsPanel;
 class QuestionPort;
@@ -54,8 +55,11 @@ public:
     RecentFiles &recentFiles() { return recentFiles_; }
     HistoryPanel &historyPanel() { return *historyPanel_; }
     ProblemsPanel &problemsPanel() { return *problems_; }
+    LevelsPanel &levelsPanel() { return *levels_; }
 
 private:
+    // The Levels panel below the map, View > Levels and File > Open Folder.
+    void addLevelsPanel();
     // File > Close and the windows' close buttons: ends the program unless the user keeps it
     // to save an unsaved level first; true when it ended.
     bool close();
@@ -80,6 +84,7 @@ private:
     // Owned by the Map window.
     HistoryPanel *historyPanel_ = nullptr;
     ProblemsPanel *problems_ = nullptr; // owned by the Map window
+    LevelsPanel *levels_ = nullptr; // owned by the Map window
     bool openingAtStart_ = false;
 };
 

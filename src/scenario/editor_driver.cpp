@@ -4,6 +4,7 @@
 #include "scenario_text.h"
 #include "script_error.h"
 
+#include "mapwindow/levels_panel.h"
 #include "mapwindow/map_view.h"
 #include "mapwindow/marker_item.h"
 #include "mapwindow/problems_panel.h"
@@ -23,6 +24,7 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QTreeWidget>
 #include <QWheelEvent>
 #include <QtTest/QTest>
 #include <QtTest/qtestspontaneevent.h>
@@ -464,6 +466,89 @@ void EditorDriver::clickHistoryRow(int row)
     const QModelIndex index = list.model()->index(row - 1, 0);
     list.scrollTo(index);
     mouseClick(list.viewport(), QRectF(list.visualRect(index)).center(), Qt::LeftButton);
+}
+
+void EditorDriver::clickLevelsButton(const QString &name)
+{
+    auto *button = find<QAbstractButton>(shownLevelsPanel(), name);
+    if (button == nullptr) {
+        throw ScriptError{"the Levels panel has no button " + utf8(name)};
+    }
+    if (!button->isEnabled()) {
+        throw ScriptError{"the Levels panel's button " + utf8(button->text()) + " is disabled"};
+    }
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+// --- The Levels panel ------------------------------------------------------------------------
+
+QWidget *EditorDriver::shownLevelsPanel() const
+{
+    LevelsPanel &panel = editor_.levelsPanel();
+    if (!panel.isVisible()) {
+        throw ScriptError{"the Levels panel is hidden"};
+    }
+    return &panel;
+}
+
+// The row's centre in the list's viewport, the list scrolled to show it first.
+QPoint EditorDriver::levelRowCentre(int row) const
+{
+    static_cast<void>(shownLevelsPanel());
+    QApplication::processEvents(); // a panel shown just now is laid out
+    QTreeWidget *list = editor_.levelsPanel().list();
+    QTreeWidgetItem *item = list->topLevelItem(row - 1);
+    if (row < 1 || item == nullptr) {
+        throw ScriptError{"the Levels panel has no row " + std::to_string(row) + " (it has " +
+                          std::to_string(list->topLevelItemCount()) + ")"};
+    }
+    list->scrollToItem(item);
+    return list->visualItemRect(item).center();
+}
+
+void EditorDriver::clickLevelRow(int row)
+{
+    const QPoint centre = levelRowCentre(row);
+    QTest::mouseClick(editor_.levelsPanel().list()->viewport(), Qt::LeftButton, {}, centre);
+}
+
+void EditorDriver::doubleClickLevelRow(int row)
+{
+    const QPoint centre = levelRowCentre(row);
+    QWidget *viewport = editor_.levelsPanel().list()->viewport();
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, centre);
+    QTest::mouseDClick(viewport, Qt::LeftButton, {}, centre);
+}
+
+std::vector<std::string> EditorDriver::levelLines()
+{
+    LevelsPanel &panel = editor_.levelsPanel();
+    // What other programs did to the folder reaches the watch as events; once they are taken in,
+    // the list is read again after its quiet time, and the counts come from the panel's thread.
+    QApplication::processEvents();
+    if (!QTest::qWaitFor([&panel] { return panel.isSettled(); }, 5000)) {
+        throw ScriptError{"the Levels panel's counts are not known after five seconds"};
+    }
+    const QTreeWidget *list = panel.list();
+    std::vector<std::string> lines;
+    for (int row = 0; row < list->topLevelItemCount(); ++row) {
+        const QTreeWidgetItem *item = list->topLevelItem(row);
+        const auto column = [item](int index) { return utf8(item->text(index)); };
+        const std::string number = column(LevelsPanel::NumberColumn);
+        const std::string note = column(LevelsPanel::NoteColumn);
+        if (note == "gap") {
+            lines.push_back("level " + number + " gap");
+            continue;
+        }
+        lines.push_back("level " + number + " " + quotedText(column(LevelsPanel::NameColumn)) +
+                        " " + column(LevelsPanel::EntriesColumn) + " " +
+                        column(LevelsPanel::ErrorsColumn) + " " +
+                        column(LevelsPanel::WarningsColumn) + (note.empty() ? "" : " " + note));
+    }
+    if (lines.empty()) {
+        lines.push_back("levels none");
+    }
+    return lines;
 }
 
 // --- What the windows show -------------------------------------------------------------------

@@ -72,6 +72,16 @@ public:
     void clickRecentFile(int number);      // item `number` of File > Open Recent, 1 the newest
     // A click on row `row` (1 the top) of the History panel, scrolled into view first.
     void clickHistoryRow(int row);
+    // A button of the Levels panel, by object name; a script error while the panel is hidden or
+    // the button disabled.
+    void clickLevelsButton(const QString &name);
+
+    // Row `row` (from 1) of the Levels panel clicked, or double-clicked; a script error while
+    // the panel is hidden.
+    void clickLevelRow(int row);
+    void doubleClickLevelRow(int row);
+    // The lines of the `levels` command, once every row's counts are known.
+    std::vector<std::string> levelLines();
 
     // The lines of the `state` and the `history` command.
     std::vector<std::string> state() const;
@@ -89,6 +99,8 @@ public:
 private:
     QWidget *toolsWindow() const;
     QListView &historyList() const;
+    QWidget *shownLevelsPanel() const;
+    QPoint levelRowCentre(int row) const;
     MapView &mapView() const;
     QPointF shownPoint(double x, double y) const;
     const MarkerItem &shownMarker(int entry) const;

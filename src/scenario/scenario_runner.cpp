@@ -61,6 +61,8 @@ public:
     {
         return answer(title, filter);
     }
+    // A folder dialog has no filter: written as an empty one.
+    std::string folderName(const std::string &title) override { return answer(title, {}); }
 
 private:
     std::string answer(const std::string &title, const std::string &filter)
@@ -247,6 +249,20 @@ std::optional<int> recentFileNumber(std::string_view caption)
     return wholeNumber(caption.substr(kPrefix.size()), "Open Recent's item number");
 }
 
+// The Levels panel's buttons, which `menu` clicks too.
+std::optional<QString> levelsButton(std::string_view caption)
+{
+    static const std::map<std::string_view, const char *> kButtons = {
+        {"Close Gaps", kCloseGapsButtonName},
+        {"Move Up", kMoveUpButtonName},
+        {"Move Down", kMoveDownButtonName}};
+    const auto found = kButtons.find(caption);
+    if (found == kButtons.end()) {
+        return std::nullopt;
+    }
+    return QString::fromLatin1(found->second);
+}
+
 QString menuItem(std::string_view caption)
 {
     static const std::map<std::string_view, const char *> kItems = {
@@ -266,6 +282,8 @@ QString menuItem(std::string_view caption)
         {"Snap to Grid", kSnapToGridMenuItemName},
         {"History", kHistoryMenuItemName},
         {"Problems", kProblemsMenuItemName},
+        {"Levels", kLevelsMenuItemName},
+        {"Open Folder", kOpenFolderMenuItemName},
         {"About", kAboutMenuItemName},
         {"Help Me!", kHelpMenuItemName}};
     constexpr std::string_view kGridSize = "Grid Size ";
@@ -280,10 +298,11 @@ QString menuItem(std::string_view caption)
     const auto found = kItems.find(caption);
     if (found == kItems.end()) {
         throw ScriptError{"no menu item \"" + std::string(caption) +
-                          "\" (New, Save, Open, Open Recent N, Close, Undo, Redo, Delete Entry, "
-                          "Zoom In, Zoom Out, Fit Map, Actual Size, Select All, Show Grid, Snap "
-                          "to Grid, Grid Size 150, 300, 600 or 1500, Problems, History, About "
-                          "or Help Me!)"};
+                          "\" (New, Save, Open, Open Recent N, Open Folder, Close, Undo, Redo, "
+                          "Delete Entry, Cut, Copy, Paste, Duplicate, Select All, Zoom In, Zoom "
+                          "Out, Fit Map, Actual Size, Show Grid, Snap to Grid, Grid Size 150, "
+                          "300, 600 or 1500, Problems, Levels, History, Close Gaps, Move Up, "
+                          "Move Down, About or Help Me!)"};
     }
     return QString::fromLatin1(found->second);
 }
@@ -370,6 +389,10 @@ private:
             {"historyrow", &Session::historyRow},
             {"problems", &Session::problems},
             {"problem", &Session::problem},
+            {"levels", &Session::levels},
+            {"levelrow", [](Session &s, Arguments &a) { s.driver_->clickLevelRow(s.rowNumber(a)); }},
+            {"openlevel",
+             [](Session &s, Arguments &a) { s.driver_->doubleClickLevelRow(s.rowNumber(a)); }},
         };
         return kCommands;
     }
@@ -596,7 +619,25 @@ private:
             driver_->clickRecentFile(*number);
             return;
         }
-        driver_->clickMenu(menuItem(caption));
+        if (const std::optional<QString> button = levelsButton(caption)) {
+            driver_->clickLevelsButton(*button);
+        } else {
+            driver_->clickMenu(menuItem(caption));
+        }
+    }
+
+    void levels(Arguments &arguments)
+    {
+        arguments.end();
+        const Transcript lines = driver_->levelLines();
+        transcript_.insert(transcript_.end(), lines.begin(), lines.end());
+    }
+
+    int rowNumber(Arguments &arguments)
+    {
+        const int row = wholeNumber(arguments.word("row number"), "row number");
+        arguments.end();
+        return row;
     }
 
     void dialog(Arguments &arguments)

@@ -306,6 +306,7 @@ void ToolsWindow::buildMenus(RecentFiles &recentFiles)
     new OpenRecentMenu(file, document_, recentFiles);
     addItems(file, {{kCloseMenuItemName, "Close", 'C', QKeySequence(Qt::CTRL | Qt::Key_Q),
                      [this] { close_(); }}});
+    closeItem_ = file->actions().back();
     new EditMenu(menuBar(), document_);
     // The View menu comes in before Help, from the Map window's side.
     QMenu *help = addMenu(menuBar(), "Help", "Help", 'H');

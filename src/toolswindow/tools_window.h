@@ -55,6 +55,8 @@ public:
     QMenuBar *menuBar() const { return menuBar_; }
     QWidget *clientArea() const { return client_; } // below the menu bar, the layout's form
     QAction *helpMenuAction() const { return helpMenu_; }
+    // File > Close, before which other windows' file items come in.
+    QAction *closeMenuItem() const { return closeItem_; }
     // Where the window with its frame (`frame` larger than the window) is taller than the
     // screen's free area `available`, it is made as tall as fits and its client area scrolls.
     void fitInto(const QRect &available, const QSize &frame);
@@ -103,6 +105,7 @@ private:
     QWidget *client_ = nullptr;
     QScrollArea *scrollArea_ = nullptr; // around the client area
     QAction *helpMenu_ = nullptr;
+    QAction *closeItem_ = nullptr;
     QValidator *singleLine_ = nullptr; // shared by every field box
     QButtonGroup *options_ = nullptr;
     std::map<ObjectType, QRadioButton *> optionButtons_;

@@ -71,6 +71,15 @@ inline constexpr const char *kHistoryListName = "HistoryList";
 // the row of the level as it stands, and a row Redo could bring back; other rows say nothing.
 inline constexpr const char *kHistoryCurrentRowDescription = "the level as it stands";
 inline constexpr const char *kHistoryRedoRowDescription = "can be redone";
+// The Levels panel, its list of the folder's level files (a QTreeWidget) and its buttons; the
+// View menu's item for it and File > Open Folder.
+inline constexpr const char *kLevelsPanelName = "LevelsPanel";
+inline constexpr const char *kLevelListName = "LevelList";
+inline constexpr const char *kCloseGapsButtonName = "Close_Gaps";
+inline constexpr const char *kMoveUpButtonName = "Move_Up";
+inline constexpr const char *kMoveDownButtonName = "Move_Down";
+inline constexpr const char *kLevelsMenuItemName = "Levels";
+inline constexpr const char *kOpenFolderMenuItemName = "Open_Folder";
 
 // The field box of `field` in entry `entry`'s group: "CType_1", "XPOS_12", ...
 QString fieldBoxName(Field field, int entry);
