@@ -12,7 +12,10 @@
 // saved with other work in it). So while an action runs, every other entry point refuses at
 // once, returning false and touching nothing: isBusy() says when that is.
 
+#include "document/file_watcher.h"
+#include "document/level_recovery.h"
 #include "document/problem_tracker.h"
+#include "levelfile/file_identity.h"
 #include "model/entry_selection.h"
 #include "model/level.h"
 #include "model/level_history.h"
@@ -21,7 +24,10 @@
 
 #include <QObject>
 
+#include <chrono>
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,7 +46,10 @@ class LevelDocument : public QObject, private HistoryObserver
 public:
     using Action = std::function<void(Level &)>;
 
+    // Keeps the recovery file of unsaved work in the recovery folder of the user's state
+    // (recovery_folder.h), or in `recoveryFolder`.
     explicit LevelDocument(MessagePort &messages, QObject *parent = nullptr);
+    LevelDocument(MessagePort &messages, std::string recoveryFolder, QObject *parent = nullptr);
     ~LevelDocument() override;
     LevelDocument(const LevelDocument &) = delete;
     LevelDocument &operator=(const LevelDocument &) = delete;
@@ -53,7 +62,15 @@ public:
     void addHistoryObserver(HistoryObserver *observer) { history_.addObserver(observer); }
     void removeHistoryObserver(HistoryObserver *observer) { history_.removeObserver(observer); }
 
-    // The file last opened or saved; empty for a level that has none.
+    // Where the questions that come from no command go: another program changed the level's
+    // file, Save would replace a file. Without one, nothing is asked: a change elsewhere is
+    // ignored while work is unsaved, and Save replaces.
+    void setQuestionPort(QuestionPort &questions) { questions_ = &questions; }
+
+    // The level's file: the one it was opened from or last saved to, as Undo and Redo bring
+    // back each level with its file; empty for a level that has none. It is watched: another
+    // program's change is read again at once when nothing is unsaved, and asked about when
+    // something is (see fileChangedElsewhere).
     const std::string &filePath() const { return filePath_; }
     // The level differs from what was last opened or saved, and the map holds an entry.
     bool isUnsaved() const { return history_.isUnsaved(); }
@@ -148,6 +165,34 @@ public:
     // is asked, and Save must write the file. Cancel, or a Save that wrote nothing, keeps it.
     bool mayClose(FileDialogPort &dialogs, QuestionPort &questions);
 
+    // --- Recovery ----------------------------------------------------------------------------
+
+    // While the level is unsaved its recovery file is kept current (at most a second behind);
+    // it goes when the level is no longer unsaved, and every one this editor kept goes when the
+    // document ends, unless keepRecoveryForNextStart() or abandonRecovery() came first.
+    const std::string &recoveryFolder() const { return recovery_.folder(); }
+    // The recovery file of the level as it stands; empty while there is none.
+    std::string recoveryFilePath() const { return recovery_.filePath(); }
+    // Puts back a level found in a recovery file as this document's starting point: its entries
+    // exactly as they were (no rule runs, no message), unsaved, with its file as the level's
+    // file, and no step to take back; `slot` (that recovery file) becomes this level's own.
+    // Only for a document no action has touched yet; false otherwise.
+    bool restoreRecovered(const RecoveredLevel &recovered, RecoverySlot slot);
+    // The editor is being ended from outside (a signal, a logout): every recovery file is
+    // brought up to date now and kept for the next start.
+    void keepRecoveryForNextStart();
+    // What a crash leaves: writes under way finish, nothing more is written, the files stay.
+    void abandonRecovery();
+
+    // Another program's change to the level's file has been seen, or is about to be reported,
+    // and has not yet been dealt with.
+    bool hasPendingFileChange() const;
+    // Every recovery write handed over is done; false when `timeout` passed first.
+    bool waitForRecoveryWrites(std::chrono::milliseconds timeout)
+    {
+        return recovery_.waitUntilIdle(timeout);
+    }
+
 signals:
     void filePathChanged();
     void problemsChanged();
@@ -160,8 +205,23 @@ private:
     void historyChanged() override;
     void actionEnded();
     bool saveNow(FileDialogPort &dialogs);
+    // Asks before Save replaces `path`; false when the user cancels.
+    bool mayReplace(const std::string &path);
+    bool isLevelFile(const std::string &path) const;
     bool openAsStep(const std::function<std::optional<std::string>()> &open);
+    // Runs a New or Open step, whose level's file `file` gives: unsaved work it replaces keeps
+    // its recovery file for the next start.
+    bool fileStep(std::string_view label, const std::function<bool()> &step,
+                  const std::function<std::string()> &file);
+    // The level as it now stands has `path` as its file (at this position of the history).
+    void setLevelFile(const std::string &path);
     void setFilePath(std::string path);
+    void rememberIdentity(const std::string &path);
+    std::optional<FileIdentity> knownIdentity(const std::string &path) const;
+    void updateRecovery();
+    // The watcher's reports, dealt with once no action is under way.
+    void fileChangedElsewhere();
+    void reloadLevelFile();
     // Selects what the latest step, Undo or Redo changed.
     void selectChangedEntries();
     std::string moveLabel(const std::vector<int> &entries) const;
@@ -172,6 +232,15 @@ private:
     EntrySelection selection_;
     ProblemTracker problems_; // brought up to date as each action ends
     std::string filePath_;
+    // The level's file at each position of the history (LevelHistory::positionId).
+    std::map<std::uint64_t, std::string> filesByPosition_;
+    // Each file as this editor last read or wrote it; nothing where no file was there.
+    std::map<std::string, std::optional<FileIdentity>> knownIdentities_;
+    FileWatcher watcher_;
+    bool fileChangePending_ = false; // seen while an action ran
+    LevelRecovery recovery_;
+    bool recoveryHeld_ = false; // a New or Open step decides about the recovery file at its end
+    QuestionPort *questions_ = nullptr;
     bool busy_ = false;
     bool unsavedShown_ = false; // what unsavedChanged last said
 };

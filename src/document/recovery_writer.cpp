@@ -15,7 +15,23 @@ RecoveryWriter::~RecoveryWriter()
         hurry_ = true;
     }
     changed_.notify_all();
-    worker_.join();
+    if (worker_.joinable()) {
+        worker_.join();
+    }
+}
+
+void RecoveryWriter::abandon()
+{
+    {
+        const std::lock_guard lock(mutex_);
+        pending_.reset();
+        removal_ = false;
+        stopping_ = true;
+    }
+    changed_.notify_all();
+    if (worker_.joinable()) {
+        worker_.join();
+    }
 }
 
 void RecoveryWriter::update(RecoveredLevel level)

@@ -5,6 +5,7 @@
 #include "level_file_writer.h"
 #include "model/level.h"
 #include "model/level_loading.h"
+#include "model/menu_commands.h"
 #include "model/numbers.h"
 #include "model/ports.h"
 
@@ -99,7 +100,8 @@ std::string itemCountProblemText(ItemCountProblem problem, std::size_t items)
 
 } // namespace
 
-std::optional<std::string> saveLevel(Level &level, FileDialogPort &dialogs)
+std::optional<std::string> saveLevel(Level &level, FileDialogPort &dialogs,
+                                     const SaveChoices &choices)
 {
     level.showMessage(messages::kSaveReminder);
     const double count = readLenient(level.counterCaption(Counter::EntryCount));
@@ -120,10 +122,13 @@ std::optional<std::string> saveLevel(Level &level, FileDialogPort &dialogs)
     }
     const std::string path =
         dialogs.saveFileName(std::string(kSaveDialogTitle), std::string(kLevelFileFilter));
-    if (path.empty()) {
+    if (path.empty() || (choices.mayWrite && !choices.mayWrite(path))) {
         return std::nullopt;
     }
-    if (const std::optional<FileError> error = saveFileBytes(path, bytes)) {
+    const std::optional<FileError> error = choices.backupFolder.empty()
+                                               ? saveFileBytes(path, bytes)
+                                               : saveFileBytes(path, bytes, choices.backupFolder);
+    if (error) {
         level.showMessage("The level could not be saved to " + quoted(path) + ": " + error->reason +
                           ".");
         return std::nullopt;
@@ -156,6 +161,27 @@ std::optional<std::string> openLevel(Level &level, FileDialogPort &dialogs)
     return path;
 }
 
+namespace {
+
+// The items of a whole level read from `path`, cut to whole entries; nothing, after a message
+// saying why, when the file cannot be read or holds no whole level.
+std::optional<std::vector<std::string>> wholeLevelItems(Level &level, const std::string &path)
+{
+    LevelFileItems file = readLevelFile(path);
+    if (file.error) {
+        level.showMessage(cannotOpenMessage(path, file.error->reason));
+        return std::nullopt;
+    }
+    if (const std::optional<std::string> refusal = itemsRefusal(file.items)) {
+        level.showMessage(cannotOpenMessage(path, *refusal));
+        return std::nullopt;
+    }
+    file.items.resize(countEntries(file.items).used);
+    return std::move(file.items);
+}
+
+} // namespace
+
 bool openLevelFile(Level &level, const std::string &path)
 {
     if (mapHoldsAnEntry(level)) {
@@ -163,17 +189,22 @@ bool openLevelFile(Level &level, const std::string &path)
         return false;
     }
     // The whole file is read and checked before anything is created.
-    LevelFileItems file = readLevelFile(path);
-    if (file.error) {
-        level.showMessage(cannotOpenMessage(path, file.error->reason));
+    const std::optional<std::vector<std::string>> items = wholeLevelItems(level, path);
+    if (!items) {
         return false;
     }
-    if (const std::optional<std::string> refusal = itemsRefusal(file.items)) {
-        level.showMessage(cannotOpenMessage(path, *refusal));
+    loadLevel(level, *items);
+    return true;
+}
+
+bool reloadLevelFile(Level &level, const std::string &path)
+{
+    const std::optional<std::vector<std::string>> items = wholeLevelItems(level, path);
+    if (!items) {
         return false;
     }
-    file.items.resize(countEntries(file.items).used);
-    loadLevel(level, file.items);
+    clearLevel(level);
+    loadLevel(level, *items);
     return true;
 }
 

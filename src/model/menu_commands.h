@@ -23,6 +23,9 @@ inline constexpr std::string_view kHelpMe =
 // counters to 1 and the palette to an enabled, selected Player. Refused with a message while
 // the Player is not placed.
 void newLevel(Level &level);
+// The clearing New does, whatever the map holds and without a message: for reading a level's
+// file again over the level it shows.
+void clearLevel(Level &level);
 
 void showAbout(Level &level);
 void showHelp(Level &level);
