@@ -466,8 +466,10 @@ bool LevelDocument::isLevelFile(const std::string &path) const
 
 bool LevelDocument::mayReplace(const std::string &path)
 {
+    // Only a file is replaced: Save refuses anything else there, and says why.
+    std::error_code error;
     const std::optional<FileIdentity> now = fileIdentityOf(path);
-    if (!now || questions_ == nullptr) {
+    if (!now || questions_ == nullptr || !std::filesystem::is_regular_file(path, error)) {
         return true;
     }
     std::string question;
