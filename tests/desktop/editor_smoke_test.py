@@ -53,6 +53,7 @@ class Desktop:
     """Xvfb on a display number of its own, openbox on it, and the processes started there."""
 
     def __init__(self, work, screen="1280x1024", scale=None):
+        # The editor's recovery files go to work/state, the test's own, whichever display runs.
         self.work = work
         self.screen = screen
         self.scale = scale
@@ -75,6 +76,7 @@ class Desktop:
             file.write(self.display + "\n")
         self.env = dict(os.environ, DISPLAY=self.display, HOME=self.work,
                         XDG_CONFIG_HOME=os.path.join(self.work, "config"),
+                        XDG_STATE_HOME=os.path.join(self.work, "state"),
                         XDG_RUNTIME_DIR=self.work, QT_QPA_PLATFORM="xcb")
         # Qt's own dialogs and look, whatever desktop the machine has.
         for name in ("QT_QPA_PLATFORMTHEME", "QT_STYLE_OVERRIDE", "QT_SCALE_FACTOR",
