@@ -89,9 +89,11 @@ constexpr std::array<Answer, 9> kAnswers = {Answer::Save,    Answer::Discard, An
 
 std::string answerWord(Answer answer)
 {
+    // ASCII's lower case, whatever the locale: a Turkish one lowers "I" to no "i" at all.
     std::string word(answerCaption(answer));
-    std::transform(word.begin(), word.end(), word.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(word.begin(), word.end(), word.begin(), [](char c) {
+        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    });
     return word;
 }
 

@@ -65,7 +65,8 @@ def same_pixels_as_render(editor, map_window, level_tool, work):
     current entry (the gunner) left out."""
     desktop = editor.desktop
     saved = os.path.join(work, "saved", "level001.txt")
-    save_through_the_dialog(editor, editor.wait_for_window("Tools"), saved)
+    # The level is unsaved: its title says so.
+    save_through_the_dialog(editor, editor.wait_for_window("Tools*"), saved)
     rendered = os.path.join(work, "render.png")
     subprocess.run([level_tool, "render", saved, "-o", rendered], check=True, env=desktop.env,
                    timeout=30)
