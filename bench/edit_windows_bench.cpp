@@ -8,8 +8,9 @@
 //   KeystrokeRun   - five keystrokes in entry 50's Rank box, one step;
 //   KeystrokeRunWithRecovery - the same five keystrokes in an editor that keeps the recovery
 //                    file of its unsaved level, next to KeystrokeRun's editor, which cannot: each
-//                    iteration times both, in turns (which goes first alternates). The time is
-//                    the keeping editor's; without_us is the other's, ratio the quotient;
+//                    iteration times both, in turns (which goes first alternates), in a level
+//                    already unsaved. The time is the keeping editor's; without_us is the
+//                    other's, ratio the quotient;
 //   Drag           - marker 40 pressed, moved in eight steps and released elsewhere;
 //   DeleteEntry    - Edit > Delete Entry of entry 2 of 99 (97 entries move down);
 //   New            - File > New of the 99 entries.
@@ -190,8 +191,14 @@ void KeystrokeRunWithRecovery(benchmark::State &state)
 {
     OpenedEditor keeping(99, true);
     OpenedEditor plain(99, false);
+    // Typing in a level that is already unsaved, whose recovery file stands: one run of typing
+    // first, ended by a click, so that Undo in the loop never reaches the saved level.
     QLineEdit *keepingRank = focusedRankBox(keeping);
     QLineEdit *plainRank = focusedRankBox(plain);
+    typeFiveKeys(keepingRank);
+    typeFiveKeys(plainRank);
+    keepingRank = focusedRankBox(keeping);
+    plainRank = focusedRankBox(plain);
     QAction *keepingUndo = keeping.item(grhw::kUndoMenuItemName);
     QAction *plainUndo = plain.item(grhw::kUndoMenuItemName);
     double keptSeconds = 0;
@@ -208,7 +215,7 @@ void KeystrokeRunWithRecovery(benchmark::State &state)
             kept = secondsOf([keepingRank] { typeFiveKeys(keepingRank); });
         }
         keptFirst = !keptFirst;
-        // Back to the saved level, whose recovery file then goes, outside the clock.
+        // Back to where the iteration began, outside the clock.
         keepingUndo->trigger();
         plainUndo->trigger();
         QApplication::processEvents();

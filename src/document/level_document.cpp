@@ -92,6 +92,13 @@ LevelDocument::LevelDocument(MessagePort &messages, std::string recoveryFolder, 
       problems_(level_, [this] { emit problemsChanged(); }), recovery_(std::move(recoveryFolder))
 {
     filesByPosition_[history_.positionId()] = filePath_;
+    recoveryDue_.setSingleShot(true);
+    recoveryDue_.setInterval(kRecoveryHandOverMilliseconds);
+    connect(&recoveryDue_, &QTimer::timeout, this, [this] {
+        if (!recoveryHeld_) {
+            updateRecovery();
+        }
+    });
     history_.addObserver(this);
     connect(&watcher_, &FileWatcher::changed, this, &LevelDocument::fileChangedElsewhere);
     connect(&watcher_, &FileWatcher::removed, this, &LevelDocument::fileChangedElsewhere);
@@ -551,6 +558,9 @@ void LevelDocument::setFilePath(std::string path)
         return;
     }
     filePath_ = std::move(path);
+    // Whatever the current folder of the editor that restores it.
+    recoveryLevelPath_ =
+        filePath_.empty() ? std::nullopt : std::optional<std::string>(absolutePath(filePath_));
     if (filePath_.empty()) {
         watcher_.stop();
     } else {
@@ -575,12 +585,17 @@ std::optional<FileIdentity> LevelDocument::knownIdentity(const std::string &path
 
 void LevelDocument::updateRecovery()
 {
-    const bool unsaved = history_.isUnsaved();
-    std::optional<std::string> path;
-    if (unsaved && !filePath_.empty()) {
-        path = absolutePath(filePath_);
+    recoveryDue_.stop();
+    recoveryUnsaved_ = history_.isUnsaved();
+    recovery_.levelChanged(level_, recoveryUnsaved_, recoveryLevelPath_);
+}
+
+bool LevelDocument::waitForRecoveryWrites(std::chrono::milliseconds timeout)
+{
+    if (recoveryDue_.isActive()) {
+        updateRecovery();
     }
-    recovery_.levelChanged(level_, unsaved, path);
+    return recovery_.waitUntilIdle(timeout);
 }
 
 void LevelDocument::historyChanged()
@@ -592,7 +607,13 @@ void LevelDocument::historyChanged()
         setFilePath(file->second);
     }
     if (!recoveryHeld_) {
-        updateRecovery();
+        // Becoming unsaved or saved tells the recovery at once: the first write, or the file's
+        // removal, is not put off.
+        if (history_.isUnsaved() != recoveryUnsaved_) {
+            updateRecovery();
+        } else if (recoveryUnsaved_ && !recoveryDue_.isActive()) {
+            recoveryDue_.start();
+        }
     }
     const bool unsaved = history_.isUnsaved();
     if (unsaved != unsavedShown_) {
@@ -690,6 +711,7 @@ void LevelDocument::keepRecoveryForNextStart()
 
 void LevelDocument::abandonRecovery()
 {
+    recoveryDue_.stop(); // a change not yet handed over dies with the editor
     recovery_.abandon();
 }
 

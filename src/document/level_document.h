@@ -23,6 +23,7 @@
 #include "model/placement.h"
 
 #include <QObject>
+#include <QTimer>
 
 #include <chrono>
 #include <cstdint>
@@ -187,11 +188,15 @@ public:
     // Another program's change to the level's file has been seen, or is about to be reported,
     // and has not yet been dealt with.
     bool hasPendingFileChange() const;
-    // Every recovery write handed over is done; false when `timeout` passed first.
-    bool waitForRecoveryWrites(std::chrono::milliseconds timeout)
-    {
-        return recovery_.waitUntilIdle(timeout);
-    }
+    // Hands over the level as it stands if a change is still waiting to be, then waits until
+    // every recovery write handed over is done; false when `timeout` passed first.
+    bool waitForRecoveryWrites(std::chrono::milliseconds timeout);
+
+    // How long a change waits before the level goes to the recovery file's writer: a run of
+    // typing hands over a copy of its texts a few times a second, not at every keystroke. The
+    // writer itself writes at most every RecoveryWriter::kDefaultSpacing, so the file is less
+    // than a second behind the level.
+    static constexpr int kRecoveryHandOverMilliseconds = 200;
 
 signals:
     void filePathChanged();
@@ -232,6 +237,7 @@ private:
     EntrySelection selection_;
     ProblemTracker problems_; // brought up to date as each action ends
     std::string filePath_;
+    std::optional<std::string> recoveryLevelPath_; // filePath_ as an absolute path
     // The level's file at each position of the history (LevelHistory::positionId).
     std::map<std::uint64_t, std::string> filesByPosition_;
     // Each file as this editor last read or wrote it; nothing where no file was there.
@@ -240,6 +246,8 @@ private:
     bool fileChangePending_ = false; // seen while an action ran
     LevelRecovery recovery_;
     bool recoveryHeld_ = false; // a New or Open step decides about the recovery file at its end
+    bool recoveryUnsaved_ = false; // what the recovery was last told
+    QTimer recoveryDue_;           // a change waits for the hand-over
     QuestionPort *questions_ = nullptr;
     bool busy_ = false;
     bool unsavedShown_ = false; // what unsavedChanged last said
