@@ -30,13 +30,18 @@ LevelRecovery::~LevelRecovery()
     if (keepFiles_) {
         return;
     }
+    forEachWriter([](RecoveryWriter &writer) { writer.remove(); });
+    // Each writer finishes its removal as it stops.
+}
+
+void LevelRecovery::forEachWriter(const std::function<void(RecoveryWriter &)> &act)
+{
     for (const std::unique_ptr<RecoveryWriter> &writer : retired_) {
-        writer->remove();
+        act(*writer);
     }
     if (writer_) {
-        writer_->remove();
+        act(*writer_);
     }
-    // Each writer finishes its removal as it stops.
 }
 
 RecoveryWriter *LevelRecovery::currentWriter()
@@ -85,23 +90,13 @@ void LevelRecovery::adopt(RecoverySlot slot)
 void LevelRecovery::keepForNextStart()
 {
     keepFiles_ = true;
-    for (const std::unique_ptr<RecoveryWriter> &writer : retired_) {
-        writer->flushNow();
-    }
-    if (writer_) {
-        writer_->flushNow();
-    }
+    forEachWriter([](RecoveryWriter &writer) { writer.flushNow(); });
 }
 
 void LevelRecovery::abandon()
 {
     keepFiles_ = true;
-    for (const std::unique_ptr<RecoveryWriter> &writer : retired_) {
-        writer->abandon();
-    }
-    if (writer_) {
-        writer_->abandon();
-    }
+    forEachWriter([](RecoveryWriter &writer) { writer.abandon(); });
     // The slots' locks go with the writers, as a dead process's would.
     retired_.clear();
     writer_.reset();
@@ -118,12 +113,7 @@ bool LevelRecovery::waitUntilIdle(std::chrono::milliseconds timeout)
                             deadline - std::chrono::steady_clock::now()));
     };
     bool idle = true;
-    for (const std::unique_ptr<RecoveryWriter> &writer : retired_) {
-        idle = writer->waitUntilIdle(left()) && idle;
-    }
-    if (writer_) {
-        idle = writer_->waitUntilIdle(left()) && idle;
-    }
+    forEachWriter([&](RecoveryWriter &writer) { idle = writer.waitUntilIdle(left()) && idle; });
     return idle;
 }
 

@@ -8,6 +8,7 @@
 #include "document/recovery_writer.h"
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -57,6 +58,7 @@ public:
 
 private:
     RecoveryWriter *currentWriter();
+    void forEachWriter(const std::function<void(RecoveryWriter &)> &act);
 
     std::string folder_;
     std::unique_ptr<RecoveryWriter> writer_;

@@ -288,6 +288,15 @@ def close_message_box(editor, box, what):
     editor.wait_until_gone(box, what)
 
 
+def place_first_player(editor, map_window, at):
+    """A click on the map places the Player, whose Type message is closed."""
+    editor.activate(map_window)
+    before = set(editor.visible_windows())
+    editor.click(map_window, *at)
+    close_message_box(editor, editor.wait_for_window(MESSAGE_BOX, besides=before),
+                      "the Player's Type message")
+
+
 def close_with_file_menu(editor, tools):
     """File > Close (fourth item) ends the program at once, with status 0."""
     editor.choose_from_file_menu(tools, downs=4)

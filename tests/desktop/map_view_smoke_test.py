@@ -19,9 +19,8 @@ import subprocess
 import sys
 import time
 
-from editor_smoke_test import (GUNNER_AT, MESSAGE_BOX, PLAYER_AT, SmokeFailure, check,
-                               close_message_box, on_a_desktop, save_through_the_dialog,
-                               smoke_main)
+from editor_smoke_test import (GUNNER_AT, PLAYER_AT, SmokeFailure, check, on_a_desktop,
+                               place_first_player, save_through_the_dialog, smoke_main)
 
 MAP_AREA = (659, 640)  # the drawing area at 100 %, in pixels
 FRAME_ROOM = 5  # pixels around the current entry's marker its frame may cover
@@ -40,14 +39,6 @@ def check_on_screen(editor, window, name):
     w, h = editor.client_size(window)
     check(x >= 0 and y >= 0 and x + w <= width and y + h <= height,
           f"the {name} window ({w}x{h} at {x},{y}) runs off the {width}x{height} screen")
-
-
-def place_first_player(editor, map_window, at):
-    editor.activate(map_window)
-    before = set(editor.visible_windows())
-    editor.click(map_window, *at)
-    close_message_box(editor, editor.wait_for_window(MESSAGE_BOX, besides=before),
-                      "the Player's Type message")
 
 
 def raw_rgb(desktop, image, crop=None):

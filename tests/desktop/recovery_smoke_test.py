@@ -21,7 +21,7 @@ import time
 
 from editor_smoke_test import (EXPECTED_FILE, GUNNER_AT, MESSAGE_BOX, PLAYER_AT, WAIT_SECONDS,
                                Desktop, Editor, SmokeFailure, check, check_saved_file,
-                               close_message_box, close_with_file_menu, save_through_the_dialog,
+                               close_with_file_menu, place_first_player, save_through_the_dialog,
                                smoke_main, wait_until)
 
 # The recovery file is at most a second behind the last change.
@@ -72,11 +72,7 @@ def run_smoke(editor_path, work):
     try:
         desktop.start()
         editor, tools, map_window = start_editor(desktop, editor_path, "editor.log")
-        editor.activate(map_window)
-        before = set(editor.visible_windows())
-        editor.click(map_window, *PLAYER_AT)
-        close_message_box(editor, editor.wait_for_window(MESSAGE_BOX, besides=before),
-                          "the Player's Type message")
+        place_first_player(editor, map_window, PLAYER_AT)
         editor.click(map_window, *GUNNER_AT)
         check_titles(editor, tools, map_window, "Tools*", "Map*")
         time.sleep(RECOVERY_LAG_SECONDS)
