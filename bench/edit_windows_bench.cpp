@@ -9,6 +9,11 @@
 //   KeystrokeRunWithProblems - the same with the Problems list shown, on a level whose every
 //                    entry has a problem, next to the same keys in a twin editor whose list is
 //                    cut off from the document, side by side in each iteration;
+//   KeystrokeRunWithRecovery - the same five keystrokes in an editor that keeps the recovery
+//                    file of its unsaved level, next to KeystrokeRun's editor, which cannot: each
+//                    iteration times both, in turns (which goes first alternates), in a level
+//                    already unsaved. The time is the keeping editor's; without_us is the
+//                    other's, ratio the quotient;
 //   Drag           - marker 40 pressed, moved in eight steps and released elsewhere;
 //   DeleteEntry    - Edit > Delete Entry of entry 2 of 99 (97 entries move down);
 //   New            - File > New of the 99 entries.
@@ -48,6 +53,7 @@
 
 #include <array>
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -67,11 +73,28 @@ double secondsOf(const std::function<void()> &work)
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+// The recovery folder of the editor made next: one of the benchmark's own, or one that cannot be
+// made (a folder inside /dev/null), so that the editor keeps no recovery file and costs no more
+// than one refused folder at the first change.
+struct RecoveryFolder
+{
+    explicit RecoveryFolder(bool kept)
+    {
+        const QByteArray home = kept ? state.path().toLocal8Bit() : QByteArray("/dev/null/state");
+        setenv("XDG_STATE_HOME", home.constData(), 1);
+    }
+    QTemporaryDir state;
+};
+
 // An editor with a level of `entries` opened through File > Open.
 struct OpenedEditor
 {
-    explicit OpenedEditor(int entries) : OpenedEditor(grhw::testing::sampleLevel(entries)) {}
-    explicit OpenedEditor(const std::vector<grhw::FieldTexts> &entries)
+    explicit OpenedEditor(int entries, bool keepsRecovery = false)
+        : OpenedEditor(grhw::testing::sampleLevel(entries), keepsRecovery)
+    {
+    }
+    explicit OpenedEditor(const std::vector<grhw::FieldTexts> &entries, bool keepsRecovery = false)
+        : recovery(keepsRecovery)
     {
         const std::string path = folder.filePath(QStringLiteral("level.txt")).toStdString();
         std::ofstream(path, std::ios::binary) << grhw::levelFileBytes(entries);
@@ -97,6 +120,7 @@ struct OpenedEditor
     // A left click in the marker's middle: its entry becomes the current one.
     void clickMarker(int entry);
 
+    RecoveryFolder recovery;
     QTemporaryDir folder;
     grhw::testing::RecordingMessagePort messages;
     grhw::testing::ScriptedFileDialogPort dialogs;
@@ -167,17 +191,74 @@ void Placement(benchmark::State &state)
     });
 }
 
-void KeystrokeRun(benchmark::State &state)
+// Entry 50's Rank box, focused: the box the keystroke benchmarks type into.
+QLineEdit *focusedRankBox(OpenedEditor &opened)
 {
-    OpenedEditor opened(99);
     opened.clickMarker(50);
     auto *rank = opened.editor.toolsWindow().findChild<QLineEdit *>(
         grhw::fieldBoxName(grhw::Field::Rank, 50));
     rank->setFocus();
-    actionUndoRedo(state, opened, [rank] {
-        rank->end(false);
-        QTest::keyClicks(rank, QStringLiteral("12345"));
-    });
+    return rank;
+}
+
+void typeFiveKeys(QLineEdit *rank)
+{
+    rank->end(false);
+    QTest::keyClicks(rank, QStringLiteral("12345"));
+}
+
+void KeystrokeRun(benchmark::State &state)
+{
+    OpenedEditor opened(99);
+    QLineEdit *rank = focusedRankBox(opened);
+    actionUndoRedo(state, opened, [rank] { typeFiveKeys(rank); });
+}
+
+void KeystrokeRunWithRecovery(benchmark::State &state)
+{
+    OpenedEditor keeping(99, true);
+    OpenedEditor plain(99, false);
+    // Typing in a level that is already unsaved, whose recovery file stands: one run of typing
+    // first, ended by a click, so that Undo in the loop never reaches the saved level.
+    QLineEdit *keepingRank = focusedRankBox(keeping);
+    QLineEdit *plainRank = focusedRankBox(plain);
+    typeFiveKeys(keepingRank);
+    typeFiveKeys(plainRank);
+    keepingRank = focusedRankBox(keeping);
+    plainRank = focusedRankBox(plain);
+    QAction *keepingUndo = keeping.item(grhw::kUndoMenuItemName);
+    QAction *plainUndo = plain.item(grhw::kUndoMenuItemName);
+    double keptSeconds = 0;
+    double plainSeconds = 0;
+    bool keptFirst = true;
+    for (auto _ : state) {
+        double kept = 0;
+        double bare = 0;
+        if (keptFirst) {
+            kept = secondsOf([keepingRank] { typeFiveKeys(keepingRank); });
+            bare = secondsOf([plainRank] { typeFiveKeys(plainRank); });
+        } else {
+            bare = secondsOf([plainRank] { typeFiveKeys(plainRank); });
+            kept = secondsOf([keepingRank] { typeFiveKeys(keepingRank); });
+        }
+        keptFirst = !keptFirst;
+        // Back to where the iteration began, outside the clock.
+        keepingUndo->trigger();
+        plainUndo->trigger();
+        QApplication::processEvents();
+        state.SetIterationTime(kept);
+        keptSeconds += kept;
+        plainSeconds += bare;
+    }
+    if (keeping.editor.document().recoveryFolder().rfind("/dev/null", 0) == 0 ||
+        !keeping.editor.document().waitForRecoveryWrites(std::chrono::seconds(10))) {
+        state.SkipWithError("the keeping editor's recovery writes did not finish");
+    }
+    state.counters["without_us"] =
+        benchmark::Counter(plainSeconds * 1e6, benchmark::Counter::kAvgIterations);
+    if (plainSeconds > 0) {
+        state.counters["ratio"] = keptSeconds / plainSeconds;
+    }
 }
 
 // The sample level of 99 entries with a character that shows as nothing ending the Type of
@@ -395,6 +476,7 @@ BENCHMARK(UndoAll)->Arg(1000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(Placement)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(KeystrokeRun)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(KeystrokeRunWithProblems)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(KeystrokeRunWithRecovery)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(Drag)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(DeleteEntry)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(New)->UseManualTime()->Unit(benchmark::kMicrosecond);

@@ -2,20 +2,23 @@
 
 #include "grid_settings.h"
 
+#include "document/recovery_slot.h"
+#include "levelfile/save_backup.h"
 #include "mapwindow/history_panel.h"
 #include "mapwindow/levels_panel.h"
 #include "mapwindow/map_view.h"
 #include "mapwindow/problems_panel.h"
 #include "mapwindow/view_menu.h"
+#include "model/ports.h"
 #include "ui/menu_items.h"
 #include "ui/widget_contract.h"
 
 #include <QAction>
-
-#include <QAction>
 #include <QApplication>
+#include <QFileInfo>
 #include <QMenu>
 #include <QScreen>
+#include <QSessionManager>
 #include <QSettings>
 #include <QStatusBar>
 #include <QStyle>
@@ -35,6 +38,8 @@ Editor::Editor(MessagePort &messages, FileDialogPort &dialogs, QuestionPort &que
     viewMenu_ = new ViewMenu(tools_.menuBar(), tools_.helpMenuAction(), map_.view());
     QObject::connect(&document_, &LevelDocument::fileOpenedOrSaved, &recentFiles_,
                      &RecentFiles::add);
+    QObject::connect(&document_, &LevelDocument::fileRenamed, &recentFiles_,
+                     &RecentFiles::rename);
     addProblemsPanel();
     addLevelsPanel();
     MapView &view = map_.view();
@@ -50,6 +55,44 @@ Editor::Editor(MessagePort &messages, FileDialogPort &dialogs, QuestionPort &que
         map_.togglePanel(historyPanel_);
         history->setChecked(!historyPanel_->isHidden());
     });
+    document_.setQuestionPort(questions);
+    QObject::connect(&document_, &LevelDocument::filePathChanged, &tools_, [this] { showTitles(); });
+    QObject::connect(&document_, &LevelDocument::unsavedChanged, &tools_, [this] { showTitles(); });
+    showTitles();
+    if (auto *application = qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+        QObject::connect(application, &QGuiApplication::commitDataRequest, &tools_,
+                         [this](QSessionManager &session) { endWithSession(session); });
+    }
+}
+
+void Editor::showTitles()
+{
+    const std::string &path = document_.filePath();
+    const QString star = document_.isUnsaved() ? QStringLiteral("*") : QString();
+    const auto title = [&](const QString &window) {
+        if (path.empty()) {
+            return window + star;
+        }
+        // An em dash between the file's name and the window's.
+        return QFileInfo(QString::fromStdString(path)).fileName() + star + QStringLiteral(" \u2014 ") +
+               window;
+    };
+    tools_.setWindowTitle(title(QStringLiteral("Tools")));
+    map_.setWindowTitle(title(QStringLiteral("Map")));
+}
+
+void Editor::endWithSession(QSessionManager &session)
+{
+    if (session.allowsInteraction()) {
+        const bool ended = close();
+        session.release();
+        if (!ended) {
+            session.cancel(); // the user keeps the program, and so the session
+        }
+        return;
+    }
+    keepWorkForNextStart();
+    endProgram_();
 }
 
 void Editor::addLevelsPanel()
@@ -144,14 +187,62 @@ bool Editor::close()
 void Editor::start(const std::optional<std::string> &file)
 {
     show();
-    if (file) {
-        QTimer::singleShot(0, &map_, [this, path = *file] {
-            // No window asked for this open, whichever the window manager made active first.
-            openingAtStart_ = true;
-            document_.openFile(path);
-            openingAtStart_ = false;
-        });
+    QTimer::singleShot(0, &map_, [this, file] { begin(file); });
+}
+
+void Editor::begin(const std::optional<std::string> &file)
+{
+    // No window asked for these questions or this open, whichever the window manager made
+    // active first.
+    openingAtStart_ = true;
+    if (!offerWorkLeftBehind() && file) {
+        document_.openFile(*file);
     }
+    openingAtStart_ = false;
+}
+
+bool Editor::offerWorkLeftBehind()
+{
+    const std::string &folder = document_.recoveryFolder();
+    const std::vector<Answer> answers = {Answer::Restore, Answer::Discard, Answer::Later};
+    for (const CutShortSave &save : findCutShortSaves(folder)) {
+        std::optional<FileError> error;
+        switch (questions_.ask(cutShortSaveQuestion(save.filePath), answers)) {
+        case Answer::Restore:
+            error = restoreCutShortSave(save);
+            break;
+        case Answer::Discard:
+            error = discardCutShortSave(save);
+            break;
+        default:
+            break;
+        }
+        if (error) {
+            document_.level().showMessage("The file \"" + save.filePath +
+                                          "\" could not be put back as it was: " + error->reason +
+                                          ".");
+        }
+    }
+    for (const FoundRecoveryFile &found : findRecoveryFiles(folder)) {
+        switch (questions_.ask(recoveryQuestion(found.level), answers)) {
+        case Answer::Restore: {
+            std::variant<RecoverySlot, FileError> slot = takeOverRecoveryFile(found.filePath);
+            if (FileError *error = std::get_if<FileError>(&slot)) {
+                document_.level().showMessage("The level cannot be restored: " + error->reason +
+                                              ".");
+                break;
+            }
+            document_.restoreRecovered(found.level, std::get<RecoverySlot>(std::move(slot)));
+            return true;
+        }
+        case Answer::Discard:
+            discardRecoveryFile(found.filePath);
+            break;
+        default:
+            break;
+        }
+    }
+    return false;
 }
 
 } // namespace grhw

@@ -17,6 +17,7 @@
 #include <string>
 
 class QSettings;
+class QSessionManager;
 
 namespace grhw {
 
@@ -38,9 +39,19 @@ public:
     // The Tools window first, at the top-left of the screen, then the Map window to its right,
     // each made to fit the screen's free area.
     void show();
-    // Shows the windows and, with a file, opens it as File > Open does once its dialog has
-    // returned that path, as soon as the event loop runs (so its messages come over the windows).
+    // Shows the windows and, as soon as the event loop runs (so its questions and messages come
+    // over the windows), begins.
     void start(const std::optional<std::string> &file);
+    // What the editor does first: for each save that an editor's end cut short, and then for
+    // each recovery file of unsaved work that no living editor holds, newest first, it asks
+    // whether to put it back. A restored level is the one to edit, and the rest wait for the
+    // next start; otherwise `file`, if given, is opened as File > Open does once its dialog has
+    // returned that path.
+    void begin(const std::optional<std::string> &file);
+
+    // The editor is being ended from outside (a signal, a logout without a word to the user):
+    // unsaved work is kept, current to this moment, for the next start.
+    void keepWorkForNextStart() { document_.keepRecoveryForNextStart(); }
 
     // The window that a message box or file dialog shown now belongs to: the editor window the
     // user acted in, which is the active one; the Tools window when neither is active, and for
@@ -69,6 +80,12 @@ private:
     // its marker scrolls into view, and the keyboard goes to the field's box (to the map for a
     // problem of no field).
     void goToProblem(const LevelProblem &problem);
+    // The session is ending: the closing question when the user may be asked, otherwise the
+    // work kept for the next start; either way the editor ends unless the user keeps it.
+    void endWithSession(QSessionManager &session);
+    // Asks about the saves cut short, then the recovery files; true when a level was restored.
+    bool offerWorkLeftBehind();
+    void showTitles();
 
     FileDialogPort &dialogs_;
     QuestionPort &questions_;

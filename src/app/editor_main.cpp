@@ -5,9 +5,12 @@
 #include "editor_arguments.h"
 #include "qt_ports.h"
 
+#include "document/termination_signals.h"
 #include "ui/look.h"
 
 #include <QApplication>
+
+#include <unistd.h>
 
 #include <iostream>
 #include <optional>
@@ -42,6 +45,15 @@ int main(int argc, char *argv[])
     grhw::Editor editor(ports.messages, ports.dialogs, ports.questions, ports.recentFiles,
                         [] { QCoreApplication::exit(0); });
     ports.setParentWindow([&editor] { return editor.windowForDialogs(); });
+    // Ended from outside, the editor asks nothing: unsaved work is written for the next start,
+    // and it ends at once, wherever it stood (a question box open, say), as the signal would
+    // have ended it.
+    grhw::TerminationSignals terminationSignals;
+    QObject::connect(&terminationSignals, &grhw::TerminationSignals::received, &app,
+                     [&editor](int signalNumber) {
+                         editor.keepWorkForNextStart();
+                         ::_exit(grhw::TerminationSignals::exitStatusFor(signalNumber));
+                     });
     editor.start(arguments.file);
     return QApplication::exec();
 }

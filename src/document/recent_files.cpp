@@ -51,6 +51,13 @@ void RecentFiles::remove(const std::string &path)
     keep(std::move(paths));
 }
 
+void RecentFiles::rename(const std::string &from, const std::string &to)
+{
+    std::vector<std::string> paths = paths_;
+    std::replace(paths.begin(), paths.end(), from, to);
+    keep(std::move(paths));
+}
+
 void RecentFiles::keep(std::vector<std::string> paths)
 {
     if (paths == paths_) {

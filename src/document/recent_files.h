@@ -38,6 +38,8 @@ public:
     void add(const std::string &path);
     // Takes `path` off the list, where it is.
     void remove(const std::string &path);
+    // A file on the list has a new name; it keeps its place.
+    void rename(const std::string &from, const std::string &to);
 
 signals:
     void changed();

@@ -102,7 +102,8 @@ std::string itemCountProblemText(ItemCountProblem problem, std::size_t items)
 
 } // namespace
 
-std::optional<std::string> saveLevel(Level &level, FileDialogPort &dialogs)
+std::optional<std::string> saveLevel(Level &level, FileDialogPort &dialogs,
+                                     const SaveChoices &choices)
 {
     level.showMessage(messages::kSaveReminder);
     const double count = readLenient(level.counterCaption(Counter::EntryCount));
@@ -123,10 +124,13 @@ std::optional<std::string> saveLevel(Level &level, FileDialogPort &dialogs)
     }
     const std::string path =
         dialogs.saveFileName(std::string(kSaveDialogTitle), std::string(kLevelFileFilter));
-    if (path.empty()) {
+    if (path.empty() || (choices.mayWrite && !choices.mayWrite(path))) {
         return std::nullopt;
     }
-    if (const std::optional<FileError> error = saveFileBytes(path, bytes)) {
+    const std::optional<FileError> error = choices.backupFolder.empty()
+                                               ? saveFileBytes(path, bytes)
+                                               : saveFileBytes(path, bytes, choices.backupFolder);
+    if (error) {
         level.showMessage("The level could not be saved to " + quoted(path) + ": " + error->reason +
                           ".");
         return std::nullopt;

@@ -397,6 +397,12 @@ void LevelHistory::markSaved()
     tellObservers();
 }
 
+void LevelHistory::markUnsaved()
+{
+    savedId_ = kNoPosition;
+    tellObservers();
+}
+
 bool LevelHistory::isUnsaved() const
 {
     const bool moved = positionId() != savedId_ || openRunCounts();

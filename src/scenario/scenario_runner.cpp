@@ -11,9 +11,11 @@
 #include "model/ports.h"
 #include "ui/widget_contract.h"
 
+#include <QtTest/QTest>
+
 #include <algorithm>
 #include <array>
-#include <cctype>
+#include <chrono>
 #include <charconv>
 #include <cmath>
 #include <deque>
@@ -23,6 +25,7 @@
 #include <iterator>
 #include <map>
 #include <optional>
+#include <set>
 #include <string_view>
 #include <utility>
 
@@ -89,9 +92,11 @@ constexpr std::array<Answer, 9> kAnswers = {Answer::Save,    Answer::Discard, An
 
 std::string answerWord(Answer answer)
 {
+    // ASCII's lower case, whatever the locale: a Turkish one lowers "I" to no "i" at all.
     std::string word(answerCaption(answer));
-    std::transform(word.begin(), word.end(), word.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(word.begin(), word.end(), word.begin(), [](char c) {
+        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    });
     return word;
 }
 
@@ -313,13 +318,9 @@ QString menuItem(std::string_view caption)
 class ScenarioRunner::Session
 {
 public:
-    Session()
-        : messages_(transcript_), dialogs_(transcript_), questions_(transcript_),
-          editor_(std::make_unique<Editor>(messages_, dialogs_, questions_, recentFiles_,
-                                           [this] { endProgram(); })),
-          driver_(std::make_unique<EditorDriver>(*editor_))
+    Session() : messages_(transcript_), dialogs_(transcript_), questions_(transcript_)
     {
-        editor_->show();
+        startEditor(std::nullopt);
     }
 
     void execute(std::string_view line)
@@ -340,8 +341,11 @@ public:
         if (command == commands().end()) {
             throw ScriptError{"unknown command \"" + std::string(name) + "\""};
         }
-        if (!editor_) {
-            throw ScriptError{"the program has ended; only file and write may follow"};
+        static const std::set<std::string_view> kAfterTheEnd = {"remove", "settle", "answer",
+                                                                "dialog", "start"};
+        if (!editor_ && !kAfterTheEnd.contains(name)) {
+            throw ScriptError{"the program has ended; only file, write, remove, settle, answer, "
+                              "dialog and start may follow"};
         }
         command->second(*this, arguments);
         questions_.raiseError();
@@ -393,8 +397,84 @@ private:
             {"levelrow", [](Session &s, Arguments &a) { s.driver_->clickLevelRow(s.rowNumber(a)); }},
             {"openlevel",
              [](Session &s, Arguments &a) { s.driver_->doubleClickLevelRow(s.rowNumber(a)); }},
+            {"remove", &Session::remove},
+            {"settle", &Session::settle},
+            {"crash", &Session::crash},
+            {"start", &Session::start},
+            {"titles", &Session::titles},
         };
         return kCommands;
+    }
+
+    // A fresh editor, as a program starting with `file` on its command line.
+    void startEditor(const std::optional<std::string> &file)
+    {
+        ended_ = false;
+        editor_ = std::make_unique<Editor>(messages_, dialogs_, questions_, recentFiles_,
+                                           [this] { endProgram(); });
+        driver_ = std::make_unique<EditorDriver>(*editor_);
+        editor_->show();
+        editor_->begin(file);
+    }
+
+    void start(Arguments &arguments)
+    {
+        if (editor_) {
+            throw ScriptError{"the editor is running; start follows only closed or crashed"};
+        }
+        std::optional<std::string> file;
+        if (!arguments.empty()) {
+            file = typedText(arguments.text()).toStdString();
+        }
+        startEditor(file);
+    }
+
+    void crash(Arguments &arguments)
+    {
+        arguments.end();
+        // What the system leaves of a dead process: the files it wrote, no lock, no window.
+        editor_->document().abandonRecovery();
+        driver_.reset();
+        editor_.reset();
+        transcript_.push_back("crashed");
+    }
+
+    // Until the watchers have reported what the system told them and the background writes
+    // are done, two seconds at most.
+    void settle(Arguments &arguments)
+    {
+        arguments.end();
+        using Clock = std::chrono::steady_clock;
+        constexpr std::chrono::milliseconds kStep(20);
+        const Clock::time_point deadline = Clock::now() + std::chrono::seconds(2);
+        // The system's notes of a change reach a watcher within moments; they are waited for
+        // first, so the watcher's own wait for quiet can be seen.
+        QTest::qWait(3 * static_cast<int>(kStep.count()));
+        while (editor_ && Clock::now() < deadline) {
+            LevelDocument &document = editor_->document();
+            if (!document.hasPendingFileChange() && document.waitForRecoveryWrites(kStep) &&
+                !document.hasPendingFileChange()) {
+                break;
+            }
+            QTest::qWait(static_cast<int>(kStep.count()));
+        }
+    }
+
+    void remove(Arguments &arguments)
+    {
+        const std::string name(arguments.text());
+        std::error_code error;
+        if (name.empty() || !std::filesystem::remove(name, error)) {
+            throw ScriptError{"there is no file \"" + name + "\" to remove"};
+        }
+    }
+
+    void titles(Arguments &arguments)
+    {
+        arguments.end();
+        transcript_.push_back(
+            "titles " + quotedText(editor_->toolsWindow().windowTitle().toStdString()) + " " +
+            quotedText(editor_->mapWindow().windowTitle().toStdString()));
     }
 
     void endProgram()

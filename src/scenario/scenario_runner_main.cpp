@@ -103,6 +103,10 @@ int runScript(const Options &options, const grhw::scenario::Script &script,
 {
     const QString previous = QDir::currentPath();
     QDir::setCurrent(folder.path());
+    // Every editor the script starts keeps its recovery files and settings here, and finds
+    // those of the editors before it.
+    qputenv("XDG_STATE_HOME", QFile::encodeName(folder.filePath(QStringLiteral(".state"))));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder.filePath(QStringLiteral(".config"))));
     std::vector<std::string> transcript;
     try {
         grhw::scenario::ScenarioRunner runner;

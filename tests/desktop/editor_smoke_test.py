@@ -54,6 +54,7 @@ class Desktop:
     """Xvfb on a display number of its own, openbox on it, and the processes started there."""
 
     def __init__(self, work, screen="1280x1024", scale=None):
+        # The editor's recovery files go to work/state, the test's own, whichever display runs.
         self.work = work
         self.screen = screen
         self.scale = scale
@@ -76,6 +77,7 @@ class Desktop:
             file.write(self.display + "\n")
         self.env = dict(os.environ, DISPLAY=self.display, HOME=self.work,
                         XDG_CONFIG_HOME=os.path.join(self.work, "config"),
+                        XDG_STATE_HOME=os.path.join(self.work, "state"),
                         XDG_RUNTIME_DIR=self.work, QT_QPA_PLATFORM="xcb")
         # Qt's own dialogs and look, whatever desktop the machine has.
         for name in ("QT_QPA_PLATFORMTHEME", "QT_STYLE_OVERRIDE", "QT_SCALE_FACTOR",
@@ -286,6 +288,15 @@ def close_message_box(editor, box, what):
     editor.activate(box)
     editor.keys("Return")
     editor.wait_until_gone(box, what)
+
+
+def place_first_player(editor, map_window, at):
+    """A click on the map places the Player, whose Type message is closed."""
+    editor.activate(map_window)
+    before = set(editor.visible_windows())
+    editor.click(map_window, *at)
+    close_message_box(editor, editor.wait_for_window(MESSAGE_BOX, besides=before),
+                      "the Player's Type message")
 
 
 def close_with_file_menu(editor, tools):

@@ -19,9 +19,8 @@ import subprocess
 import sys
 import time
 
-from editor_smoke_test import (GUNNER_AT, MESSAGE_BOX, PLAYER_AT, SmokeFailure, check,
-                               close_message_box, on_a_desktop, save_through_the_dialog,
-                               smoke_main)
+from editor_smoke_test import (GUNNER_AT, PLAYER_AT, SmokeFailure, check, on_a_desktop,
+                               place_first_player, save_through_the_dialog, smoke_main)
 
 MAP_AREA = (659, 640)  # the drawing area at 100 %, in pixels
 FRAME_ROOM = 5  # pixels around the current entry's marker its frame may cover
@@ -42,14 +41,6 @@ def check_on_screen(editor, window, name):
           f"the {name} window ({w}x{h} at {x},{y}) runs off the {width}x{height} screen")
 
 
-def place_first_player(editor, map_window, at):
-    editor.activate(map_window)
-    before = set(editor.visible_windows())
-    editor.click(map_window, *at)
-    close_message_box(editor, editor.wait_for_window(MESSAGE_BOX, besides=before),
-                      "the Player's Type message")
-
-
 def raw_rgb(desktop, image, crop=None):
     command = ["convert", image]
     if crop is not None:
@@ -65,7 +56,8 @@ def same_pixels_as_render(editor, map_window, level_tool, work):
     current entry (the gunner) left out."""
     desktop = editor.desktop
     saved = os.path.join(work, "saved", "level001.txt")
-    save_through_the_dialog(editor, editor.wait_for_window("Tools"), saved)
+    # The level is unsaved: its title says so.
+    save_through_the_dialog(editor, editor.wait_for_window("Tools*"), saved)
     rendered = os.path.join(work, "render.png")
     subprocess.run([level_tool, "render", saved, "-o", rendered], check=True, env=desktop.env,
                    timeout=30)
