@@ -1,5 +1,7 @@
 #include "level_check.h"
 
+#include "levelfile/level_folder.h"
+
 #include "levelfile/system_reason.h"
 
 #include <sched.h>
@@ -18,20 +20,6 @@ namespace {
 std::string counted(int count, std::string_view one, std::string_view many)
 {
     return std::to_string(count) + " " + std::string(count == 1 ? one : many);
-}
-
-std::string levelNumberText(int number)
-{
-    std::string text = std::to_string(number);
-    return std::string(text.size() < 3 ? 3 - text.size() : 0, '0') + text;
-}
-
-bool hasLevelExtension(const std::filesystem::path &path)
-{
-    std::string extension = path.extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return extension == ".txt";
 }
 
 // The folder as the user named it, without the slashes at its end, so that its files read
@@ -316,27 +304,6 @@ CheckReport checkPaths(const std::vector<std::string> &paths,
         report.files.push_back(std::move(pending.file));
     }
     return report;
-}
-
-std::optional<int> levelNumberOfName(const std::string &fileName)
-{
-    const std::string stem = std::filesystem::path(fileName).stem().string();
-    std::optional<int> number;
-    for (std::size_t i = 0; i < stem.size();) {
-        if (std::isdigit(static_cast<unsigned char>(stem[i])) == 0) {
-            ++i;
-            continue;
-        }
-        std::size_t end = i;
-        while (end < stem.size() && std::isdigit(static_cast<unsigned char>(stem[end])) != 0) {
-            ++end;
-        }
-        if (end - i == 3) {
-            number = std::stoi(stem.substr(i, 3));
-        }
-        i = end;
-    }
-    return number;
 }
 
 } // namespace grhw

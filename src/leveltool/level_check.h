@@ -48,7 +48,5 @@ using StandardInputReader = std::function<LevelFileItems()>;
 CheckReport checkPaths(const std::vector<std::string> &paths,
                        const StandardInputReader &readStandardInput);
 
-// The level number in a file name: the last run of exactly three digits before the extension.
-std::optional<int> levelNumberOfName(const std::string &fileName);
 
 } // namespace grhw
