@@ -1,7 +1,10 @@
 #include "editor.h"
 
+#include "mapwindow/map_view.h"
 #include "mapwindow/view_menu.h"
+#include "ui/menu_items.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QScreen>
 #include <QStyle>
@@ -21,6 +24,24 @@ Editor::Editor(MessagePort &messages, FileDialogPort &dialogs, QuestionPort &que
     viewMenu_ = new ViewMenu(tools_.menuBar(), tools_.helpMenuAction(), map_.view());
     QObject::connect(&document_, &LevelDocument::fileOpenedOrSaved, &recentFiles_,
                      &RecentFiles::add);
+    // As in GNOME's and KDE's programs, F6 moves between the parts of the program: here its two
+    // windows, which a window manager's own keys do not always reach.
+    auto *switchWindow = new QAction(&tools_);
+    setApplicationShortcuts(switchWindow, {QKeySequence(Qt::Key_F6)});
+    QObject::connect(switchWindow, &QAction::triggered, &tools_, [this] { this->switchWindow(); });
+    tools_.addAction(switchWindow);
+}
+
+void Editor::switchWindow()
+{
+    QWidget *to = &tools_;
+    if (QApplication::activeWindow() != &map_) {
+        to = &map_;
+        // The map takes the keys once the window is active.
+        map_.view().setFocus(Qt::OtherFocusReason);
+    }
+    to->raise();
+    to->activateWindow();
 }
 
 void Editor::show()

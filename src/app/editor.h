@@ -51,6 +51,8 @@ private:
     // File > Close and the windows' close buttons: ends the program unless the user keeps it
     // to save an unsaved level first; true when it ended.
     bool close();
+    // F6: the keyboard to the other window, the Map window's map or the Tools window.
+    void switchWindow();
 
     FileDialogPort &dialogs_;
     QuestionPort &questions_;

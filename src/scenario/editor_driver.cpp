@@ -598,4 +598,13 @@ std::string EditorDriver::statusLine() const
     return "status " + quotedText(utf8(status->text()));
 }
 
+std::string EditorDriver::cursorLine() const
+{
+    const std::optional<QPoint> cursor = mapView().keyboardCursor();
+    if (!cursor) {
+        return "cursor none";
+    }
+    return "cursor " + std::to_string(cursor->x()) + " " + std::to_string(cursor->y());
+}
+
 } // namespace grhw::scenario

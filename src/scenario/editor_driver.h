@@ -73,6 +73,7 @@ public:
     std::string historyLine() const;
     std::string viewLine() const;   // view ZOOM LEFT TOP RIGHT BOTTOM
     std::string statusLine() const; // status "TEXT"
+    std::string cursorLine() const; // cursor X Y, or cursor none when it is not shown
 
 private:
     QWidget *toolsWindow() const;

@@ -348,6 +348,7 @@ private:
             {"mapkey", &Session::mapKey},
             {"view", [](Session &s, Arguments &a) { s.writeLine(a, &EditorDriver::viewLine); }},
             {"status", [](Session &s, Arguments &a) { s.writeLine(a, &EditorDriver::statusLine); }},
+            {"cursor", [](Session &s, Arguments &a) { s.writeLine(a, &EditorDriver::cursorLine); }},
         };
         return kCommands;
     }
