@@ -630,8 +630,9 @@ void MapView::moveKeyboardCursorBy(QPoint step)
     scrollIntoView(at - QPointF(arm, arm));
 }
 
-// Shown at the map point at the centre of the view the first time, and again whenever the view
-// no longer shows where it was left; otherwise where it was left.
+// Shown at the map point at the centre of the view the first time (the nearest point of the
+// drawing area when the centre lies beyond it), and again whenever the view no longer shows
+// where it was left; otherwise where it was left.
 void MapView::showKeyboardCursor(bool shown)
 {
     if (shown && (!keyboardCursorAt_ || !containsWithEdges(shownArea(), *keyboardCursorAt_))) {
