@@ -112,10 +112,7 @@ class MapViewElement : public QAccessibleWidget
 public:
     explicit MapViewElement(MapView *view) : QAccessibleWidget(view, QAccessible::Canvas) {}
 
-    int childCount() const override
-    {
-        return static_cast<int>(accessibleMarkers(view()).size());
-    }
+    int childCount() const override { return static_cast<int>(accessibleMarkers(view()).size()); }
     QAccessibleInterface *child(int index) const override
     {
         const std::vector<int> entries = accessibleMarkers(view());

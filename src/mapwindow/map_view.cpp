@@ -126,7 +126,8 @@ MapView::MapView(const PalettePictures &pictures, QWidget *parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     // Each marker puts back what it changes of the painter itself.
-    setOptimizationFlags(QGraphicsView::DontAdjustForAntialiasing | QGraphicsView::DontSavePainterState);
+    setOptimizationFlags(QGraphicsView::DontAdjustForAntialiasing |
+                         QGraphicsView::DontSavePainterState);
     setViewportUpdateMode(QGraphicsView::MinimalViewportUpdate);
     // The status line follows the pointer with no button held.
     viewport()->setMouseTracking(true);
@@ -452,9 +453,8 @@ bool MapView::isOnMarker(const MarkerItem &item, const QPointF &viewportPoint) c
     const double ratio = devicePixelRatioF();
     const QPoint pixel(static_cast<int>(std::floor(viewportPoint.x() * ratio)),
                        static_cast<int>(std::floor(viewportPoint.y() * ratio)));
-    const QTransform toDevice =
-        QTransform::fromTranslate(item.pos().x(), item.pos().y()) * viewportTransform() *
-        QTransform::fromScale(ratio, ratio);
+    const QTransform toDevice = QTransform::fromTranslate(item.pos().x(), item.pos().y()) *
+                                viewportTransform() * QTransform::fromScale(ratio, ratio);
     return markerDevicePixels(toDevice, item.markerRect()).contains(pixel);
 }
 
@@ -590,8 +590,8 @@ void MapView::wheelEvent(QWheelEvent *event)
         }
         return;
     }
-    const double pixels = -static_cast<double>(turned) / kWheelNotch *
-                          QApplication::wheelScrollLines() * kScrollStep;
+    const double pixels =
+        -static_cast<double>(turned) / kWheelNotch * QApplication::wheelScrollLines() * kScrollStep;
     if (sideways || (event->modifiers() & Qt::ShiftModifier) != 0) {
         scrollBy({pixels, 0});
     } else {
@@ -658,7 +658,7 @@ bool MapView::keyboardCursorKey(const QKeyEvent &event)
     case KeyboardCursorAction::SwitchPalette:
         if (keyboardCursorAt_) {
             emit released(action->kind == KeyboardCursorAction::Place ? Qt::LeftButton
-                                                                       : Qt::RightButton,
+                                                                      : Qt::RightButton,
                           QPointF(*keyboardCursorAt_));
         }
         break;

@@ -33,8 +33,8 @@ class MarkerItem;
 class PalettePictures;
 
 // The zoom steps, 1 being 100 % (15 map units to a logical pixel).
-inline constexpr std::array<double, 13> kZoomSteps = {
-    0.25, 1.0 / 3, 0.5, 2.0 / 3, 0.75, 1.0, 1.25, 1.5, 2.0, 3.0, 4.0, 6.0, 8.0};
+inline constexpr std::array<double, 13> kZoomSteps = {0.25, 1.0 / 3, 0.5, 2.0 / 3, 0.75, 1.0, 1.25,
+                                                      1.5,  2.0,     3.0, 4.0,     6.0,  8.0};
 
 // The zoom as a person reads it: "100%", "33%".
 QString zoomText(double zoom);
@@ -63,8 +63,11 @@ public:
     void cancelDrag(int entry);
     const MarkerItem *markerItem(int entry) const; // nullptr when there is none
     // The marker that takes a press at a viewport point: the topmost shown, enabled one there.
-    const MarkerItem *markerUnder(const QPointF &viewportPoint) const { return markerAt(viewportPoint); }
-    std::vector<int> markerNumbers() const;        // increasing; 0 is the template marker
+    const MarkerItem *markerUnder(const QPointF &viewportPoint) const
+    {
+        return markerAt(viewportPoint);
+    }
+    std::vector<int> markerNumbers() const; // increasing; 0 is the template marker
 
     // --- Zoom and scrolling ------------------------------------------------------------------
 
@@ -138,8 +141,8 @@ private:
     struct Press
     {
         Qt::MouseButton button;
-        int entry; // the marker pressed, 0 for the map
-        QPointF at; // viewport pixels
+        int entry;    // the marker pressed, 0 for the map
+        QPointF at;   // viewport pixels
         QPointF grab; // the marker's point under the pointer, from its top-left corner
         bool dragging = false;
     };

@@ -21,9 +21,9 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QScrollBar>
-#include <QWheelEvent>
 #include <QtTest/QTest>
 #include <QtTest/qtestspontaneevent.h>
+#include <QWheelEvent>
 #include <QWindow>
 
 #include <algorithm>
@@ -571,9 +571,8 @@ std::vector<std::string> EditorDriver::markerLines() const
         lines.push_back("marker " + std::to_string(entry) + " " +
                         std::string(typeName(marker.picture)) + " " + numberText(marker.left) +
                         " " + numberText(marker.top) + " " + numberText(marker.width) + "x" +
-                        numberText(marker.height) + " " +
-                        (item->isVisible() ? "shown" : "hidden") + " " +
-                        (item->isEnabled() ? "enabled" : "disabled"));
+                        numberText(marker.height) + " " + (item->isVisible() ? "shown" : "hidden") +
+                        " " + (item->isEnabled() ? "enabled" : "disabled"));
     }
     return lines;
 }
@@ -590,8 +589,7 @@ std::string EditorDriver::viewLine() const
 
 std::string EditorDriver::statusLine() const
 {
-    const auto *status =
-        find<QLabel>(&editor_.mapWindow(), QString::fromLatin1(kMapStatusName));
+    const auto *status = find<QLabel>(&editor_.mapWindow(), QString::fromLatin1(kMapStatusName));
     if (status == nullptr) {
         throw ScriptError{"the Map window has no status line"};
     }

@@ -9,8 +9,8 @@
 
 #include <QAbstractButton>
 #include <QAccessible>
-#include <QLabel>
 #include <QDeadlineTimer>
+#include <QLabel>
 #include <QtTest/QTest>
 
 #include <gmock/gmock.h>
@@ -31,7 +31,7 @@ public:
         QAccessible::Event type;
         QObject *object;
         QAccessibleInterface *interface; // for an element of no object of its own: a marker
-        std::string name; // the object's name when the event came
+        std::string name;                // the object's name when the event came
     };
 
     AnnouncedEvents()

@@ -157,10 +157,7 @@ class MapElements : public ToolsWindowAccessibility
 {
 protected:
     MapView &view() { return editor.mapWindow().view(); }
-    QAccessibleInterface *mapElement()
-    {
-        return QAccessible::queryAccessibleInterface(&view());
-    }
+    QAccessibleInterface *mapElement() { return QAccessible::queryAccessibleInterface(&view()); }
     std::vector<MarkerElement> markers()
     {
         std::vector<MarkerElement> found;
@@ -190,21 +187,23 @@ TEST_F(MapElements, EveryMarkerIsAnElementOfTheMapNamedWithItsTooltipAndItsState
     // Reached from the Map window as the bridge walks it.
     std::vector<Element> inWindow;
     collect(QAccessible::queryAccessibleInterface(&editor.mapWindow()), inWindow);
-    EXPECT_NE(std::find(inWindow.begin(), inWindow.end(),
-                        Element{QAccessible::Graphic, "Entry 2: Gunner, Rank 1, Team 2, X 3000, Z 5500",
-                                "A marker on the map"}),
-              inWindow.end());
+    EXPECT_NE(
+        std::find(inWindow.begin(), inWindow.end(),
+                  Element{QAccessible::Graphic, "Entry 2: Gunner, Rank 1, Team 2, X 3000, Z 5500",
+                          "A marker on the map"}),
+        inWindow.end());
 
     // The newest entry is current and the selection alone; nothing is focused while the map
     // does not have the keyboard.
     using M = MarkerElement;
     const std::string others = "A marker on the map";
     const std::string current = "The current entry's marker";
-    EXPECT_EQ(markers(), (std::vector<M>{
-                             {"Entry 1: Player, Rank 1, Team 1, X 1500, Z 7900", others, false, false},
-                             {"Entry 2: Gunner, Rank 1, Team 2, X 3000, Z 5500", others, false, false},
-                             {"Entry 3: Gunner, Rank 1, Team 2, X 4500, Z 5500", current, true, false},
-                         }));
+    EXPECT_EQ(markers(),
+              (std::vector<M>{
+                  {"Entry 1: Player, Rank 1, Team 1, X 1500, Z 7900", others, false, false},
+                  {"Entry 2: Gunner, Rank 1, Team 2, X 3000, Z 5500", others, false, false},
+                  {"Entry 3: Gunner, Rank 1, Team 2, X 4500, Z 5500", current, true, false},
+              }));
 
     // On the map, Shift+Tab makes entry 2 current and selects it; its marker has the focus,
     // as the view's focused child. Its name follows its fields.
@@ -213,11 +212,12 @@ TEST_F(MapElements, EveryMarkerIsAnElementOfTheMapNamedWithItsTooltipAndItsState
     view().setFocus(Qt::OtherFocusReason);
     QTest::keyClick(&view(), Qt::Key_Tab, Qt::ShiftModifier);
     editor.document().editField(2, Field::Rank, "4");
-    EXPECT_EQ(markers(), (std::vector<M>{
-                             {"Entry 1: Player, Rank 1, Team 1, X 1500, Z 7900", others, false, false},
-                             {"Entry 2: Gunner, Rank 4, Team 2, X 3000, Z 5500", current, true, true},
-                             {"Entry 3: Gunner, Rank 1, Team 2, X 4500, Z 5500", others, false, false},
-                         }));
+    EXPECT_EQ(markers(),
+              (std::vector<M>{
+                  {"Entry 1: Player, Rank 1, Team 1, X 1500, Z 7900", others, false, false},
+                  {"Entry 2: Gunner, Rank 4, Team 2, X 3000, Z 5500", current, true, true},
+                  {"Entry 3: Gunner, Rank 1, Team 2, X 4500, Z 5500", others, false, false},
+              }));
     ASSERT_NE(map->focusChild(), nullptr);
     EXPECT_EQ(map->focusChild(), map->child(1));
 
@@ -237,8 +237,7 @@ TEST_F(MapElements, EveryMarkerIsAnElementOfTheMapNamedWithItsTooltipAndItsState
 
 TEST_F(MapElements, TheStatusLineIsNamedWithItsTextAndSaysWhatItShows)
 {
-    auto *status =
-        editor.mapWindow().findChild<QLabel *>(QString::fromLatin1(kMapStatusName));
+    auto *status = editor.mapWindow().findChild<QLabel *>(QString::fromLatin1(kMapStatusName));
     ASSERT_NE(status, nullptr);
     QTest::mouseMove(view().viewport(), view().viewportPoint(QPointF(4500, 4500)).toPoint());
     const QAccessibleInterface *element = QAccessible::queryAccessibleInterface(status);

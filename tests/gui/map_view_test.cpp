@@ -70,8 +70,8 @@ TEST_F(MapViewTest, AClickLandsOnTheSameMapPointAtEveryZoomStep)
         }
         ASSERT_DOUBLE_EQ(view().zoom(), kZoomSteps[step]);
         for (const QPointF &point : points) {
-            SCOPED_TRACE(zoomText(view().zoom()).toStdString() + " at " +
-                         numberText(point.x()) + ", " + numberText(point.y()));
+            SCOPED_TRACE(zoomText(view().zoom()).toStdString() + " at " + numberText(point.x()) +
+                         ", " + numberText(point.y()));
             view().scrollIntoView(point);
             clickAt(view().viewportPoint(point));
             const Marker *marker = editor.level().marker(1);
