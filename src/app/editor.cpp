@@ -1,12 +1,21 @@
 #include "editor.h"
 
+#include "grid_settings.h"
+
+#include "mapwindow/history_panel.h"
+#include "mapwindow/levels_panel.h"
 #include "mapwindow/map_view.h"
+#include "mapwindow/problems_panel.h"
 #include "mapwindow/view_menu.h"
 #include "ui/menu_items.h"
+#include "ui/widget_contract.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QScreen>
+#include <QSettings>
+#include <QStatusBar>
 #include <QStyle>
 #include <QTimer>
 
@@ -19,11 +28,26 @@ Editor::Editor(MessagePort &messages, FileDialogPort &dialogs, QuestionPort &que
     : dialogs_(dialogs), questions_(questions), endProgram_(std::move(endProgram)),
       document_(messages), recentFiles_(recentFilesStore),
       tools_(document_, pictures_, dialogs, recentFiles_, [this] { return close(); }),
-      map_(document_, pictures_, [this] { return close(); })
+      map_(document_, pictures_, [this] { return close(); }), settings_(openEditorSettings())
 {
     viewMenu_ = new ViewMenu(tools_.menuBar(), tools_.helpMenuAction(), map_.view());
     QObject::connect(&document_, &LevelDocument::fileOpenedOrSaved, &recentFiles_,
                      &RecentFiles::add);
+    addProblemsPanel();
+    addLevelsPanel();
+    MapView &view = map_.view();
+    view.setGrid(readGridOptions(*settings_));
+    QObject::connect(&view, &MapView::gridChanged, &view,
+                     [this, &view] { writeGridOptions(*settings_, view.grid()); });
+
+    historyPanel_ = new HistoryPanel(document_);
+    map_.addPanel(historyPanel_);
+    QAction *history = viewMenu_->addPanelItem(kHistoryMenuItemName, "History", 'H',
+                                               QKeySequence(Qt::Key_F7));
+    QObject::connect(history, &QAction::triggered, historyPanel_, [this, history] {
+        map_.togglePanel(historyPanel_);
+        history->setChecked(!historyPanel_->isHidden());
+    });
     // As in GNOME's and KDE's programs, F6 moves between the parts of the program: here its two
     // windows, which a window manager's own keys do not always reach.
     auto *switchWindow = new QAction(&tools_);
@@ -43,6 +67,58 @@ void Editor::switchWindow()
     to->raise();
     to->activateWindow();
 }
+
+void Editor::addLevelsPanel()
+{
+    levels_ = new LevelsPanel(document_, pictures_, dialogs_, questions_);
+    map_.addPanel(levels_);
+    QAction *shown = viewMenu_->addPanelItem(kLevelsMenuItemName, "Levels", 'L', Qt::Key_F9);
+    QObject::connect(shown, &QAction::triggered, levels_, [this, shown] {
+        map_.togglePanel(levels_);
+        shown->setChecked(!levels_->isHidden());
+    });
+    QAction *close = tools_.closeMenuItem();
+    auto *openFolder = new QAction(accessKeyCaption(QStringLiteral("Open Folder\u2026"), u'F'),
+                                   close->parent());
+    openFolder->setObjectName(QString::fromLatin1(kOpenFolderMenuItemName));
+    qobject_cast<QMenu *>(close->parent())->insertAction(close, openFolder);
+    QObject::connect(openFolder, &QAction::triggered, levels_, [this] { levels_->openFolder(); });
+}
+
+void Editor::addProblemsPanel()
+{
+    problems_ = new ProblemsPanel(document_);
+    map_.addPanel(problems_);
+    QAction *item = viewMenu_->addPanelItem(kProblemsMenuItemName, "Problems", 'P', Qt::Key_F8);
+    const auto showItemState = [this, item] { item->setChecked(!problems_->isHidden()); };
+    QObject::connect(item, &QAction::triggered, problems_, [this, showItemState] {
+        map_.togglePanel(problems_);
+        showItemState();
+    });
+    auto *count = new ProblemCount(document_, map_.statusBar());
+    map_.statusBar()->addWidget(count);
+    QObject::connect(count, &ProblemCount::clicked, problems_, [this, showItemState] {
+        map_.setPanelShown(problems_, true);
+        showItemState();
+    });
+    QObject::connect(problems_, &ProblemsPanel::problemChosen, problems_,
+                     [this](const LevelProblem &problem) { goToProblem(problem); });
+}
+
+void Editor::goToProblem(const LevelProblem &problem)
+{
+    if (problem.entry == 0 ||
+        !document_.clickMarker(problem.entry, LevelDocument::SelectionGesture::Only)) {
+        return;
+    }
+    map_.view().scrollMarkerIntoView(problem.entry);
+    if (!problem.field || !tools_.focusField(problem.entry, *problem.field)) {
+        map_.activateWindow();
+        map_.view().setFocus(Qt::OtherFocusReason);
+    }
+}
+
+Editor::~Editor() = default;
 
 void Editor::show()
 {

@@ -12,13 +12,19 @@
 #include "ui/look.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+
+class QSettings;
 
 namespace grhw {
 
 class FileDialogPort;
+class HistoryPanel;
+class LevelsPanel;
 class MessagePort;
+class ProblemsPanel;
 class QuestionPort;
 class ViewMenu;
 
@@ -27,6 +33,7 @@ class Editor
 public:
     Editor(MessagePort &messages, FileDialogPort &dialogs, QuestionPort &questions,
            RecentFilesStore &recentFilesStore, std::function<void()> endProgram);
+    ~Editor();
 
     // The Tools window first, at the top-left of the screen, then the Map window to its right,
     // each made to fit the screen's free area.
@@ -46,13 +53,24 @@ public:
     ToolsWindow &toolsWindow() { return tools_; }
     MapWindow &mapWindow() { return map_; }
     RecentFiles &recentFiles() { return recentFiles_; }
+    HistoryPanel &historyPanel() { return *historyPanel_; }
+    ProblemsPanel &problemsPanel() { return *problems_; }
+    LevelsPanel &levelsPanel() { return *levels_; }
 
 private:
+    // The Levels panel below the map, View > Levels and File > Open Folder.
+    void addLevelsPanel();
     // File > Close and the windows' close buttons: ends the program unless the user keeps it
     // to save an unsaved level first; true when it ended.
     bool close();
     // F6: the keyboard to the other window, the Map window's map or the Tools window.
     void switchWindow();
+    // The Problems panel below the map, View > Problems (F8) and the status bar's count.
+    void addProblemsPanel();
+    // A chosen row of the Problems list: its entry becomes the current one and the selection,
+    // its marker scrolls into view, and the keyboard goes to the field's box (to the map for a
+    // problem of no field).
+    void goToProblem(const LevelProblem &problem);
 
     FileDialogPort &dialogs_;
     QuestionPort &questions_;
@@ -62,7 +80,13 @@ private:
     RecentFiles recentFiles_; // follows the document's opens and saves
     ToolsWindow tools_;
     MapWindow map_;
+    // The editor's own settings, remembered between starts.
+    std::unique_ptr<QSettings> settings_;
     ViewMenu *viewMenu_ = nullptr; // owned by the Tools window's menu bar
+    // Owned by the Map window.
+    HistoryPanel *historyPanel_ = nullptr;
+    ProblemsPanel *problems_ = nullptr; // owned by the Map window
+    LevelsPanel *levels_ = nullptr; // owned by the Map window
     bool openingAtStart_ = false;
 };
 

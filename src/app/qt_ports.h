@@ -54,6 +54,7 @@ public:
     void setParentWindow(ParentWindow parentWindow) { parentWindow_ = std::move(parentWindow); }
     std::string openFileName(const std::string &title, const std::string &filter) override;
     std::string saveFileName(const std::string &title, const std::string &filter) override;
+    std::string folderName(const std::string &title) override;
 
 private:
     ParentWindow parentWindow_;

@@ -420,6 +420,11 @@ bool LevelDocument::mayClose(FileDialogPort &dialogs, QuestionPort &questions)
     if (!scope.entered()) {
         return false;
     }
+    return mayDropWork(dialogs, questions);
+}
+
+bool LevelDocument::mayDropWork(FileDialogPort &dialogs, QuestionPort &questions)
+{
     history_.endEditRun();
     if (!history_.isUnsaved()) {
         return true;
@@ -433,6 +438,28 @@ bool LevelDocument::mayClose(FileDialogPort &dialogs, QuestionPort &questions)
     default:
         return false;
     }
+}
+
+bool LevelDocument::openInPlace(const std::string &path, FileDialogPort &dialogs,
+                                QuestionPort &questions)
+{
+    const ActionScope scope(*this);
+    if (!scope.entered() || !mayDropWork(dialogs, questions)) {
+        return false;
+    }
+    bool opened = false;
+    history_.recordStep(stepLabels::kOpen, [&] { opened = openLevelFileInPlace(level_, path); });
+    if (!opened) {
+        return false;
+    }
+    history_.markSaved();
+    setFilePath(path);
+    return true;
+}
+
+void LevelDocument::followRename(const std::string &path)
+{
+    setFilePath(path);
 }
 
 void LevelDocument::setFilePath(std::string path)

@@ -152,6 +152,14 @@ public:
     // Whether closing may end the program: at once when nothing is unsaved; otherwise the user
     // is asked, and Save must write the file. Cancel, or a Save that wrote nothing, keeps it.
     bool mayClose(FileDialogPort &dialogs, QuestionPort &questions);
+    // A level of the folder in place of this one, as File > New followed by File > Open of
+    // `path` would, as one step (whatever the map holds). Unsaved work is first asked about as
+    // closing asks; Cancel, or a Save that wrote nothing, keeps everything, and so does a file
+    // Open refuses. True when the level was loaded.
+    bool openInPlace(const std::string &path, FileDialogPort &dialogs, QuestionPort &questions);
+    // The editor renamed the level's file to `path`: the level, its history and its unsaved
+    // work stay as they are, only the file's name changes.
+    void followRename(const std::string &path);
 
 signals:
     void filePathChanged();
@@ -167,6 +175,8 @@ private:
     void historyChanged() override;
     void actionEnded();
     bool saveNow(FileDialogPort &dialogs);
+    // The closing question, inside an action: true when the work may go.
+    bool mayDropWork(FileDialogPort &dialogs, QuestionPort &questions);
     bool openAsStep(const std::function<std::optional<std::string>()> &open);
     void setFilePath(std::string path);
     // Selects what the latest step, Undo or Redo changed.

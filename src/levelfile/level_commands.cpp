@@ -5,6 +5,7 @@
 #include "level_file_writer.h"
 #include "model/level.h"
 #include "model/level_loading.h"
+#include "model/menu_commands.h"
 #include "model/numbers.h"
 #include "model/ports.h"
 
@@ -158,13 +159,33 @@ std::optional<std::string> openLevel(Level &level, FileDialogPort &dialogs)
     return path;
 }
 
+namespace {
+
+// A level's items, read whole and checked before anything is created: cut to whole entries, or
+// nothing, Open's message (naming the level `name`) shown.
+std::optional<std::vector<std::string>> levelItemsToOpen(Level &level, const std::string &name,
+                                                         LevelFileItems file)
+{
+    if (file.error) {
+        level.showMessage(cannotOpenMessage(name, file.error->reason));
+        return std::nullopt;
+    }
+    if (const std::optional<std::string> refusal = itemsRefusal(file.items)) {
+        level.showMessage(cannotOpenMessage(name, *refusal));
+        return std::nullopt;
+    }
+    file.items.resize(countEntries(file.items).used);
+    return std::move(file.items);
+}
+
+} // namespace
+
 bool openLevelFile(Level &level, const std::string &path)
 {
     if (mapHoldsAnEntry(level)) {
         level.showMessage(messages::kMapNotEmpty);
         return false;
     }
-    // The whole file is read and checked before anything is created.
     return openReadLevel(level, path, readLevelFile(path));
 }
 
@@ -174,16 +195,24 @@ bool openReadLevel(Level &level, const std::string &name, LevelFileItems file)
         level.showMessage(messages::kMapNotEmpty);
         return false;
     }
-    if (file.error) {
-        level.showMessage(cannotOpenMessage(name, file.error->reason));
+    const std::optional<std::vector<std::string>> items =
+        levelItemsToOpen(level, name, std::move(file));
+    if (!items) {
         return false;
     }
-    if (const std::optional<std::string> refusal = itemsRefusal(file.items)) {
-        level.showMessage(cannotOpenMessage(name, *refusal));
+    loadLevel(level, *items);
+    return true;
+}
+
+bool openLevelFileInPlace(Level &level, const std::string &path)
+{
+    const std::optional<std::vector<std::string>> items =
+        levelItemsToOpen(level, path, readLevelFile(path));
+    if (!items) {
         return false;
     }
-    file.items.resize(countEntries(file.items).used);
-    loadLevel(level, file.items);
+    clearMap(level);
+    loadLevel(level, *items);
     return true;
 }
 

@@ -64,6 +64,11 @@ RecentOpenResult openRecentLevelFile(Level &level, const std::string &path);
 // The message for a recent file that is gone; the file is taken off the list.
 std::string recentFileGoneMessage(const std::string &path);
 
+// File > New followed by Open of `path` (current entry 1, field group 1's texts kept, Open's
+// refusals and messages), whatever the map holds. A file Open refuses leaves the level as it
+// was.
+bool openLevelFileInPlace(Level &level, const std::string &path);
+
 // Why Open refuses a file whose items are `items`, in the words of its message ("it is empty"),
 // or nothing when they make a whole level.
 std::optional<std::string> itemsRefusal(const std::vector<std::string> &items);

@@ -14,18 +14,6 @@
 
 
 namespace grhw {
-namespace {
-
-// Keeps the last message: after a refused Open it is the reason.
-class LastMessagePort : public MessagePort
-{
-public:
-    void showMessage(const std::string &text) override { last = text; }
-    std::string last;
-};
-
-} // namespace
-
 RenderedLevel renderLevel(const std::string &path, double scale)
 {
     return renderLevel(path, readLevelFile(path), scale);

@@ -5,6 +5,7 @@
 #include "level_check.h"
 #include "level_render.h"
 #include "printable_text.h"
+#include "level_renumber.h"
 
 #include "levelfile/level_file_storage.h"
 #include "model/numbers.h"
@@ -53,13 +54,18 @@ constexpr std::string_view kRenderHelp =
 constexpr std::string_view kToolHelp =
     "usage: grhw-level check [-q] [--format=text|json] [--] PATH...\n"
     "       grhw-level render [--scale=S] -o OUT.png [--] LEVEL\n"
+    "       grhw-level renumber [--apply] FOLDER\n"
     "       grhw-level --help | --version\n"
     "\n"
     "check   checks level files and folders of them (every *.txt with a level number, and\n"
     "        their numbering); one line per problem, PATH:LINE: error: what is wrong.\n"
     "render  draws a level's map as the Map window shows it, as a PNG image.\n"
+    "renumber prints the renames that close the gaps in FOLDER's level numbers, one\n"
+    "        OLD -> NEW line each, changing nothing; --apply does them, all or nothing.\n"
     "\n"
     "grhw-level COMMAND --help tells more of each.\n";
+
+constexpr std::string_view kRenumberSynopsis = "usage: grhw-level renumber [--apply] FOLDER\n";
 
 constexpr std::array<OptionSpec, 3> kCheckOptions = {
     {{"quiet", 'q', false}, {"format", 0, true}, {"help", 'h', false}}};
@@ -70,6 +76,11 @@ int usageError(std::ostream &err, const std::string &why, std::string_view usage
 {
     err << "grhw-level: " << printable(why) << "\n" << usage;
     return kExitUsage;
+}
+
+int renumberUsageError(std::ostream &err, const std::string &why)
+{
+    return usageError(err, why, kRenumberSynopsis);
 }
 
 // The standard input's level, for "-".
@@ -214,6 +225,10 @@ int runLevelTool(const std::vector<std::string> &arguments, const LevelToolStrea
     }
     if (command == "render") {
         return render(rest, streams);
+    }
+    if (command == "renumber") {
+        return renumberCommand({rest.begin(), rest.end()}, streams.out, streams.err,
+                               renumberUsageError);
     }
     return usageError(streams.err, "unknown command: " + command, kToolHelp);
 }

@@ -28,6 +28,9 @@ const QRectF kDrawingArea(0, 0, kMapAreaWidth, kMapAreaHeight);
 // A typed coordinate may read anything: the scrollable area reaches no further than this.
 const QRectF kFarthestArea(-kMapSize, -kMapSize, 3 * kMapSize, 3 * kMapSize);
 
+// Light enough on the drawing area's grey to stay behind the markers.
+const QColor kGridLine(0xD2, 0xD2, 0xD2);
+
 constexpr int kWheelNotch = 120;
 constexpr int kScrollStep = 20; // pixels per line of a scroll bar
 
@@ -129,6 +132,9 @@ MapView::MapView(const PalettePictures &pictures, QWidget *parent)
     setOptimizationFlags(QGraphicsView::DontAdjustForAntialiasing |
                          QGraphicsView::DontSavePainterState);
     setViewportUpdateMode(QGraphicsView::MinimalViewportUpdate);
+    // drawBackground covers every pixel it is given: the viewport's own fill of its palette's
+    // colour beneath it would be painted over at once.
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     // The status line follows the pointer with no button held.
     viewport()->setMouseTracking(true);
     horizontalScrollBar()->setSingleStep(kScrollStep);
@@ -332,6 +338,17 @@ void MapView::scrollIntoView(const QPointF &mapPoint)
     scrollBy({least(at.x(), size.width()), least(at.y(), size.height())});
 }
 
+void MapView::scrollMarkerIntoView(int entry)
+{
+    const auto found = markers_.find(entry);
+    if (found == markers_.end()) {
+        return;
+    }
+    const Marker &marker = found->second->marker();
+    scrollIntoView({marker.left + marker.width, marker.top + marker.height});
+    scrollIntoView({marker.left, marker.top});
+}
+
 void MapView::scrollBy(const QPointF &pixels)
 {
     horizontalScrollBar()->setValue(horizontalScrollBar()->value() +
@@ -470,12 +487,17 @@ MarkerItem *MapView::markerAt(const QPointF &viewportPoint) const
     return nullptr;
 }
 
-QPointF MapView::draggedCorner(const MarkerItem &item, const QPointF &viewportPoint) const
+QPointF MapView::draggedCorner(const MarkerItem &item, const QPointF &viewportPoint,
+                               Qt::KeyboardModifiers modifiers) const
 {
     const QPointF corner = mapPoint(viewportPoint) - press_->grab;
     const Marker &marker = item.marker();
-    return {clampedMarkerLeft(static_cast<float>(corner.x()), marker.width),
-            clampedMarkerTop(static_cast<float>(corner.y()), marker.height)};
+    const MapPoint kept{clampedMarkerLeft(static_cast<float>(corner.x()), marker.width),
+                        clampedMarkerTop(static_cast<float>(corner.y()), marker.height)};
+    const bool snapping = grid_.snap != ((modifiers & Qt::ControlModifier) != 0);
+    const MapPoint dropped =
+        snapping ? snappedDrop(kept, marker.width, marker.height, grid_.size) : kept;
+    return {dropped.x, dropped.y};
 }
 
 void MapView::mousePressEvent(QMouseEvent *event)
@@ -532,7 +554,7 @@ void MapView::mouseMoveEvent(QMouseEvent *event)
         }
     }
     MarkerItem *item = markers_.at(entry);
-    item->showDraggedTo(draggedCorner(*item, at));
+    item->showDraggedTo(draggedCorner(*item, at, event->modifiers()));
 }
 
 void MapView::mouseReleaseEvent(QMouseEvent *event)
@@ -555,7 +577,7 @@ void MapView::mouseReleaseEvent(QMouseEvent *event)
             return;
         }
         if (press.dragging) {
-            const QPointF corner = draggedCorner(*found->second, at);
+            const QPointF corner = draggedCorner(*found->second, at, event->modifiers());
             emit markerDropped(press.entry, static_cast<float>(corner.x()),
                                static_cast<float>(corner.y()));
         } else if (isOnMarker(*found->second, at)) {
@@ -726,10 +748,66 @@ bool MapView::viewportEvent(QEvent *event)
     return QGraphicsView::viewportEvent(event);
 }
 
+// Each pixel once: the part of the drawing area shown, then the bands around it. Bands that share
+// an edge with it are rounded to the same device pixel, so together they cover `rect` whole.
 void MapView::drawBackground(QPainter *painter, const QRectF &rect)
 {
-    painter->fillRect(rect, kBeyondMapBackground);
-    painter->fillRect(rect & kDrawingArea, kMapBackground);
+    const QRectF area = rect & kDrawingArea;
+    if (area.isEmpty()) {
+        painter->fillRect(rect, kBeyondMapBackground);
+        return;
+    }
+    painter->fillRect(area, kMapBackground);
+    if (grid_.shown) {
+        drawGrid(painter, area);
+    }
+    const QRectF beyond[] = {
+        {rect.left(), rect.top(), rect.width(), area.top() - rect.top()},
+        {rect.left(), area.bottom(), rect.width(), rect.bottom() - area.bottom()},
+        {rect.left(), area.top(), area.left() - rect.left(), area.height()},
+        {area.right(), area.top(), rect.right() - area.right(), area.height()},
+    };
+    for (const QRectF &band : beyond) {
+        if (!band.isEmpty()) {
+            painter->fillRect(band, kBeyondMapBackground);
+        }
+    }
+}
+
+// --- The grid --------------------------------------------------------------------------------
+
+void MapView::setGrid(const GridOptions &grid)
+{
+    if (grid == grid_ || !isGridSize(grid.size)) {
+        return;
+    }
+    const bool redraw = grid.shown != grid_.shown || (grid.shown && grid.size != grid_.size);
+    grid_ = grid;
+    if (redraw) {
+        viewport()->update();
+    }
+    emit gridChanged();
+}
+
+// The lines through the grid points that `rect` (within the drawing area) holds, one pixel wide
+// at every zoom.
+void MapView::drawGrid(QPainter *painter, const QRectF &rect) const
+{
+    if (rect.isEmpty()) {
+        return;
+    }
+    const double size = grid_.size;
+    QVector<QLineF> lines;
+    for (double x = std::ceil(rect.left() / size) * size; x <= rect.right(); x += size) {
+        lines.append(QLineF(x, rect.top(), x, rect.bottom()));
+    }
+    for (double y = std::ceil(rect.top() / size) * size; y <= rect.bottom(); y += size) {
+        lines.append(QLineF(rect.left(), y, rect.right(), y));
+    }
+    painter->save();
+    painter->setPen(QPen(kGridLine, 0)); // cosmetic: one pixel whatever the zoom
+    painter->drawLines(lines);
+    painter->restore();
 }
 
 } // namespace grhw

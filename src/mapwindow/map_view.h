@@ -13,6 +13,7 @@
 // Shift+F10 a right click, and Tab and Shift+Tab step through the entries.
 
 #include "model/entry.h"
+#include "model/grid.h"
 
 #include <QGraphicsView>
 #include <QPoint>
@@ -88,6 +89,9 @@ public:
     QRectF shownArea() const;
     // Scrolls by the least amount that brings the map point into the viewport.
     void scrollIntoView(const QPointF &mapPoint);
+    // Scrolls by the least amount that shows marker `entry` whole (its top-left corner where the
+    // viewport is smaller than the marker); nothing for an entry without a marker.
+    void scrollMarkerIntoView(int entry);
     // The map point under the pointer while it is over the drawing area.
     std::optional<QPointF> pointerOnDrawingArea() const;
 
@@ -103,6 +107,13 @@ public:
     // The markers' elements for screen readers.
     MapAccessibility &accessibility() const { return *accessibility_; }
 
+    // --- The grid ----------------------------------------------------------------------------
+
+    // Drawn over the drawing area, under the markers, while shown; a dragged marker snaps to it
+    // while snapping is on, and Ctrl held does the opposite for that drag.
+    const GridOptions &grid() const { return grid_; }
+    void setGrid(const GridOptions &grid);
+
 signals:
     // A left or right button pressed on the map, not on a marker, and released over the part of
     // the drawing area the view shows (its edges count as inside; the right button anywhere in
@@ -116,8 +127,10 @@ signals:
     // The left button, pressed on the marker, has moved the desktop's drag distance.
     void markerDragStarted(int entry);
     // The button was released after a drag; left, top is the marker's new top-left corner in
-    // map units, kept inside the drawing area.
+    // map units, kept inside the drawing area (on the grid when snapped).
     void markerDropped(int entry, float left, float top);
+    // The grid's options changed.
+    void gridChanged();
     // The zoom changed, or the map point under the pointer did.
     void zoomChanged();
     void pointerMoved();
@@ -149,7 +162,9 @@ private:
 
     MarkerItem *markerAt(const QPointF &viewportPoint) const;
     bool isOnMarker(const MarkerItem &item, const QPointF &viewportPoint) const;
-    QPointF draggedCorner(const MarkerItem &item, const QPointF &viewportPoint) const;
+    QPointF draggedCorner(const MarkerItem &item, const QPointF &viewportPoint,
+                          Qt::KeyboardModifiers modifiers) const;
+    void drawGrid(QPainter *painter, const QRectF &rect) const;
     void setZoom(double zoom, const QPointF &anchor);
     void stepZoom(int steps, const QPointF &anchor);
     void updateSceneRect();
@@ -182,6 +197,7 @@ private:
     KeyboardCursorItem *keyboardCursor_ = nullptr; // owned by the scene
     std::optional<QPoint> keyboardCursorAt_;       // kept while the view has no focus
     std::unique_ptr<MapAccessibility> accessibility_;
+    GridOptions grid_;
 };
 
 } // namespace grhw

@@ -3,6 +3,7 @@
 #include "map_view.h"
 
 #include "document/level_document.h"
+#include "model/grid.h"
 #include "model/level.h"
 #include "model/marker_drag.h"
 #include "model/navigation.h"
@@ -163,8 +164,11 @@ void MapWindow::mapReleased(Qt::MouseButton button, QPointF position)
         return;
     }
     // Map units keep the fraction of a pixel the pointer reports, in single precision.
-    document_.releaseOnMap(*pressed, static_cast<float>(position.x()),
-                           static_cast<float>(position.y()));
+    MapPoint at{static_cast<float>(position.x()), static_cast<float>(position.y())};
+    if (*pressed == MouseButton::Left && view_->grid().snap) {
+        at = snappedPlacement(at, view_->grid().size);
+    }
+    document_.releaseOnMap(*pressed, at.x, at.y);
 }
 
 void MapWindow::markerClicked(int entry)

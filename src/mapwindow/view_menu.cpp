@@ -6,6 +6,7 @@
 #include "ui/widget_contract.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -29,6 +30,16 @@ QList<QKeySequence> fitMapShortcuts()
 QList<QKeySequence> actualSizeShortcuts()
 {
     return {QKeySequence(Qt::CTRL | Qt::Key_1)};
+}
+
+QList<QKeySequence> showGridShortcuts()
+{
+    return {QKeySequence(Qt::CTRL | Qt::Key_G)};
+}
+
+QList<QKeySequence> snapToGridShortcuts()
+{
+    return {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_G)};
 }
 
 ViewMenu::ViewMenu(QMenuBar *menuBar, QAction *before, MapView &view)
@@ -55,6 +66,56 @@ ViewMenu::ViewMenu(QMenuBar *menuBar, QAction *before, MapView &view)
             &MapView::actualSize);
     connect(&view_, &MapView::zoomChanged, this, &ViewMenu::showItemStates);
     showItemStates();
+    addGridItems();
+}
+
+void ViewMenu::addGridItems()
+{
+    menu_->addSeparator();
+    const auto addToggle = [this](const char *name, const char *caption, char key,
+                                  const QList<QKeySequence> &shortcuts, bool GridOptions::*option) {
+        QAction *action = addMenuItem(menu_, name, caption, key);
+        action->setCheckable(true);
+        setApplicationShortcuts(action, shortcuts);
+        connect(action, &QAction::triggered, this, [this, option](bool checked) {
+            GridOptions grid = view_.grid();
+            grid.*option = checked;
+            view_.setGrid(grid);
+        });
+        return action;
+    };
+    showGrid_ = addToggle(kShowGridMenuItemName, "Show Grid", 'G', showGridShortcuts(),
+                          &GridOptions::shown);
+    snapToGrid_ = addToggle(kSnapToGridMenuItemName, "Snap to Grid", 'S', snapToGridShortcuts(),
+                            &GridOptions::snap);
+    QMenu *sizes = addSubmenu(menu_, "Grid_Size", "Grid Size", 'z');
+    auto *group = new QActionGroup(sizes);
+    group->setExclusive(true);
+    // Each size's access key is its first digit that no smaller size takes: 1, 3, 6, 5.
+    QString keysTaken;
+    for (const int size : kGridSizes) {
+        const QString caption = QString::number(size);
+        QChar key = caption.front();
+        for (const QChar digit : caption) {
+            if (!keysTaken.contains(digit)) {
+                key = digit;
+                break;
+            }
+        }
+        keysTaken += key;
+        QAction *action = addMenuItem(sizes, gridSizeMenuItemName(size).toLatin1().constData(),
+                                      caption.toLatin1().constData(), key.toLatin1());
+        action->setCheckable(true);
+        group->addAction(action);
+        connect(action, &QAction::triggered, this, [this, size] {
+            GridOptions grid = view_.grid();
+            grid.size = size;
+            view_.setGrid(grid);
+        });
+        gridSizes_.append(action);
+    }
+    connect(&view_, &MapView::gridChanged, this, &ViewMenu::showGridStates);
+    showGridStates();
 }
 
 QAction *ViewMenu::addPanelItem(const char *name, const char *caption, char key,
@@ -68,6 +129,16 @@ QAction *ViewMenu::addPanelItem(const char *name, const char *caption, char key,
     action->setCheckable(true);
     setApplicationShortcuts(action, {shortcut});
     return action;
+}
+
+void ViewMenu::showGridStates()
+{
+    const GridOptions &grid = view_.grid();
+    showGrid_->setChecked(grid.shown);
+    snapToGrid_->setChecked(grid.snap);
+    for (std::size_t i = 0; i < kGridSizes.size(); ++i) {
+        gridSizes_[static_cast<qsizetype>(i)]->setChecked(kGridSizes[i] == grid.size);
+    }
 }
 
 void ViewMenu::showItemStates()

@@ -1,8 +1,9 @@
 #pragma once
 
-// The View menu: Zoom In, Zoom Out, Fit Map and Actual Size of the Map window's view. Its
-// shortcuts work in every window of the program; Zoom In and Zoom Out are enabled only while the
-// zoom can go further that way.
+// The View menu: Zoom In, Zoom Out, Fit Map and Actual Size of the Map window's view, then Show
+// Grid, Snap to Grid and Grid Size of the view's grid, then the panels. Its shortcuts work in
+// every window of the program; Zoom In and Zoom Out are enabled only while the zoom can go
+// further that way, and the grid's items show the view's grid as it stands.
 
 #include <QKeySequence>
 #include <QList>
@@ -20,6 +21,8 @@ QList<QKeySequence> zoomInShortcuts();     // Ctrl++, Ctrl+=
 QList<QKeySequence> zoomOutShortcuts();    // Ctrl+-
 QList<QKeySequence> fitMapShortcuts();     // Ctrl+0
 QList<QKeySequence> actualSizeShortcuts(); // Ctrl+1
+QList<QKeySequence> showGridShortcuts();   // Ctrl+G
+QList<QKeySequence> snapToGridShortcuts(); // Ctrl+Shift+G
 
 class ViewMenu : public QObject
 {
@@ -35,11 +38,16 @@ public:
                           const QKeySequence &shortcut);
 
 private:
+    void addGridItems();
     void showItemStates();
+    void showGridStates();
 
     MapView &view_;
     QAction *zoomIn_ = nullptr;
     QAction *zoomOut_ = nullptr;
+    QAction *showGrid_ = nullptr;
+    QAction *snapToGrid_ = nullptr;
+    QList<QAction *> gridSizes_; // in the order of kGridSizes
     QMenu *menu_ = nullptr;
     bool panelItemsBegun_ = false;
 };

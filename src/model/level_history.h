@@ -124,6 +124,12 @@ public:
     // ends). Position 0 is the level before the oldest kept step.
     std::vector<std::string> labels() const;
     std::size_t position() const { return applied_; }
+    // One kept step, 0 the oldest, for a list that follows the history without copying it: its
+    // label, and a number no other step of this history has had (a list tells by it which of its
+    // rows are still the same steps).
+    std::size_t stepCount() const { return steps_.size(); }
+    const std::string &stepLabel(std::size_t index) const { return steps_[index].label; }
+    std::uint64_t stepId(std::size_t index) const { return steps_[index].id; }
     // Takes the level to just after step `position` (0: before the oldest), as the Undos or Redos
     // in between would, in one action: each entry is put back once, as it ends up, and the
     // steps stay as they are, so every position can be reached again. Ignored inside a step.

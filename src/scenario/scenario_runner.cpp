@@ -7,6 +7,7 @@
 #include "script_error.h"
 
 #include "levelfile/file_dialog_port.h"
+#include "model/grid.h"
 #include "model/ports.h"
 #include "ui/widget_contract.h"
 
@@ -60,6 +61,8 @@ public:
     {
         return answer(title, filter);
     }
+    // A folder dialog has no filter: written as an empty one.
+    std::string folderName(const std::string &title) override { return answer(title, {}); }
 
 private:
     std::string answer(const std::string &title, const std::string &filter)
@@ -246,6 +249,20 @@ std::optional<int> recentFileNumber(std::string_view caption)
     return wholeNumber(caption.substr(kPrefix.size()), "Open Recent's item number");
 }
 
+// The Levels panel's buttons, which `menu` clicks too.
+std::optional<QString> levelsButton(std::string_view caption)
+{
+    static const std::map<std::string_view, const char *> kButtons = {
+        {"Close Gaps", kCloseGapsButtonName},
+        {"Move Up", kMoveUpButtonName},
+        {"Move Down", kMoveDownButtonName}};
+    const auto found = kButtons.find(caption);
+    if (found == kButtons.end()) {
+        return std::nullopt;
+    }
+    return QString::fromLatin1(found->second);
+}
+
 QString menuItem(std::string_view caption)
 {
     static const std::map<std::string_view, const char *> kItems = {
@@ -260,13 +277,32 @@ QString menuItem(std::string_view caption)
         {"Zoom Out", kZoomOutMenuItemName},
         {"Fit Map", kFitMapMenuItemName},
         {"Actual Size", kActualSizeMenuItemName},
+        {"Select All", kSelectAllMenuItemName},
+        {"Show Grid", kShowGridMenuItemName},
+        {"Snap to Grid", kSnapToGridMenuItemName},
+        {"History", kHistoryMenuItemName},
+        {"Problems", kProblemsMenuItemName},
+        {"Levels", kLevelsMenuItemName},
+        {"Open Folder", kOpenFolderMenuItemName},
         {"About", kAboutMenuItemName},
         {"Help Me!", kHelpMenuItemName}};
+    constexpr std::string_view kGridSize = "Grid Size ";
+    if (caption.starts_with(kGridSize)) {
+        const std::string_view size = caption.substr(kGridSize.size());
+        for (const int each : kGridSizes) {
+            if (size == std::to_string(each)) {
+                return gridSizeMenuItemName(each);
+            }
+        }
+    }
     const auto found = kItems.find(caption);
     if (found == kItems.end()) {
         throw ScriptError{"no menu item \"" + std::string(caption) +
-                          "\" (New, Save, Open, Open Recent N, Close, Undo, Redo, Delete Entry, "
-                          "Zoom In, Zoom Out, Fit Map, Actual Size, About or Help Me!)"};
+                          "\" (New, Save, Open, Open Recent N, Open Folder, Close, Undo, Redo, "
+                          "Delete Entry, Cut, Copy, Paste, Duplicate, Select All, Zoom In, Zoom "
+                          "Out, Fit Map, Actual Size, Show Grid, Snap to Grid, Grid Size 150, "
+                          "300, 600 or 1500, Problems, Levels, History, Close Gaps, Move Up, "
+                          "Move Down, About or Help Me!)"};
     }
     return QString::fromLatin1(found->second);
 }
@@ -347,7 +383,16 @@ private:
             {"hover", &Session::hover},
             {"mapkey", &Session::mapKey},
             {"view", [](Session &s, Arguments &a) { s.writeLine(a, &EditorDriver::viewLine); }},
-            {"status", [](Session &s, Arguments &a) { s.writeLine(a, &EditorDriver::statusLine); }},
+            {"status",
+             [](Session &s, Arguments &a) { s.writeLine(a, &EditorDriver::statusLine); }},
+            {"historylist", &Session::historyList},
+            {"historyrow", &Session::historyRow},
+            {"problems", &Session::problems},
+            {"problem", &Session::problem},
+            {"levels", &Session::levels},
+            {"levelrow", [](Session &s, Arguments &a) { s.driver_->clickLevelRow(s.rowNumber(a)); }},
+            {"openlevel",
+             [](Session &s, Arguments &a) { s.driver_->doubleClickLevelRow(s.rowNumber(a)); }},
             {"cursor", [](Session &s, Arguments &a) { s.writeLine(a, &EditorDriver::cursorLine); }},
         };
         return kCommands;
@@ -376,8 +421,16 @@ private:
         const int entry = wholeNumber(arguments.word("marker number"), "marker number");
         const double x = number(arguments.word("X"), "X");
         const double y = number(arguments.word("Y"), "Y");
+        Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+        if (!arguments.empty()) {
+            const std::string_view word = arguments.word("modifier");
+            if (word != "ctrl") {
+                throw ScriptError{"unknown modifier \"" + std::string(word) + "\" (ctrl)"};
+            }
+            modifiers = Qt::ControlModifier;
+        }
         arguments.end();
-        driver_->dragMarker(entry, x, y);
+        driver_->dragMarker(entry, x, y, modifiers);
     }
 
     static QString keySequence(Arguments &arguments)
@@ -437,6 +490,20 @@ private:
         transcript_.push_back(((*driver_).*line)());
     }
 
+    void problems(Arguments &arguments)
+    {
+        arguments.end();
+        const Transcript lines = driver_->problemLines();
+        transcript_.insert(transcript_.end(), lines.begin(), lines.end());
+    }
+
+    void problem(Arguments &arguments)
+    {
+        const int row = wholeNumber(arguments.word("row number"), "row number");
+        arguments.end();
+        driver_->chooseProblem(row);
+    }
+
     void answer(Arguments &arguments)
     {
         const std::string_view word = arguments.word("answer");
@@ -456,6 +523,20 @@ private:
     {
         arguments.end();
         transcript_.push_back(driver_->historyLine());
+    }
+
+    void historyList(Arguments &arguments)
+    {
+        arguments.end();
+        const Transcript lines = driver_->historyListLines();
+        transcript_.insert(transcript_.end(), lines.begin(), lines.end());
+    }
+
+    void historyRow(Arguments &arguments)
+    {
+        const int row = wholeNumber(arguments.word("row number"), "row number");
+        arguments.end();
+        driver_->clickHistoryRow(row);
     }
 
     void marker(Arguments &arguments)
@@ -539,7 +620,25 @@ private:
             driver_->clickRecentFile(*number);
             return;
         }
-        driver_->clickMenu(menuItem(caption));
+        if (const std::optional<QString> button = levelsButton(caption)) {
+            driver_->clickLevelsButton(*button);
+        } else {
+            driver_->clickMenu(menuItem(caption));
+        }
+    }
+
+    void levels(Arguments &arguments)
+    {
+        arguments.end();
+        const Transcript lines = driver_->levelLines();
+        transcript_.insert(transcript_.end(), lines.begin(), lines.end());
+    }
+
+    int rowNumber(Arguments &arguments)
+    {
+        const int row = wholeNumber(arguments.word("row number"), "row number");
+        arguments.end();
+        return row;
     }
 
     void dialog(Arguments &arguments)

@@ -142,9 +142,8 @@ int main(int argc, char *argv[])
     }
     const grhw::scenario::Script script = grhw::scenario::parseScript(*content);
 
-    // A fresh empty folder for the script, removed afterwards. The editor keeps its settings
-    // (the list of recent files) in a folder inside it, never in the user's own: set before Qt
-    // starts, which reads the variable once.
+    // A fresh empty folder for the script, removed afterwards. Every editor the script starts
+    // keeps its settings in a folder inside it, never in the user's own: set before Qt starts.
     QTemporaryDir folder;
     if (!folder.isValid()) {
         std::cerr << options->script << ": no temporary folder can be made to run it in\n";

@@ -240,6 +240,20 @@ void ToolsWindow::fitInto(const QRect &available, const QSize &frame)
     resize(client_->width() + bar, room);
 }
 
+bool ToolsWindow::focusField(int entry, Field field)
+{
+    const auto found = fieldBoxes_.find(entry);
+    if (found == fieldBoxes_.end() || found->second[fieldIndex(field)]->isHidden()) {
+        return false;
+    }
+    QLineEdit *box = found->second[fieldIndex(field)];
+    activateWindow();
+    scrollArea_->ensureWidgetVisible(box);
+    box->setFocus(Qt::OtherFocusReason);
+    box->selectAll();
+    return true;
+}
+
 void ToolsWindow::closeEvent(QCloseEvent *event)
 {
     event->setAccepted(close_());
@@ -292,6 +306,7 @@ void ToolsWindow::buildMenus(RecentFiles &recentFiles)
     new OpenRecentMenu(file, document_, recentFiles);
     addItems(file, {{kCloseMenuItemName, "Close", 'C', QKeySequence(Qt::CTRL | Qt::Key_Q),
                      [this] { close_(); }}});
+    closeItem_ = file->actions().back();
     new EditMenu(menuBar(), document_);
     // The View menu comes in before Help, from the Map window's side.
     QMenu *help = addMenu(menuBar(), "Help", "Help", 'H');

@@ -55,9 +55,15 @@ public:
     QMenuBar *menuBar() const { return menuBar_; }
     QWidget *clientArea() const { return client_; } // below the menu bar, the layout's form
     QAction *helpMenuAction() const { return helpMenu_; }
+    // File > Close, before which other windows' file items come in.
+    QAction *closeMenuItem() const { return closeItem_; }
     // Where the window with its frame (`frame` larger than the window) is taller than the
     // screen's free area `available`, it is made as tall as fits and its client area scrolls.
     void fitInto(const QRect &available, const QSize &frame);
+    // Gives the box of `field` in entry `entry`'s group the keyboard focus with its whole text
+    // selected, the window made active and scrolled to show the box; false, doing nothing,
+    // where the group shows no box (it is hidden, or not there).
+    bool focusField(int entry, Field field);
 
 protected:
     bool event(QEvent *event) override;
@@ -99,6 +105,7 @@ private:
     QWidget *client_ = nullptr;
     QScrollArea *scrollArea_ = nullptr; // around the client area
     QAction *helpMenu_ = nullptr;
+    QAction *closeItem_ = nullptr;
     QValidator *singleLine_ = nullptr; // shared by every field box
     QButtonGroup *options_ = nullptr;
     std::map<ObjectType, QRadioButton *> optionButtons_;

@@ -235,12 +235,13 @@ class Editor:
             self.xdotool("key", name)
             time.sleep(0.1)
 
-    def choose_from_file_menu(self, tools, downs):
-        """Opens File with the pointer and takes its item `downs` places down with the keys."""
+    def choose_from_file_menu(self, tools, downs=0, ups=0):
+        """Opens File with the pointer and takes its item `downs` places down (or `ups` places
+        up, from the bottom) with the keys."""
         self.activate(tools)
         self.click(tools, 19, 8)
         self.wait_for_window("menu")
-        self.keys(*(["Down"] * downs), "Return")
+        self.keys(*(["Down"] * downs + ["Up"] * ups), "Return")
 
     def transient_for(self, window):
         text = self.desktop.run(["xprop", "-id", str(window), "WM_TRANSIENT_FOR"], check=False)

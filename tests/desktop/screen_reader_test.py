@@ -177,7 +177,7 @@ def reader_steps(editor_path):
 
         key("F10")
         items = wait_until(open_menu_items, "F10 opened no menu")
-        check(items == ["New", "Save", "Open", "Open Recent", "Close"],
+        check(items == ["New", "Save", "Open", "Open Recent", "Open Folder\u2026", "Close"],
               f"the menu F10 opened reads {items}")
         key("Escape")
         key("Escape")
