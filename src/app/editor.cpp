@@ -63,6 +63,12 @@ Editor::Editor(MessagePort &messages, FileDialogPort &dialogs, QuestionPort &que
         QObject::connect(application, &QGuiApplication::commitDataRequest, &tools_,
                          [this](QSessionManager &session) { endWithSession(session); });
     }
+    // As in GNOME's and KDE's programs, F6 moves between the parts of the program: here its two
+    // windows, which a window manager's own keys do not always reach.
+    auto *switchWindow = new QAction(&tools_);
+    setApplicationShortcuts(switchWindow, {QKeySequence(Qt::Key_F6)});
+    QObject::connect(switchWindow, &QAction::triggered, &tools_, [this] { this->switchWindow(); });
+    tools_.addAction(switchWindow);
 }
 
 void Editor::showTitles()
@@ -93,6 +99,18 @@ void Editor::endWithSession(QSessionManager &session)
     }
     keepWorkForNextStart();
     endProgram_();
+}
+
+void Editor::switchWindow()
+{
+    QWidget *to = &tools_;
+    if (QApplication::activeWindow() != &map_) {
+        to = &map_;
+        // The map takes the keys once the window is active.
+        map_.view().setFocus(Qt::OtherFocusReason);
+    }
+    to->raise();
+    to->activateWindow();
 }
 
 void Editor::addLevelsPanel()

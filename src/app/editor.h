@@ -74,6 +74,8 @@ private:
     // File > Close and the windows' close buttons: ends the program unless the user keeps it
     // to save an unsaved level first; true when it ended.
     bool close();
+    // F6: the keyboard to the other window, the Map window's map or the Tools window.
+    void switchWindow();
     // The Problems panel below the map, View > Problems (F8) and the status bar's count.
     void addProblemsPanel();
     // A chosen row of the Problems list: its entry becomes the current one and the selection,

@@ -1,5 +1,7 @@
 #include "map_view.h"
 
+#include "keyboard_cursor_item.h"
+#include "map_accessibility.h"
 #include "marker_item.h"
 
 #include "model/marker_drag.h"
@@ -8,6 +10,7 @@
 
 #include <QApplication>
 #include <QGraphicsScene>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -43,6 +46,68 @@ bool containsWithEdges(const QRectF &rect, const QPointF &point)
            point.y() <= rect.bottom();
 }
 
+// What a key does on the map for the keyboard cursor and the entries. The arrow keys without
+// Ctrl belong to the selection.
+struct KeyboardCursorAction
+{
+    enum Kind
+    {
+        NextEntry,
+        PreviousEntry,
+        Place,         // Enter: a left click at the cursor
+        SwitchPalette, // the Menu key, Shift+F10: a right click at the cursor
+        Move
+    } kind;
+    QPoint step; // map units, for Move
+};
+
+constexpr int kCursorStep = 15;       // one pixel at 100 %
+constexpr int kLargeCursorStep = 150; // with Shift
+
+std::optional<QPoint> arrowKeyDirection(int key)
+{
+    switch (key) {
+    case Qt::Key_Left:
+        return QPoint(-1, 0);
+    case Qt::Key_Right:
+        return QPoint(1, 0);
+    case Qt::Key_Up:
+        return QPoint(0, -1);
+    case Qt::Key_Down:
+        return QPoint(0, 1);
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<KeyboardCursorAction> keyboardCursorAction(const QKeyEvent &event)
+{
+    using Action = KeyboardCursorAction;
+    const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
+    const int key = event.key();
+    if ((key == Qt::Key_Tab && modifiers == Qt::ShiftModifier) ||
+        (key == Qt::Key_Backtab && (modifiers & ~Qt::ShiftModifier) == Qt::NoModifier)) {
+        return Action{Action::PreviousEntry, {}};
+    }
+    if (key == Qt::Key_Tab && modifiers == Qt::NoModifier) {
+        return Action{Action::NextEntry, {}};
+    }
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && modifiers == Qt::NoModifier) {
+        return Action{Action::Place, {}};
+    }
+    if ((key == Qt::Key_Menu && modifiers == Qt::NoModifier) ||
+        (key == Qt::Key_F10 && modifiers == Qt::ShiftModifier)) {
+        return Action{Action::SwitchPalette, {}};
+    }
+    const std::optional<QPoint> direction = arrowKeyDirection(key);
+    if (direction && (modifiers == Qt::ControlModifier ||
+                      modifiers == (Qt::ControlModifier | Qt::ShiftModifier))) {
+        const bool large = (modifiers & Qt::ShiftModifier) != 0;
+        return Action{Action::Move, *direction * (large ? kLargeCursorStep : kCursorStep)};
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 QString zoomText(double zoom)
@@ -64,7 +129,8 @@ MapView::MapView(const PalettePictures &pictures, QWidget *parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     // Each marker puts back what it changes of the painter itself.
-    setOptimizationFlags(QGraphicsView::DontAdjustForAntialiasing | QGraphicsView::DontSavePainterState);
+    setOptimizationFlags(QGraphicsView::DontAdjustForAntialiasing |
+                         QGraphicsView::DontSavePainterState);
     setViewportUpdateMode(QGraphicsView::MinimalViewportUpdate);
     // drawBackground covers every pixel it is given: the viewport's own fill of its palette's
     // colour beneath it would be painted over at once.
@@ -78,6 +144,12 @@ MapView::MapView(const PalettePictures &pictures, QWidget *parent)
     }
     setTransform(mapToPixels(zoom_));
     updateSceneRect();
+
+    setFocusPolicy(Qt::StrongFocus);
+    keyboardCursor_ = new KeyboardCursorItem;
+    scene->addItem(keyboardCursor_);
+    accessibility_ = std::make_unique<MapAccessibility>(*this);
+    presentMapToScreenReaders();
 }
 
 MapView::~MapView() = default;
@@ -87,14 +159,25 @@ MapView::~MapView() = default;
 void MapView::showMarker(int entry, const Marker &marker)
 {
     MarkerItem *&item = markers_[entry];
-    if (item == nullptr) {
+    const bool made = item == nullptr;
+    if (made) {
         item = new MarkerItem(entry, pictures_);
         item->setHighlighted(entry == highlighted_ && entry != 0);
+        item->setInSelection(selected_.count(entry) != 0);
         scene()->addItem(item);
     }
-    const QRectF before = item->marker().shown ? markerRect(item->marker()) : QRectF();
+    const Marker was = item->marker();
+    const QRectF before = was.shown ? markerRect(was) : QRectF();
     item->showMarker(marker);
     const QRectF after = marker.shown ? markerRect(marker) : QRectF();
+    if (made) {
+        accessibility_->markerCreated(entry);
+    } else if (was.shown != marker.shown || was.enabled != marker.enabled) {
+        QAccessible::State changed;
+        changed.invisible = was.shown != marker.shown;
+        changed.disabled = was.enabled != marker.enabled;
+        accessibility_->markerStateChanged(entry, changed);
+    }
     // Only a marker beyond the drawing area, then or now, changes what can be scrolled to.
     if (!kDrawingArea.contains(before) || !kDrawingArea.contains(after)) {
         updateSceneRect();
@@ -111,6 +194,7 @@ void MapView::removeMarker(int entry)
         press_.reset();
     }
     const bool beyond = !kDrawingArea.contains(markerRect(found->second->marker()));
+    accessibility_->markerRemoved(entry);
     delete found->second;
     markers_.erase(found);
     if (beyond) {
@@ -121,8 +205,9 @@ void MapView::removeMarker(int entry)
 void MapView::setMarkerToolTip(int entry, const QString &text)
 {
     const auto found = markers_.find(entry);
-    if (found != markers_.end()) {
+    if (found != markers_.end() && found->second->toolTip() != text) {
         found->second->setToolTip(text);
+        accessibility_->markerNameChanged(entry);
     }
 }
 
@@ -131,13 +216,38 @@ void MapView::highlightMarker(int entry)
     if (entry == highlighted_) {
         return;
     }
-    for (const int number : {highlighted_, entry}) {
+    const int was = highlighted_;
+    highlighted_ = entry;
+    for (const int number : {was, entry}) {
         const auto found = markers_.find(number);
         if (found != markers_.end()) {
             found->second->setHighlighted(number == entry && number != 0);
+            accessibility_->markerDescriptionChanged(number);
+            if (hasFocus()) {
+                QAccessible::State changed;
+                changed.focused = true;
+                accessibility_->markerStateChanged(number, changed);
+            }
         }
     }
-    highlighted_ = entry;
+    if (hasFocus()) {
+        accessibility_->markerFocused(entry);
+    }
+}
+
+void MapView::showSelection(const std::vector<int> &entries)
+{
+    std::set<int> selected(entries.begin(), entries.end());
+    for (const auto &[entry, item] : markers_) {
+        const bool inSelection = selected.count(entry) != 0;
+        if (item->isInSelection() != inSelection) {
+            item->setInSelection(inSelection);
+            QAccessible::State changed;
+            changed.selected = true;
+            accessibility_->markerStateChanged(entry, changed);
+        }
+    }
+    selected_ = std::move(selected);
 }
 
 void MapView::cancelDrag(int entry)
@@ -360,9 +470,8 @@ bool MapView::isOnMarker(const MarkerItem &item, const QPointF &viewportPoint) c
     const double ratio = devicePixelRatioF();
     const QPoint pixel(static_cast<int>(std::floor(viewportPoint.x() * ratio)),
                        static_cast<int>(std::floor(viewportPoint.y() * ratio)));
-    const QTransform toDevice =
-        QTransform::fromTranslate(item.pos().x(), item.pos().y()) * viewportTransform() *
-        QTransform::fromScale(ratio, ratio);
+    const QTransform toDevice = QTransform::fromTranslate(item.pos().x(), item.pos().y()) *
+                                viewportTransform() * QTransform::fromScale(ratio, ratio);
     return markerDevicePixels(toDevice, item.markerRect()).contains(pixel);
 }
 
@@ -503,13 +612,130 @@ void MapView::wheelEvent(QWheelEvent *event)
         }
         return;
     }
-    const double pixels = -static_cast<double>(turned) / kWheelNotch *
-                          QApplication::wheelScrollLines() * kScrollStep;
+    const double pixels =
+        -static_cast<double>(turned) / kWheelNotch * QApplication::wheelScrollLines() * kScrollStep;
     if (sideways || (event->modifiers() & Qt::ShiftModifier) != 0) {
         scrollBy({pixels, 0});
     } else {
         scrollBy({0, pixels});
     }
+}
+
+// --- The keyboard ----------------------------------------------------------------------------
+
+std::optional<QPoint> MapView::keyboardCursor() const
+{
+    if (!keyboardCursor_->isVisible() || !keyboardCursorAt_) {
+        return std::nullopt;
+    }
+    return keyboardCursorAt_;
+}
+
+void MapView::placeKeyboardCursor(QPoint at)
+{
+    at.setX(std::clamp(at.x(), 0, static_cast<int>(kMapAreaWidth)));
+    at.setY(std::clamp(at.y(), 0, static_cast<int>(kMapAreaHeight)));
+    keyboardCursorAt_ = at;
+    keyboardCursor_->setPos(at);
+}
+
+void MapView::moveKeyboardCursorBy(QPoint step)
+{
+    if (!keyboardCursorAt_) {
+        return;
+    }
+    placeKeyboardCursor(*keyboardCursorAt_ + step);
+    // The whole cross-hair, its arms included.
+    const double arm = KeyboardCursorItem::kArm * kTwipsPerPixel / zoom_;
+    const QPointF at(*keyboardCursorAt_);
+    scrollIntoView(at + QPointF(arm, arm));
+    scrollIntoView(at - QPointF(arm, arm));
+}
+
+// Shown at the map point at the centre of the view the first time (the nearest point of the
+// drawing area when the centre lies beyond it), and again whenever the view no longer shows
+// where it was left; otherwise where it was left.
+void MapView::showKeyboardCursor(bool shown)
+{
+    if (shown && (!keyboardCursorAt_ || !containsWithEdges(shownArea(), *keyboardCursorAt_))) {
+        const QPointF centre = mapPoint(QRectF(viewport()->rect()).center());
+        placeKeyboardCursor(QPoint(static_cast<int>(std::floor(centre.x())),
+                                   static_cast<int>(std::floor(centre.y()))));
+    }
+    keyboardCursor_->setVisible(shown);
+}
+
+bool MapView::keyboardCursorKey(const QKeyEvent &event)
+{
+    const std::optional<KeyboardCursorAction> action = keyboardCursorAction(event);
+    if (!action) {
+        return false;
+    }
+    switch (action->kind) {
+    case KeyboardCursorAction::NextEntry:
+    case KeyboardCursorAction::PreviousEntry:
+        emit entryStepRequested(action->kind == KeyboardCursorAction::NextEntry);
+        break;
+    case KeyboardCursorAction::Place:
+    case KeyboardCursorAction::SwitchPalette:
+        if (keyboardCursorAt_) {
+            emit released(action->kind == KeyboardCursorAction::Place ? Qt::LeftButton
+                                                                      : Qt::RightButton,
+                          QPointF(*keyboardCursorAt_));
+        }
+        break;
+    case KeyboardCursorAction::Move:
+        moveKeyboardCursorBy(action->step);
+        break;
+    }
+    return true;
+}
+
+void MapView::keyPressEvent(QKeyEvent *event)
+{
+    if (keyboardCursorKey(*event)) {
+        event->accept();
+        return;
+    }
+    QGraphicsView::keyPressEvent(event);
+}
+
+bool MapView::event(QEvent *event)
+{
+    // The view's keys come before any shortcut of the same keys (Shift+F10 is not F10).
+    if (event->type() == QEvent::ShortcutOverride &&
+        keyboardCursorAction(*static_cast<QKeyEvent *>(event))) {
+        event->accept();
+        return true;
+    }
+    return QGraphicsView::event(event);
+}
+
+// Tab and Shift+Tab step through the entries: the focus stays on the map.
+bool MapView::focusNextPrevChild(bool /*next*/)
+{
+    return false;
+}
+
+void MapView::focusInEvent(QFocusEvent *event)
+{
+    QGraphicsView::focusInEvent(event);
+    showKeyboardCursor(true);
+    // After Qt has told screen readers of the view's focus, the current marker within it.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (hasFocus()) {
+                accessibility_->markerFocused(highlighted_);
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+void MapView::focusOutEvent(QFocusEvent *event)
+{
+    QGraphicsView::focusOutEvent(event);
+    showKeyboardCursor(false);
 }
 
 bool MapView::viewportEvent(QEvent *event)

@@ -7,26 +7,35 @@
 // The view turns the pointer into what it means on the map: a button released over the drawing
 // area, a click on a marker, a marker dragged and dropped. It keeps no level data; the window
 // hands those to the model and tells the view what the markers became.
+//
+// While the view has the keyboard focus it shows the keyboard cursor, a cross-hair the person
+// moves with Ctrl and the arrow keys; Enter there is a left click on the map, the Menu key and
+// Shift+F10 a right click, and Tab and Shift+Tab step through the entries.
 
 #include "model/entry.h"
 #include "model/grid.h"
 
 #include <QGraphicsView>
+#include <QPoint>
 #include <QPointF>
 
 #include <array>
 #include <map>
+#include <memory>
 #include <optional>
+#include <set>
 #include <vector>
 
 namespace grhw {
 
+class KeyboardCursorItem;
+class MapAccessibility;
 class MarkerItem;
 class PalettePictures;
 
 // The zoom steps, 1 being 100 % (15 map units to a logical pixel).
-inline constexpr std::array<double, 13> kZoomSteps = {
-    0.25, 1.0 / 3, 0.5, 2.0 / 3, 0.75, 1.0, 1.25, 1.5, 2.0, 3.0, 4.0, 6.0, 8.0};
+inline constexpr std::array<double, 13> kZoomSteps = {0.25, 1.0 / 3, 0.5, 2.0 / 3, 0.75, 1.0, 1.25,
+                                                      1.5,  2.0,     3.0, 4.0,     6.0,  8.0};
 
 // The zoom as a person reads it: "100%", "33%".
 QString zoomText(double zoom);
@@ -48,10 +57,18 @@ public:
     void setMarkerToolTip(int entry, const QString &text);
     // The marker of `entry` carries the frame; no marker does for 0.
     void highlightMarker(int entry);
+    int highlightedMarker() const { return highlighted_; }
+    // The selected entries' markers are marked as selected, the others not; `entries` increasing.
+    void showSelection(const std::vector<int> &entries);
     // Ends a press or drag of the marker without a click or drop.
     void cancelDrag(int entry);
     const MarkerItem *markerItem(int entry) const; // nullptr when there is none
-    std::vector<int> markerNumbers() const;        // increasing; 0 is the template marker
+    // The marker that takes a press at a viewport point: the topmost shown, enabled one there.
+    const MarkerItem *markerUnder(const QPointF &viewportPoint) const
+    {
+        return markerAt(viewportPoint);
+    }
+    std::vector<int> markerNumbers() const; // increasing; 0 is the template marker
 
     // --- Zoom and scrolling ------------------------------------------------------------------
 
@@ -78,6 +95,18 @@ public:
     // The map point under the pointer while it is over the drawing area.
     std::optional<QPointF> pointerOnDrawingArea() const;
 
+    // --- The keyboard ------------------------------------------------------------------------
+
+    // The keyboard cursor's map position, whole map units on the drawing area, while it is
+    // shown: while the view has the keyboard focus.
+    std::optional<QPoint> keyboardCursor() const;
+    // Moves the keyboard cursor by `step` map units (Ctrl+arrow keys), kept on the drawing area,
+    // and scrolls the view by the least amount that keeps it whole in sight.
+    void moveKeyboardCursorBy(QPoint step);
+
+    // The markers' elements for screen readers.
+    MapAccessibility &accessibility() const { return *accessibility_; }
+
     // --- The grid ----------------------------------------------------------------------------
 
     // Drawn over the drawing area, under the markers, while shown; a dragged marker snaps to it
@@ -88,8 +117,11 @@ public:
 signals:
     // A left or right button pressed on the map, not on a marker, and released over the part of
     // the drawing area the view shows (its edges count as inside; the right button anywhere in
-    // the view); `at` in map units.
+    // the view); `at` in map units. Enter (the left button) and the Menu key or Shift+F10 (the
+    // right) at the keyboard cursor are such a release there, whatever marker lies under it.
     void released(Qt::MouseButton button, QPointF at);
+    // Tab and Shift+Tab: the entry after or before the current one is to become current.
+    void entryStepRequested(bool forward);
     // A left click on a shown, enabled marker.
     void markerClicked(int entry);
     // The left button, pressed on the marker, has moved the desktop's drag distance.
@@ -109,6 +141,11 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    bool event(QEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     bool viewportEvent(QEvent *event) override;
     void drawBackground(QPainter *painter, const QRectF &rect) override;
@@ -117,8 +154,8 @@ private:
     struct Press
     {
         Qt::MouseButton button;
-        int entry; // the marker pressed, 0 for the map
-        QPointF at; // viewport pixels
+        int entry;    // the marker pressed, 0 for the map
+        QPointF at;   // viewport pixels
         QPointF grab; // the marker's point under the pointer, from its top-left corner
         bool dragging = false;
     };
@@ -134,6 +171,10 @@ private:
     void settleScrollBars();
     void scrollBy(const QPointF &pixels);
     void pointerAt(std::optional<QPointF> point);
+    // Does what a key of the keyboard cursor or Tab does; false for any other key.
+    bool keyboardCursorKey(const QKeyEvent &event);
+    void showKeyboardCursor(bool shown);
+    void placeKeyboardCursor(QPoint at);
 
     const PalettePictures &pictures_;
     std::map<int, MarkerItem *> markers_; // by entry number, owned by the scene
@@ -152,6 +193,10 @@ private:
     };
     std::optional<Pan> pan_;
     std::optional<QPointF> pointer_; // over the viewport
+    std::set<int> selected_;
+    KeyboardCursorItem *keyboardCursor_ = nullptr; // owned by the scene
+    std::optional<QPoint> keyboardCursorAt_;       // kept while the view has no focus
+    std::unique_ptr<MapAccessibility> accessibility_;
     GridOptions grid_;
 };
 

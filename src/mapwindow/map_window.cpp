@@ -9,6 +9,7 @@
 #include "model/navigation.h"
 #include "model/numbers.h"
 #include "model/placement.h"
+#include "ui/accessibility.h"
 #include "ui/look.h"
 #include "ui/twips.h"
 #include "ui/widget_contract.h"
@@ -60,6 +61,11 @@ MapWindow::MapWindow(LevelDocument &document, const PalettePictures &pictures,
     mapAndPanels->setChildrenCollapsible(false);
     view_ = new MapView(pictures, mapAndPanels);
     view_->setObjectName(QString::fromLatin1(kMapViewName));
+    describeForScreenReaders(
+        view_, QStringLiteral("Map"),
+        QStringLiteral("The level's markers: Tab and Shift+Tab step through the entries, "
+                       "Ctrl and the arrow keys move the cursor, Enter places there and the "
+                       "Menu key switches the palette"));
     panels_ = new QSplitter(Qt::Horizontal, mapAndPanels);
     panels_->setObjectName(QString::fromLatin1(kMapPanelsName));
     panels_->setChildrenCollapsible(false);
@@ -71,6 +77,8 @@ MapWindow::MapWindow(LevelDocument &document, const PalettePictures &pictures,
     // The pointer and the zoom are one part of the status bar; later parts stand beside it.
     status_ = new QLabel(statusBar);
     status_->setObjectName(QString::fromLatin1(kMapStatusName));
+    status_->setAccessibleDescription(
+        QStringLiteral("Where the pointer is on the map, in map units, and the zoom"));
     statusBar->addWidget(status_);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -82,6 +90,7 @@ MapWindow::MapWindow(LevelDocument &document, const PalettePictures &pictures,
     connect(view_, &MapView::markerClicked, this, &MapWindow::markerClicked);
     connect(view_, &MapView::markerDragStarted, this, &MapWindow::markerDragStarted);
     connect(view_, &MapView::markerDropped, this, &MapWindow::markerDropped);
+    connect(view_, &MapView::entryStepRequested, this, &MapWindow::stepEntry);
     connect(view_, &MapView::zoomChanged, this, &MapWindow::showStatus);
     connect(view_, &MapView::pointerMoved, this, &MapWindow::showStatus);
 
@@ -91,16 +100,19 @@ MapWindow::MapWindow(LevelDocument &document, const PalettePictures &pictures,
         }
     }
     showCurrentEntry();
+    selectionChanged();
     showStatus();
     // The drawing area whole at 100 %, the status line below it.
     const QSize area =
         mapToPixels(1.0).mapRect(QRectF(0, 0, kMapAreaWidth, kMapAreaHeight)).size().toSize();
     resize(area.width(), area.height() + statusBar->sizeHint().height());
     level_.addObserver(this);
+    document_.addSelectionObserver(this);
 }
 
 MapWindow::~MapWindow()
 {
+    document_.removeSelectionObserver(this);
     level_.removeObserver(this);
 }
 
@@ -176,6 +188,18 @@ void MapWindow::markerDropped(int entry, float left, float top)
     document_.dropMarker(entry, left, top);
 }
 
+// Tab and Shift+Tab, as Next and Prev; the new current entry's marker is brought into sight.
+void MapWindow::stepEntry(bool forward)
+{
+    if (!(forward ? document_.next() : document_.prev())) {
+        return;
+    }
+    if (const Marker *marker = level_.marker(currentEntryNumber(level_)); marker && marker->shown) {
+        view_->scrollIntoView(QPointF(marker->left + marker->width, marker->top + marker->height));
+        view_->scrollIntoView(QPointF(marker->left, marker->top));
+    }
+}
+
 void MapWindow::showMarkerOf(int entry)
 {
     if (const Marker *marker = level_.marker(entry)) {
@@ -224,6 +248,8 @@ void MapWindow::showStatus()
     const QString text = statusText();
     if (status_->text() != text) {
         status_->setText(text);
+        // A new accessible name is told to screen readers as it is set.
+        status_->setAccessibleName(QStringLiteral("Status: ") + text);
     }
 }
 
@@ -257,6 +283,11 @@ void MapWindow::counterChanged(Counter counter)
     if (counter == Counter::CurrentEntry) {
         showCurrentEntry();
     }
+}
+
+void MapWindow::selectionChanged()
+{
+    view_->showSelection(document_.selection().entries(level_));
 }
 
 } // namespace grhw

@@ -5,6 +5,7 @@
 // the placement logic of the model, a dragged marker's drop to the model's drop, each as an
 // action of the level document; the markers follow the model through LevelObserver.
 
+#include "model/entry_selection.h"
 #include "model/level_observer.h"
 
 #include <QWidget>
@@ -22,7 +23,7 @@ class LevelDocument;
 class MapView;
 class PalettePictures;
 
-class MapWindow : public QWidget, private LevelObserver
+class MapWindow : public QWidget, private LevelObserver, private SelectionObserver
 {
     Q_OBJECT
 
@@ -59,6 +60,7 @@ private:
     void markerClicked(int entry);
     void markerDragStarted(int entry);
     void markerDropped(int entry, float left, float top);
+    void stepEntry(bool forward);
     void showMarkerOf(int entry);
     void showToolTipOf(int entry);
     void showCurrentEntry();
@@ -70,6 +72,8 @@ private:
     void markerDestroyed(int entry) override;
     void markerChanged(int entry) override;
     void counterChanged(Counter counter) override;
+    // SelectionObserver
+    void selectionChanged() override;
 
     LevelDocument &document_;
     Level &level_; // the document's, observed and shown

@@ -26,20 +26,23 @@ public:
     void showDraggedTo(const QPointF &corner) { setPos(corner); }
     // The current entry's marker carries a thin frame.
     void setHighlighted(bool highlighted);
+    // Whether the marker's entry is selected.
+    void setInSelection(bool inSelection) { inSelection_ = inSelection; }
+    bool isInSelection() const { return inSelection_; }
 
     // The marker's own rectangle, in item coordinates; the frame lies around it.
     QRectF markerRect() const { return {0, 0, marker_.width, marker_.height}; }
 
     QRectF boundingRect() const override;
     QPainterPath shape() const override;
-    void paint(QPainter *painter, const QStyleOptionGraphicsItem *option,
-               QWidget *widget) override;
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
 
 private:
     int entry_;
     const PalettePictures &pictures_;
     Marker marker_;
     bool highlighted_ = false;
+    bool inSelection_ = false;
 };
 
 } // namespace grhw

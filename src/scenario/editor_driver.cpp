@@ -28,6 +28,7 @@
 #include <QWheelEvent>
 #include <QtTest/QTest>
 #include <QtTest/qtestspontaneevent.h>
+#include <QWheelEvent>
 #include <QWindow>
 
 #include <algorithm>
@@ -701,9 +702,8 @@ std::vector<std::string> EditorDriver::markerLines() const
         lines.push_back("marker " + std::to_string(entry) + " " +
                         std::string(typeName(marker.picture)) + " " + numberText(marker.left) +
                         " " + numberText(marker.top) + " " + numberText(marker.width) + "x" +
-                        numberText(marker.height) + " " +
-                        (item->isVisible() ? "shown" : "hidden") + " " +
-                        (item->isEnabled() ? "enabled" : "disabled"));
+                        numberText(marker.height) + " " + (item->isVisible() ? "shown" : "hidden") +
+                        " " + (item->isEnabled() ? "enabled" : "disabled"));
     }
     return lines;
 }
@@ -720,12 +720,20 @@ std::string EditorDriver::viewLine() const
 
 std::string EditorDriver::statusLine() const
 {
-    const auto *status =
-        find<QLabel>(&editor_.mapWindow(), QString::fromLatin1(kMapStatusName));
+    const auto *status = find<QLabel>(&editor_.mapWindow(), QString::fromLatin1(kMapStatusName));
     if (status == nullptr) {
         throw ScriptError{"the Map window has no status line"};
     }
     return "status " + quotedText(utf8(status->text()));
+}
+
+std::string EditorDriver::cursorLine() const
+{
+    const std::optional<QPoint> cursor = mapView().keyboardCursor();
+    if (!cursor) {
+        return "cursor none";
+    }
+    return "cursor " + std::to_string(cursor->x()) + " " + std::to_string(cursor->y());
 }
 
 // `problem "TEXT"`, TEXT being the row as it reads (its severity and its sentence, with the

@@ -88,6 +88,7 @@ public:
     std::string historyLine() const;
     std::string viewLine() const;   // view ZOOM LEFT TOP RIGHT BOTTOM
     std::string statusLine() const; // status "TEXT"
+    std::string cursorLine() const; // cursor X Y, or cursor none when it is not shown
     // The lines of `historylist`: step "LABEL"[ <-][ (redo)].
     std::vector<std::string> historyListLines() const;
 

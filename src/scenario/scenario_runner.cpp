@@ -402,6 +402,7 @@ private:
             {"crash", &Session::crash},
             {"start", &Session::start},
             {"titles", &Session::titles},
+            {"cursor", [](Session &s, Arguments &a) { s.writeLine(a, &EditorDriver::cursorLine); }},
         };
         return kCommands;
     }

@@ -1,4 +1,4 @@
-// The events that tell a screen reader of a change in the Tools window, seen in the program as
+// The events that tell a screen reader of a change in the windows, seen in the program as
 // the platform's bridge sees them. Qt makes these events only while a screen reader's bridge is
 // active, so this runs on a real X server with the accessibility bus (x_session.py starts them).
 
@@ -10,6 +10,7 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QDeadlineTimer>
+#include <QLabel>
 #include <QtTest/QTest>
 
 #include <gmock/gmock.h>
@@ -29,7 +30,8 @@ public:
     {
         QAccessible::Event type;
         QObject *object;
-        std::string name; // the object's name when the event came
+        QAccessibleInterface *interface; // for an element of no object of its own: a marker
+        std::string name;                // the object's name when the event came
     };
 
     AnnouncedEvents()
@@ -50,7 +52,7 @@ private:
     {
         QAccessibleInterface *element = event->accessibleInterface();
         events().push_back(
-            {event->type(), event->object(),
+            {event->type(), event->object(), element,
              element != nullptr ? element->text(QAccessible::Name).toStdString() : std::string()});
     }
 
@@ -127,6 +129,49 @@ TEST_F(ToolsWindowAnnouncements, TheFocusMovingToAFieldBoxIsAnnounced)
                      });
     ASSERT_NE(focused, AnnouncedEvents::events().end());
     EXPECT_EQ(focused->name, "Rank");
+}
+
+using MapAnnouncements = ToolsWindowAnnouncements;
+
+TEST_F(MapAnnouncements, TabAnnouncesTheNewCurrentMarkerAndTheStatusLineItsText)
+{
+    placeAt(1500, 2100);
+    placeAt(3000, 4500);
+    placeAt(4500, 4500);
+    MapView &view = editor.mapWindow().view();
+    editor.mapWindow().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor.mapWindow()));
+    view.setFocus(Qt::OtherFocusReason);
+    QTest::qWait(50); // the view's own focus, then its current marker's, are told
+    AnnouncedEvents announced;
+    QTest::keyClick(&view, Qt::Key_Tab, Qt::ShiftModifier);
+    QAccessibleInterface *map = QAccessible::queryAccessibleInterface(&view);
+    const auto about = [map](int child, QAccessible::Event type) {
+        std::vector<std::string> names;
+        QAccessibleInterface *marker = map->child(child);
+        for (const AnnouncedEvents::Event &event : AnnouncedEvents::events()) {
+            if (event.type == type && event.interface == marker) {
+                names.push_back(event.name);
+            }
+        }
+        return names;
+    };
+    const std::string second = "Entry 2: Gunner, Rank 1, Team 2, X 3000, Z 5500";
+    EXPECT_EQ(about(1, QAccessible::Focus), std::vector<std::string>{second});
+    EXPECT_FALSE(about(1, QAccessible::StateChanged).empty()) << "selected, focused";
+    EXPECT_FALSE(about(2, QAccessible::StateChanged).empty()) << "no longer selected";
+    EXPECT_TRUE(about(2, QAccessible::Focus).empty());
+
+    AnnouncedEvents::events().clear();
+    QTest::mouseMove(view.viewport(), view.viewportPoint(QPointF(4500, 4500)).toPoint());
+    auto *status = editor.mapWindow().findChild<QLabel *>(QString::fromLatin1(kMapStatusName));
+    std::vector<std::string> told;
+    for (const AnnouncedEvents::Event &event : AnnouncedEvents::events()) {
+        if (event.object == status && event.type == QAccessible::NameChanged) {
+            told.push_back(event.name);
+        }
+    }
+    EXPECT_EQ(told, std::vector<std::string>{"Status: X: 4500  Z: 5500  Zoom: 100%"});
 }
 
 } // namespace

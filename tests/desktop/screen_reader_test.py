@@ -4,7 +4,10 @@ at-spi2-core (run by x_session.py), the editor's elements read through AT-SPI wi
 Orca reads them: the two windows as frames, every field box, option, button, counter and
 palette picture by role, name and description, and the menus by their items' names (without
 the access keys' markup). Keys from xdotool then move the focus and the palette's selection and
-open File with F10, and what the reader is told follows.
+open File with F10, and what the reader is told follows. On the map, reached with F6, Enter
+places the Player and a gunner at the keyboard cursor; the reader finds each marker as an image
+in the map named with its tooltip's words, and Shift+Tab gives the Player's marker the focus
+and the selection.
 
     x_session.py /usr/bin/python3 screen_reader_test.py path/to/grhw-editor
 
@@ -96,6 +99,48 @@ EXPECTED_ELEMENTS = [
 ]
 
 
+def the_map(application):
+    for element in walk(frame(application, "Map")):
+        if element.getRoleName() == "canvas" and element.name == "Map":
+            return element
+    return None
+
+
+def markers(canvas):
+    """Each marker as the reader meets it: name, and whether it is selected and focused."""
+    read = []
+    for element in canvas:
+        if element is None or element.getRoleName() != "image":
+            continue
+        state = element.getState()
+        read.append((element.name, state.contains(pyatspi.STATE_SELECTED),
+                     state.contains(pyatspi.STATE_FOCUSED)))
+    return read
+
+
+def map_steps(application):
+    canvas = wait_until(lambda: the_map(application), "the Map window holds no canvas \"Map\"")
+    check(canvas.description.startswith("The level's markers"),
+          f"the map's description reads {canvas.description!r}")
+    key("F6")
+    wait_until(lambda: canvas.getState().contains(pyatspi.STATE_FOCUSED),
+               "F6 did not give the map the keyboard focus")
+    # The Player at the cursor, the view's centre; its type's message box taken with Return.
+    key("Return")
+    time.sleep(0.5)
+    key("Return")
+    for _ in range(3):
+        key("ctrl+shift+Right")
+    key("Return")
+    player = "Entry 1: Player, Rank 1, Team 1, X 4942, Z 5200"
+    gunner = "Entry 2: Gunner, Rank 1, Team 2, X 5392, Z 5200"
+    wait_until(lambda: markers(canvas) == [(player, False, False), (gunner, True, True)],
+               f"the reader finds no Player and gunner on the map ({markers(canvas)})")
+    key("shift+Tab")
+    wait_until(lambda: markers(canvas) == [(player, True, True), (gunner, False, False)],
+               f"Shift+Tab did not make the Player current ({markers(canvas)})")
+
+
 def reader_steps(editor_path):
     process = subprocess.Popen([editor_path], stdin=subprocess.DEVNULL, preexec_fn=die_with_parent)
     try:
@@ -139,6 +184,8 @@ def reader_steps(editor_path):
         wait_until(lambda: focused(application) == ("text", "Type"),
                    f"leaving the menu bar did not give the Type box the focus back "
                    f"({focused(application)})")
+
+        map_steps(application)
     finally:
         process.terminate()
         process.wait(timeout=WAIT_SECONDS)
@@ -156,8 +203,8 @@ def main():
     except SmokeFailure as failure:
         print(f"FAIL: {failure}", file=sys.stderr)
         return 1
-    print("PASS: names, roles and descriptions read over AT-SPI; focus, options and the File "
-          "menu followed from the keys")
+    print("PASS: names, roles and descriptions read over AT-SPI; focus, options, the File "
+          "menu and the markers placed and stepped through on the map followed from the keys")
     return 0
 
 
