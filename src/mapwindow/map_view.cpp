@@ -58,7 +58,8 @@ struct KeyboardCursorAction
         SwitchPalette, // the Menu key, Shift+F10: a right click at the cursor
         Move
     } kind;
-    QPoint step; // map units, for Move
+    QPoint step;     // map units, for Move
+    int gridSteps = 0; // the grid points Move goes instead while snapping: 1, or 5 with Shift
 };
 
 constexpr int kCursorStep = 15;       // one pixel at 100 %
@@ -103,7 +104,8 @@ std::optional<KeyboardCursorAction> keyboardCursorAction(const QKeyEvent &event)
     if (direction && (modifiers == Qt::ControlModifier ||
                       modifiers == (Qt::ControlModifier | Qt::ShiftModifier))) {
         const bool large = (modifiers & Qt::ShiftModifier) != 0;
-        return Action{Action::Move, *direction * (large ? kLargeCursorStep : kCursorStep)};
+        return Action{Action::Move, *direction * (large ? kLargeCursorStep : kCursorStep),
+                      large ? 5 : 1};
     }
     return std::nullopt;
 }
@@ -641,10 +643,31 @@ void MapView::placeKeyboardCursor(QPoint at)
 
 void MapView::moveKeyboardCursorBy(QPoint step)
 {
+    if (keyboardCursorAt_) {
+        moveKeyboardCursorTo(*keyboardCursorAt_ + step);
+    }
+}
+
+// While snapping, the cursor goes from grid point to grid point, in the direction of `step`.
+void MapView::moveKeyboardCursorAlongGrid(QPoint step, int points)
+{
     if (!keyboardCursorAt_) {
         return;
     }
-    placeKeyboardCursor(*keyboardCursorAt_ + step);
+    const GridDirection direction = step.x() < 0   ? GridDirection::Left
+                                    : step.x() > 0 ? GridDirection::Right
+                                    : step.y() < 0 ? GridDirection::Up
+                                                   : GridDirection::Down;
+    const MapPoint from{static_cast<float>(keyboardCursorAt_->x()),
+                        static_cast<float>(keyboardCursorAt_->y())};
+    const MapPoint to = nextGridPoint(from, direction, points, grid_.size);
+    moveKeyboardCursorTo(QPoint(static_cast<int>(std::lround(to.x)),
+                                static_cast<int>(std::lround(to.y))));
+}
+
+void MapView::moveKeyboardCursorTo(QPoint to)
+{
+    placeKeyboardCursor(to);
     // The whole cross-hair, its arms included.
     const double arm = KeyboardCursorItem::kArm * kTwipsPerPixel / zoom_;
     const QPointF at(*keyboardCursorAt_);
@@ -685,7 +708,11 @@ bool MapView::keyboardCursorKey(const QKeyEvent &event)
         }
         break;
     case KeyboardCursorAction::Move:
-        moveKeyboardCursorBy(action->step);
+        if (grid_.snap) {
+            moveKeyboardCursorAlongGrid(action->step, action->gridSteps);
+        } else {
+            moveKeyboardCursorBy(action->step);
+        }
         break;
     }
     return true;

@@ -103,6 +103,8 @@ public:
     // Moves the keyboard cursor by `step` map units (Ctrl+arrow keys), kept on the drawing area,
     // and scrolls the view by the least amount that keeps it whole in sight.
     void moveKeyboardCursorBy(QPoint step);
+    void moveKeyboardCursorAlongGrid(QPoint step, int points);
+    void moveKeyboardCursorTo(QPoint at);
 
     // The markers' elements for screen readers.
     MapAccessibility &accessibility() const { return *accessibility_; }
