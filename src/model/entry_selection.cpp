@@ -98,4 +98,17 @@ std::vector<int> entriesWithShownMarkers(const Level &level)
     return entries;
 }
 
+std::vector<int> entriesTouchedBy(const Level &level, MapRect rect)
+{
+    std::vector<int> entries;
+    for (const int entry : entriesWithShownMarkers(level)) {
+        const Marker &marker = *level.marker(entry);
+        if (marker.left <= rect.right && marker.left + marker.width >= rect.left &&
+            marker.top <= rect.bottom && marker.top + marker.height >= rect.top) {
+            entries.push_back(entry);
+        }
+    }
+    return entries;
+}
+
 } // namespace grhw

@@ -48,4 +48,16 @@ private:
 // Every entry of the level that has a shown marker, by number.
 std::vector<int> entriesWithShownMarkers(const Level &level);
 
+// A rectangle on the map in map units, as a selection rectangle spans it.
+struct MapRect
+{
+    float left = 0.0F;
+    float top = 0.0F;
+    float right = 0.0F;
+    float bottom = 0.0F;
+};
+
+// Every entry whose shown marker the rectangle touches (edges count), by number.
+std::vector<int> entriesTouchedBy(const Level &level, MapRect rect);
+
 } // namespace grhw
