@@ -8,7 +8,9 @@
 
 #include <QApplication>
 #include <QGraphicsScene>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QRubberBand>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
@@ -27,6 +29,26 @@ const QRectF kFarthestArea(-kMapSize, -kMapSize, 3 * kMapSize, 3 * kMapSize);
 
 constexpr int kWheelNotch = 120;
 constexpr int kScrollStep = 20; // pixels per line of a scroll bar
+
+// The arrow keys move the selection one pixel at 100 %, with Shift ten.
+constexpr double kNudge = kTwipsPerPixel;
+constexpr double kLargeNudge = 10 * kTwipsPerPixel;
+
+std::optional<QPointF> arrowDirection(int key)
+{
+    switch (key) {
+    case Qt::Key_Left:
+        return QPointF(-1, 0);
+    case Qt::Key_Right:
+        return QPointF(1, 0);
+    case Qt::Key_Up:
+        return QPointF(0, -1);
+    case Qt::Key_Down:
+        return QPointF(0, 1);
+    default:
+        return std::nullopt;
+    }
+}
 
 QRectF markerRect(const Marker &marker)
 {
@@ -69,6 +91,12 @@ MapView::MapView(const PalettePictures &pictures, QWidget *parent)
     verticalScrollBar()->setSingleStep(kScrollStep);
     for (QScrollBar *bar : {horizontalScrollBar(), verticalScrollBar()}) {
         connect(bar, &QScrollBar::valueChanged, this, &MapView::pointerMoved);
+        // A selection rectangle keeps its corner on the map point pressed.
+        connect(bar, &QScrollBar::valueChanged, this, [this] {
+            if (press_ && press_->entry == 0 && press_->dragging && pointer_) {
+                showSelectionBox(*pointer_);
+            }
+        });
     }
     setTransform(mapToPixels(zoom_));
     updateSceneRect();
@@ -101,8 +129,8 @@ void MapView::removeMarker(int entry)
     if (found == markers_.end()) {
         return;
     }
-    if (press_ && press_->entry == entry) {
-        press_.reset();
+    if (press_ && press_->entry != 0) {
+        cancelDrag(entry);
     }
     const bool beyond = !kDrawingArea.contains(markerRect(found->second->marker()));
     delete found->second;
@@ -134,14 +162,51 @@ void MapView::highlightMarker(int entry)
     highlighted_ = entry;
 }
 
+void MapView::showSelection(const std::vector<int> &entries)
+{
+    bool changed = false;
+    for (const auto &[entry, item] : markers_) {
+        const bool selected = std::binary_search(entries.begin(), entries.end(), entry);
+        changed = changed || selected != item->isInSelection();
+        item->setInSelection(selected);
+    }
+    // The markers moving with a drag are the selection's: another selection ends the drag.
+    if (changed && press_ && press_->dragging && press_->entry != 0) {
+        cancelDrag(press_->entry);
+    }
+}
+
+void MapView::showMarkerInSelection(int entry, bool inSelection)
+{
+    const auto found = markers_.find(entry);
+    if (found != markers_.end()) {
+        found->second->setInSelection(inSelection);
+    }
+}
+
 void MapView::cancelDrag(int entry)
 {
-    if (press_ && press_->entry == entry) {
+    if (!press_ || press_->entry == 0) {
+        return;
+    }
+    const bool moving = press_->entry == entry ||
+                        std::any_of(press_->group.begin(), press_->group.end(),
+                                    [entry](const MarkerItem *item) { return item->entry() == entry; });
+    if (moving) {
+        restoreDraggedMarkers();
         press_.reset();
-        const auto found = markers_.find(entry);
-        if (found != markers_.end()) {
-            found->second->showMarker(found->second->marker());
-        }
+    }
+}
+
+// Every marker the drag moved back where the model holds it.
+void MapView::restoreDraggedMarkers()
+{
+    const auto found = markers_.find(press_->entry);
+    if (found != markers_.end()) {
+        found->second->showMarker(found->second->marker());
+    }
+    for (MarkerItem *item : press_->group) {
+        item->showMarker(item->marker());
     }
 }
 
@@ -383,7 +448,8 @@ void MapView::mousePressEvent(QMouseEvent *event)
     }
     // A shown, enabled marker takes every button over it, so the map never sees that click.
     const MarkerItem *marker = markerAt(at);
-    press_ = Press{event->button(), marker != nullptr ? marker->entry() : 0, at, {}};
+    press_ = Press{event->button(), marker != nullptr ? marker->entry() : 0, at, mapPoint(at),
+                   event->modifiers(), {}, false, {}, {}};
     if (marker != nullptr) {
         press_->grab = mapPoint(at) - marker->pos();
     }
@@ -406,24 +472,84 @@ void MapView::mouseMoveEvent(QMouseEvent *event)
         verticalScrollBar()->setValue(pan_->top + static_cast<int>(std::lround(moved.y())));
     }
     pointerAt(at);
-    if (!press_ || press_->entry == 0 || press_->button != Qt::LeftButton ||
-        (event->buttons() & Qt::LeftButton) == 0) {
+    if (!press_ || press_->button != Qt::LeftButton || (event->buttons() & Qt::LeftButton) == 0) {
         return;
     }
-    const int entry = press_->entry;
     if (!press_->dragging) {
         if ((at - press_->at).manhattanLength() < QApplication::startDragDistance()) {
             return;
         }
-        press_->dragging = true;
-        emit markerDragStarted(entry);
-        // Whoever hears of the start may have ended the drag already.
-        if (!press_ || !press_->dragging) {
-            return;
+        if (press_->entry == 0) {
+            press_->dragging = true;
+        } else {
+            emit markerDragStarted(press_->entry);
+            // Whoever hears of the start may have ended the drag already.
+            if (!press_) {
+                return;
+            }
+            press_->dragging = true;
+            startGroupDrag();
         }
     }
-    MarkerItem *item = markers_.at(entry);
-    item->showDraggedTo(draggedCorner(*item, at));
+    if (press_->entry == 0) {
+        showSelectionBox(at);
+    } else {
+        showGroupDraggedTo(at);
+    }
+}
+
+// The selected markers that can move (shown and enabled) go with a selected marker dragged; an
+// unselected one goes alone.
+void MapView::startGroupDrag()
+{
+    MarkerItem *dragged = markers_.at(press_->entry);
+    if (dragged->isInSelection()) {
+        for (const auto &[entry, item] : markers_) {
+            if (item->isInSelection() && item->isVisible() && item->isEnabled()) {
+                press_->group.push_back(item);
+            }
+        }
+    }
+    if (press_->group.size() < 2) {
+        press_->group = {dragged};
+    }
+    for (const MarkerItem *item : press_->group) {
+        press_->groupStart.push_back(item->marker());
+    }
+}
+
+void MapView::showGroupDraggedTo(const QPointF &viewportPoint)
+{
+    MarkerItem *dragged = markers_.at(press_->entry);
+    if (press_->group.size() < 2) {
+        dragged->showDraggedTo(draggedCorner(*dragged, viewportPoint));
+        return;
+    }
+    const QPointF corner = mapPoint(viewportPoint) - press_->grab;
+    const Marker &start = dragged->marker();
+    std::vector<Marker> moved = press_->groupStart;
+    moveTogether(moved, {static_cast<float>(corner.x()) - start.left,
+                         static_cast<float>(corner.y()) - start.top});
+    for (std::size_t i = 0; i < moved.size(); ++i) {
+        press_->group[i]->showDraggedTo(QPointF(moved[i].left, moved[i].top));
+    }
+}
+
+void MapView::showSelectionBox(const QPointF &pointer)
+{
+    if (selectionBox_ == nullptr) {
+        selectionBox_ = new QRubberBand(QRubberBand::Rectangle, viewport());
+    }
+    selectionBox_->setGeometry(
+        QRectF(viewportPoint(press_->onMap), pointer).normalized().toAlignedRect());
+    selectionBox_->show();
+}
+
+void MapView::endSelectionBox()
+{
+    if (selectionBox_ != nullptr) {
+        selectionBox_->hide();
+    }
 }
 
 void MapView::mouseReleaseEvent(QMouseEvent *event)
@@ -438,7 +564,10 @@ void MapView::mouseReleaseEvent(QMouseEvent *event)
     if (!press_ || press_->button != event->button()) {
         return;
     }
-    const Press press = *press_;
+    if (press_->entry != 0 && press_->dragging) {
+        showGroupDraggedTo(at);
+    }
+    const Press press = std::move(*press_);
     press_.reset();
     if (press.entry != 0) {
         const auto found = markers_.find(press.entry);
@@ -446,12 +575,18 @@ void MapView::mouseReleaseEvent(QMouseEvent *event)
             return;
         }
         if (press.dragging) {
-            const QPointF corner = draggedCorner(*found->second, at);
+            const QPointF corner = found->second->pos();
             emit markerDropped(press.entry, static_cast<float>(corner.x()),
                                static_cast<float>(corner.y()));
         } else if (isOnMarker(*found->second, at)) {
-            emit markerClicked(press.entry);
+            emit markerClicked(press.entry, press.modifiers);
         }
+        return;
+    }
+    if (press.dragging) {
+        // Wherever it ends, in view or not: the map keeps the pointer while the button is held.
+        endSelectionBox();
+        emit boxSelected(QRectF(press.onMap, mapPoint(at)).normalized(), press.modifiers);
         return;
     }
     // Released beyond the window, or (the left button) beyond the drawing area, it is no click
@@ -488,6 +623,30 @@ void MapView::wheelEvent(QWheelEvent *event)
     } else {
         scrollBy({0, pixels});
     }
+}
+
+// Plain and Shift+arrows move the selection, Escape empties it or drops the selection rectangle
+// being drawn; every other key is the scroll area's.
+void MapView::keyPressEvent(QKeyEvent *event)
+{
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (event->key() == Qt::Key_Escape && modifiers == Qt::NoModifier) {
+        event->accept();
+        if (press_ && press_->entry == 0 && press_->dragging) {
+            endSelectionBox();
+            press_.reset();
+        } else {
+            emit selectionCleared();
+        }
+        return;
+    }
+    const std::optional<QPointF> direction = arrowDirection(event->key());
+    if (direction && (modifiers == Qt::NoModifier || modifiers == Qt::ShiftModifier)) {
+        event->accept();
+        emit selectionNudged(*direction * (modifiers == Qt::ShiftModifier ? kLargeNudge : kNudge));
+        return;
+    }
+    QGraphicsView::keyPressEvent(event);
 }
 
 bool MapView::viewportEvent(QEvent *event)

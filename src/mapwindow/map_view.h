@@ -4,9 +4,10 @@
 // shown at a zoom. Its transform is the one place where map units become pixels; every pointer
 // position is mapped back through it with its fraction of a pixel.
 //
-// The view turns the pointer into what it means on the map: a button released over the drawing
-// area, a click on a marker, a marker dragged and dropped. It keeps no level data; the window
-// hands those to the model and tells the view what the markers became.
+// The view turns the pointer and the keys into what they mean on the map: a button released over
+// the drawing area, a click on a marker, a marker (with the other selected ones) dragged and
+// dropped, a selection rectangle, the selection nudged or emptied. It keeps no level data; the
+// window hands those to the model and tells the view what the markers and the selection became.
 
 #include "model/entry.h"
 
@@ -17,6 +18,8 @@
 #include <map>
 #include <optional>
 #include <vector>
+
+class QRubberBand;
 
 namespace grhw {
 
@@ -47,9 +50,14 @@ public:
     void setMarkerToolTip(int entry, const QString &text);
     // The marker of `entry` carries the frame; no marker does for 0.
     void highlightMarker(int entry);
-    // Ends a press or drag of the marker without a click or drop.
+    // The selected entries' markers are drawn as selected, the others not; `entries` increasing.
+    void showSelection(const std::vector<int> &entries);
+    void showMarkerInSelection(int entry, bool inSelection);
+    // Ends a press or drag of the marker (or of a group it moves with) without a click or drop.
     void cancelDrag(int entry);
     const MarkerItem *markerItem(int entry) const; // nullptr when there is none
+    // The marker that takes a press at a viewport point: the topmost shown, enabled one there.
+    const MarkerItem *markerUnder(const QPointF &viewportPoint) const { return markerAt(viewportPoint); }
     std::vector<int> markerNumbers() const;        // increasing; 0 is the template marker
 
     // --- Zoom and scrolling ------------------------------------------------------------------
@@ -79,13 +87,22 @@ signals:
     // the drawing area the view shows (its edges count as inside; the right button anywhere in
     // the view); `at` in map units.
     void released(Qt::MouseButton button, QPointF at);
-    // A left click on a shown, enabled marker.
-    void markerClicked(int entry);
-    // The left button, pressed on the marker, has moved the desktop's drag distance.
+    // A left click on a shown, enabled marker, with the keys held at the press.
+    void markerClicked(int entry, Qt::KeyboardModifiers modifiers);
+    // The left button, pressed on the marker, has moved the desktop's drag distance. The other
+    // selected markers, as the selection stands once this is handled, move with it.
     void markerDragStarted(int entry);
     // The button was released after a drag; left, top is the marker's new top-left corner in
-    // map units, kept inside the drawing area.
+    // map units, kept inside the drawing area (with the others moved, clamped as a group).
     void markerDropped(int entry, float left, float top);
+    // The left button, pressed on the map away from the markers, moved the drag distance and
+    // released: the rectangle between the two points, in map units, and the keys held at the
+    // press. Nothing is placed.
+    void boxSelected(const QRectF &area, Qt::KeyboardModifiers modifiers);
+    // The arrow keys: the selection to move by `offset` in map units.
+    void selectionNudged(const QPointF &offset);
+    // Escape, with no selection rectangle being drawn.
+    void selectionCleared();
     // The zoom changed, or the map point under the pointer did.
     void zoomChanged();
     void pointerMoved();
@@ -96,6 +113,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     bool viewportEvent(QEvent *event) override;
     void drawBackground(QPainter *painter, const QRectF &rect) override;
@@ -106,13 +124,24 @@ private:
         Qt::MouseButton button;
         int entry; // the marker pressed, 0 for the map
         QPointF at; // viewport pixels
+        QPointF onMap; // map units
+        Qt::KeyboardModifiers modifiers;
         QPointF grab; // the marker's point under the pointer, from its top-left corner
+        // Moved the drag distance: a marker dragged, or on the map a selection rectangle.
         bool dragging = false;
+        // The markers moving with the one dragged, it included, and where each stood.
+        std::vector<MarkerItem *> group;
+        std::vector<Marker> groupStart;
     };
 
     MarkerItem *markerAt(const QPointF &viewportPoint) const;
     bool isOnMarker(const MarkerItem &item, const QPointF &viewportPoint) const;
     QPointF draggedCorner(const MarkerItem &item, const QPointF &viewportPoint) const;
+    void startGroupDrag();
+    void showGroupDraggedTo(const QPointF &viewportPoint);
+    void restoreDraggedMarkers();
+    void showSelectionBox(const QPointF &pointer);
+    void endSelectionBox();
     void setZoom(double zoom, const QPointF &anchor);
     void stepZoom(int steps, const QPointF &anchor);
     void updateSceneRect();
@@ -128,6 +157,7 @@ private:
     bool settling_ = false;
     int wheelZoomRemainder_ = 0;
     std::optional<Press> press_;
+    QRubberBand *selectionBox_ = nullptr; // made at the first selection rectangle
     // The middle button's press and the scroll bars' values then.
     struct Pan
     {

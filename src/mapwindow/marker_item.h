@@ -26,6 +26,9 @@ public:
     void showDraggedTo(const QPointF &corner) { setPos(corner); }
     // The current entry's marker carries a thin frame.
     void setHighlighted(bool highlighted);
+    // A selected marker is tinted, with an outline on its edge, inside the current entry's frame.
+    void setInSelection(bool inSelection);
+    bool isInSelection() const { return inSelection_; }
 
     // The marker's own rectangle, in item coordinates; the frame lies around it.
     QRectF markerRect() const { return {0, 0, marker_.width, marker_.height}; }
@@ -40,6 +43,7 @@ private:
     const PalettePictures &pictures_;
     Marker marker_;
     bool highlighted_ = false;
+    bool inSelection_ = false;
 };
 
 } // namespace grhw

@@ -33,10 +33,14 @@ public:
     // Positions are map units (twips), turned into the view's pixels through the view's own
     // transform. A position the view does not show is a script error.
 
-    // A press and release at map position x, y, on the view: a marker there takes it, the map
-    // otherwise.
-    void clickMap(double x, double y, Qt::MouseButton button);
-    void clickMarker(int entry); // the centre of marker `entry`, scrolled into view first
+    // A press and release at map position x, y, on the view, the keys `modifiers` held: a
+    // marker there takes it, the map otherwise.
+    void clickMap(double x, double y, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
+    // The centre of marker `entry`, scrolled into view first.
+    void clickMarker(int entry, Qt::KeyboardModifiers modifiers);
+    // The left button pressed at map position x1, y1, where no marker may take it, moved in steps
+    // to x2, y2 and released there.
+    void drawBox(double x1, double y1, double x2, double y2, Qt::KeyboardModifiers modifiers);
     // Presses the left button at the centre of marker `entry` (scrolled into view first), moves
     // the pointer in steps to where the marker's top-left corner stands at map position x, y,
     // keeping the pointer's offset inside the marker, and releases it there.
@@ -65,12 +69,16 @@ public:
     void clickPicture(int number);         // 1 to 3
     void clickButton(const QString &name); // Next or Prev
     void clickMenu(const QString &name);   // the menu item's object name
+    // The clipboard's plain text set as another program sets it.
+    void setClipboardText(const QString &text);
 
     // The lines of the `state` and the `history` command.
     std::vector<std::string> state() const;
     std::string historyLine() const;
     std::string viewLine() const;   // view ZOOM LEFT TOP RIGHT BOTTOM
     std::string statusLine() const; // status "TEXT"
+    std::string selectionLine() const; // selection LIST
+    std::string clipboardLine() const; // clipboard "TEXT"
 
 private:
     QWidget *toolsWindow() const;
