@@ -29,7 +29,7 @@ public:
     // The selected entries that exist, by number, in increasing order.
     std::vector<int> entries(const Level &level) const;
     bool contains(const Level &level, int entry) const;
-    bool isEmpty(const Level &level) const { return entries(level).empty(); }
+    bool isEmpty(const Level &level) const;
 
     // Each change is announced once, and only when the set changes.
     void select(const Level &level, const std::vector<int> &entries); // these alone
@@ -47,6 +47,7 @@ private:
 
 // Every entry of the level that has a shown marker, by number.
 std::vector<int> entriesWithShownMarkers(const Level &level);
+bool hasShownMarkers(const Level &level);
 
 // A rectangle on the map in map units, as a selection rectangle spans it.
 struct MapRect

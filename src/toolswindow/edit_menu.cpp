@@ -126,7 +126,7 @@ void EditMenu::showMarkerDependentStates()
 {
     paste_->setEnabled(document_.canPaste());
     duplicate_->setEnabled(document_.canCopy() && document_.canPaste());
-    selectAll_->setEnabled(!entriesWithShownMarkers(level_).empty());
+    selectAll_->setEnabled(hasShownMarkers(level_));
 }
 
 void EditMenu::showItemStates()

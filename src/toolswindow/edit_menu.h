@@ -48,7 +48,13 @@ private:
     // group; an Open makes a hundred groups, of which only the current entry's matters.
     void fieldGroupCreated(int entry) override { showItemStatesIfCurrent(entry); }
     void fieldGroupDestroyed(int entry) override { showItemStatesIfCurrent(entry); }
-    void counterChanged(Counter /*counter*/) override { showItemStates(); }
+    void counterChanged(Counter counter) override
+    {
+        // No item depends on the entry count, which a paste sets once for each entry.
+        if (counter == Counter::CurrentEntry) {
+            showItemStates();
+        }
+    }
     void showItemStatesIfCurrent(int entry);
     // HistoryObserver
     void historyChanged() override { showItemStates(); }
