@@ -17,9 +17,6 @@ constexpr int kFrameWidth = 2;
 constexpr double kFrameRoom = 3 * 60.0;
 
 const QColor kFrameColour(0x30, 0x8C, 0xE8);
-// Selection: an orange of its own, unlike the frame's blue; the tint lets the picture show.
-const QColor kSelectionOutline(0xFF, 0x80, 0x00);
-const QColor kSelectionTint(0xFF, 0x80, 0x00, 0x50);
 constexpr int kSelectionOutlineWidth = 1;
 
 // The four sides of a band `width` device pixels wide along the inside of `rect`.
@@ -88,11 +85,14 @@ QPainterPath MarkerItem::shape() const
 void MarkerItem::paint(QPainter *painter, const QStyleOptionGraphicsItem * /*option*/,
                        QWidget * /*widget*/)
 {
-    drawMarker(*painter, markerRect(), pictures_.picture(marker_.picture));
+    drawMarker(*painter, markerRect(),
+               inSelection_ ? pictures_.selectedPicture(marker_.picture)
+                            : pictures_.picture(marker_.picture));
     if (!highlighted_ && !inSelection_) {
         return;
     }
-    // In whole device pixels, as the picture is: the selection on it, the frame just outside.
+    // In whole device pixels, as the picture is: the selection's outline on it, the frame just
+    // outside.
     const QTransform toDevice = paintDeviceTransform(*painter);
     const double ratio = (painter->worldTransform().inverted() * toDevice).m11();
     const auto devicePixels = [ratio](int logical) {
@@ -104,7 +104,6 @@ void MarkerItem::paint(QPainter *painter, const QStyleOptionGraphicsItem * /*opt
     painter->setRenderHint(QPainter::Antialiasing, false);
     painter->setPen(Qt::NoPen);
     if (inSelection_) {
-        painter->fillRect(picture, kSelectionTint);
         painter->setBrush(kSelectionOutline);
         drawBand(*painter, picture, devicePixels(kSelectionOutlineWidth));
     }

@@ -115,6 +115,13 @@ void EditMenu::paste()
     document_.paste(QGuiApplication::clipboard()->text().toStdString());
 }
 
+void EditMenu::markerCreated(int entry)
+{
+    if (entry == 1 || !selectAll_->isEnabled()) {
+        showMarkerDependentStates();
+    }
+}
+
 void EditMenu::markerChanged(int entry)
 {
     if (entry == 1) {

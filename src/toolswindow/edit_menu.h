@@ -60,7 +60,9 @@ private:
     void historyChanged() override { showItemStates(); }
     // SelectionObserver
     void selectionChanged() override { showItemStates(); }
-    void markerCreated(int /*entry*/) override { showMarkerDependentStates(); }
+    // Paste and Duplicate need the Player's marker, Select All any marker: once it is enabled,
+    // the many markers an Open or a Paste makes cannot change it.
+    void markerCreated(int entry) override;
     void markerChanged(int entry) override;
 
     void copy();
