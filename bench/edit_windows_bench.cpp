@@ -265,6 +265,17 @@ private:
     int moves_ = 0;
 };
 
+// The floor's mean per iteration as `floorName`, and the action's total over the floor's.
+void reportNextToFloor(benchmark::State &state, const char *floorName, double floorSeconds,
+                       double actionSeconds)
+{
+    state.counters[floorName] =
+        benchmark::Counter(floorSeconds * 1e6, benchmark::Counter::kAvgIterations);
+    if (floorSeconds > 0) {
+        state.counters["ratio"] = actionSeconds / floorSeconds;
+    }
+}
+
 // Times `action` (seconds to its repaint) next to the floor's move, by turns first.
 void nextToFloor(benchmark::State &state, PixmapItemsFloor &floor,
                  grhw::bench::FirstPaintWatch &painted, const std::function<double()> &action,
@@ -294,11 +305,7 @@ void nextToFloor(benchmark::State &state, PixmapItemsFloor &floor,
         floorSeconds += floorTime;
         actionSeconds += actionTime;
     }
-    state.counters["floor_us"] =
-        benchmark::Counter(floorSeconds * 1e6, benchmark::Counter::kAvgIterations);
-    if (floorSeconds > 0) {
-        state.counters["ratio"] = actionSeconds / floorSeconds;
-    }
+    reportNextToFloor(state, "floor_us", floorSeconds, actionSeconds);
 }
 
 void MoveItemsFloor(benchmark::State &state)
@@ -413,11 +420,7 @@ void PasteEntries(benchmark::State &state)
         pasteSeconds += pasting;
         openSeconds += opening;
     }
-    state.counters["open_us"] =
-        benchmark::Counter(openSeconds * 1e6, benchmark::Counter::kAvgIterations);
-    if (openSeconds > 0) {
-        state.counters["ratio"] = pasteSeconds / openSeconds;
-    }
+    reportNextToFloor(state, "open_us", openSeconds, pasteSeconds);
 }
 
 } // namespace

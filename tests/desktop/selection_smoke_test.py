@@ -15,9 +15,9 @@ import os
 import sys
 import time
 
-from editor_smoke_test import (MESSAGE_BOX, PLAYER_AT, Editor, check, check_saved_file,
-                               close_message_box, on_a_desktop, save_through_the_dialog,
-                               smoke_main)
+from editor_smoke_test import (PLAYER_AT, Editor, check, check_saved_file, on_a_desktop,
+                               save_through_the_dialog, smoke_main)
+from map_view_smoke_test import place_first_player
 
 # Two gunners, in the Map window's pixels at 100 % (15 twips each): left, top corners.
 GUNNERS_AT = ((300, 200), (400, 300))
@@ -32,14 +32,6 @@ MOVED_FILE = (b"1\r\n1\r\n1\r\n1500\r\n7900\r\n\r\n"
 PASTED_FILE = (b"1\r\n1\r\n1\r\n1500\r\n7900\r\n\r\n"
                b"2\r\n1\r\n2\r\n7920\r\n6400\r\n\r\n"
                b"2\r\n1\r\n2\r\n9270\r\n4900\r\n")
-
-
-def place_player(editor, map_window):
-    editor.activate(map_window)
-    before = set(editor.visible_windows())
-    editor.click(map_window, *PLAYER_AT)
-    close_message_box(editor, editor.wait_for_window(MESSAGE_BOX, besides=before),
-                      "the Player's Type message")
 
 
 def press_and_move(editor, window, start, end, steps=10):
@@ -61,7 +53,7 @@ def press_and_move(editor, window, start, end, steps=10):
 
 def selection_steps(editor_path, work):
     def steps(desktop, editor, tools, map_window):
-        place_player(editor, map_window)
+        place_first_player(editor, map_window, PLAYER_AT)
         for left, top in GUNNERS_AT:
             editor.click(map_window, left, top)
         # From the empty map above and left of the gunners to below and right of them.
@@ -87,7 +79,7 @@ def selection_steps(editor_path, work):
         second_tools = second.wait_for_window("Tools")
         second_map = second.wait_for_window("Map")
         time.sleep(0.5)
-        place_player(second, second_map)
+        place_first_player(second, second_map, PLAYER_AT)
         second.activate(second_map)
         second.keys("ctrl+v")
         time.sleep(0.5)
