@@ -28,6 +28,16 @@
 //                      of them: <= 3 is the target);
 //   UndoAll/1000     - those 1,000 Undos, one after the other, on a Level and LevelHistory with
 //                      no windows.
+// Working on many entries, each next to a floor timed in the same iteration (counters floor_us
+// and ratio, the action's total over the floor's), from the event to the repainted windows:
+//   NudgeSelection/99 - one arrow key on the map moving all 99 selected markers (Right and
+//                       Left by turns), 198 field changes with their rules;
+//   BoxSelect/99      - a selection rectangle drawn over all 99 markers in eight moves, from
+//                       none selected;
+//   MoveItemsFloor/99 - the floor of both, alone: 99 pixmap items of a bare QGraphicsScene moved
+//                       by one pixel and repainted;
+//   PasteEntries/98   - Edit > Paste of 98 entries into a level holding the Player, next to
+//                       File > Open of a level of 99 entries.
 
 #include "app/editor.h"
 #include "mapwindow/history_panel.h"
@@ -38,6 +48,7 @@
 #include "model/marker_drag.h"
 #include "support/fake_ports.h"
 #include "support/memory_recent_files.h"
+#include "support/first_paint_watch.h"
 #include "support/sample_level.h"
 #include "ui/widget_contract.h"
 
@@ -45,6 +56,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QGraphicsPixmapItem>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QLineEdit>
 #include <QListView>
 #include <QMouseEvent>
@@ -58,6 +73,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -469,6 +485,224 @@ void HistoryJump(benchmark::State &state)
     }
 }
 
+// --- Many entries at once ---------------------------------------------------------------------
+
+// Runs `work`, then the event loop until each of `widgets` has been painted again.
+double secondsToRepaint(grhw::bench::FirstPaintWatch &painted,
+                        const std::vector<const QWidget *> &widgets,
+                        const std::function<void()> &work)
+{
+    painted.reset();
+    const Clock::time_point start = Clock::now();
+    work();
+    const bool repainted = grhw::bench::processEventsUntil([&] {
+        return std::all_of(widgets.begin(), widgets.end(),
+                           [&](const QWidget *widget) { return painted.paintsOf(widget) > 0; });
+    });
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    return repainted ? seconds : -1;
+}
+
+// The floor: a bare view of the map view's size over a scene of `count` pixmap items of the
+// markers' size, where the sample level's markers stand, in pixels.
+class PixmapItemsFloor
+{
+public:
+    PixmapItemsFloor(QSize size, int count)
+    {
+        QPixmap picture(41, 43);
+        picture.fill(Qt::darkRed);
+        scene_.setSceneRect(0, 0, size.width(), size.height());
+        for (const grhw::FieldTexts &texts : grhw::testing::sampleLevel(count)) {
+            QGraphicsPixmapItem *item = scene_.addPixmap(picture);
+            item->setPos(std::stod(texts[3]) / 15, (10000 - std::stod(texts[4])) / 15);
+            items_.push_back(item);
+        }
+        view_.setFrameShape(QFrame::NoFrame);
+        view_.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        view_.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        view_.resize(size);
+        view_.show();
+        grhw::bench::processEventsUntilAtRest(painted_, 1);
+    }
+
+    // One pixel to the right, then back, by turns; seconds to the repaint, negative if none.
+    double moveAndRepaint(grhw::bench::FirstPaintWatch &painted)
+    {
+        const double dx = (moves_++ % 2 == 0) ? 1 : -1;
+        return secondsToRepaint(painted, {view_.viewport()}, [this, dx] {
+            for (QGraphicsPixmapItem *item : items_) {
+                item->moveBy(dx, 0);
+            }
+        });
+    }
+
+private:
+    grhw::bench::FirstPaintWatch painted_;
+    QGraphicsScene scene_;
+    QGraphicsView view_{&scene_};
+    std::vector<QGraphicsPixmapItem *> items_;
+    int moves_ = 0;
+};
+
+// The floor's mean per iteration as `floorName`, and the action's total over the floor's.
+void reportNextToFloor(benchmark::State &state, const char *floorName, double floorSeconds,
+                       double actionSeconds)
+{
+    state.counters[floorName] =
+        benchmark::Counter(floorSeconds * 1e6, benchmark::Counter::kAvgIterations);
+    if (floorSeconds > 0) {
+        state.counters["ratio"] = actionSeconds / floorSeconds;
+    }
+}
+
+// Times `action` (seconds to its repaint) next to the floor's move, by turns first.
+void nextToFloor(benchmark::State &state, PixmapItemsFloor &floor,
+                 grhw::bench::FirstPaintWatch &painted, const std::function<double()> &action,
+                 const std::function<void()> &reset = {})
+{
+    double floorSeconds = 0;
+    double actionSeconds = 0;
+    int iteration = 0;
+    for (auto _ : state) {
+        double floorTime = 0;
+        double actionTime = 0;
+        if (iteration++ % 2 == 0) {
+            floorTime = floor.moveAndRepaint(painted);
+            actionTime = action();
+        } else {
+            actionTime = action();
+            floorTime = floor.moveAndRepaint(painted);
+        }
+        if (floorTime < 0 || actionTime < 0) {
+            state.SkipWithError("a window was not repainted");
+            break;
+        }
+        if (reset) {
+            reset();
+        }
+        state.SetIterationTime(actionTime);
+        floorSeconds += floorTime;
+        actionSeconds += actionTime;
+    }
+    reportNextToFloor(state, "floor_us", floorSeconds, actionSeconds);
+}
+
+void MoveItemsFloor(benchmark::State &state)
+{
+    OpenedEditor opened(static_cast<int>(state.range(0)));
+    grhw::bench::FirstPaintWatch painted;
+    PixmapItemsFloor floor(opened.mapArea()->size(), static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        const double seconds = floor.moveAndRepaint(painted);
+        if (seconds < 0) {
+            state.SkipWithError("the view was not repainted");
+            break;
+        }
+        state.SetIterationTime(seconds);
+    }
+}
+
+void NudgeSelection(benchmark::State &state)
+{
+    OpenedEditor opened(static_cast<int>(state.range(0)));
+    grhw::bench::FirstPaintWatch painted;
+    PixmapItemsFloor floor(opened.mapArea()->size(), static_cast<int>(state.range(0)));
+    grhw::MapView &view = opened.view();
+    opened.item(grhw::kSelectAllMenuItemName)->trigger();
+    view.setFocus();
+    grhw::bench::processEventsUntilAtRest(painted, 3);
+    // The current entry is selected: its X Pos box in the Tools window changes with each press.
+    const QWidget *xPos = opened.editor.toolsWindow().findChild<QLineEdit *>(
+        grhw::fieldBoxName(grhw::Field::XPos, 1));
+    int presses = 0;
+    nextToFloor(state, floor, painted, [&] {
+        const Qt::Key key = presses++ % 2 == 0 ? Qt::Key_Right : Qt::Key_Left;
+        return secondsToRepaint(painted, {view.viewport(), xPos},
+                                [&] { QTest::keyClick(&view, key); });
+    });
+}
+
+void BoxSelect(benchmark::State &state)
+{
+    OpenedEditor opened(static_cast<int>(state.range(0)));
+    grhw::bench::FirstPaintWatch painted;
+    PixmapItemsFloor floor(opened.mapArea()->size(), static_cast<int>(state.range(0)));
+    grhw::MapView &view = opened.view();
+    QWidget *area = opened.mapArea();
+    view.setFocus();
+    grhw::bench::processEventsUntilAtRest(painted, 3);
+    const QPointF from = view.viewportPoint(QPointF(50, 50));
+    const QPointF to = view.viewportPoint(QPointF(9800, 9500));
+    const auto selected = [&] { return opened.editor.document().selection().entries(opened.editor.level()).size(); };
+    nextToFloor(
+        state, floor, painted,
+        [&] {
+            const double seconds = secondsToRepaint(painted, {view.viewport()}, [&] {
+                sendMouse(area, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+                for (int move = 1; move <= 8; ++move) {
+                    sendMouse(area, QEvent::MouseMove, from + (to - from) * move / 8,
+                              Qt::NoButton, Qt::LeftButton);
+                }
+                sendMouse(area, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+            });
+            return selected() == static_cast<std::size_t>(state.range(0)) ? seconds : -1;
+        },
+        [&] {
+            QTest::keyClick(&view, Qt::Key_Escape);
+            grhw::bench::processEventsUntilAtRest(painted, 0);
+        });
+}
+
+// The text Copy gives for the sample level's entries 2 to 99.
+std::string copiedSampleEntries(int entries)
+{
+    std::vector<grhw::FieldTexts> level = grhw::testing::sampleLevel(entries + 1);
+    level.erase(level.begin());
+    return grhw::levelFileBytes(level);
+}
+
+void PasteEntries(benchmark::State &state)
+{
+    const int pasted = static_cast<int>(state.range(0));
+    OpenedEditor opened(1);
+    const std::string full = opened.folder.filePath(QStringLiteral("full.txt")).toStdString();
+    std::ofstream(full, std::ios::binary) << grhw::testing::sampleLevelFile(pasted + 1);
+    const std::string player = opened.folder.filePath(QStringLiteral("level.txt")).toStdString();
+    QGuiApplication::clipboard()->setText(QString::fromStdString(copiedSampleEntries(pasted)));
+    grhw::bench::FirstPaintWatch painted;
+    const QWidget *map = opened.mapArea();
+    QAction *paste = opened.item(grhw::kPasteMenuItemName);
+    QAction *open = opened.item(grhw::kOpenMenuItemName);
+    QAction *clear = opened.item(grhw::kNewMenuItemName);
+    const auto openLevel = [&](const std::string &path) {
+        opened.dialogs.answer(path);
+        return secondsToRepaint(painted, {map}, [open] { open->trigger(); });
+    };
+    const auto count = [&] { return opened.editor.level().counterCaption(grhw::Counter::EntryCount); };
+    const std::string all = std::to_string(pasted + 1);
+    double openSeconds = 0;
+    double pasteSeconds = 0;
+    for (auto _ : state) {
+        clear->trigger();
+        openLevel(player);
+        grhw::bench::processEventsUntilAtRest(painted, 0);
+        const double pasting = secondsToRepaint(painted, {map}, [paste] { paste->trigger(); });
+        const bool pastedAll = count() == all;
+        clear->trigger();
+        grhw::bench::processEventsUntilAtRest(painted, 0);
+        const double opening = openLevel(full);
+        if (pasting < 0 || opening < 0 || !pastedAll || count() != all) {
+            state.SkipWithError("the entries were not all pasted or opened");
+            break;
+        }
+        state.SetIterationTime(pasting);
+        pasteSeconds += pasting;
+        openSeconds += opening;
+    }
+    reportNextToFloor(state, "open_us", openSeconds, pasteSeconds);
+}
+
 } // namespace
 
 BENCHMARK(HistoryJump)->Arg(1000)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -480,3 +714,7 @@ BENCHMARK(KeystrokeRunWithRecovery)->UseManualTime()->Unit(benchmark::kMicroseco
 BENCHMARK(Drag)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(DeleteEntry)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(New)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(MoveItemsFloor)->Arg(99)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(NudgeSelection)->Arg(99)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BoxSelect)->Arg(99)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(PasteEntries)->Arg(98)->UseManualTime()->Unit(benchmark::kMicrosecond);

@@ -59,7 +59,7 @@ int ProblemTracker::entryCount() const
 std::optional<Marker> ProblemTracker::shownMarker(int entry) const
 {
     const Marker *marker = level_.marker(entry);
-    if (marker == nullptr || !marker->shown || entry > entryCount()) {
+    if (marker == nullptr || !marker->shown || entry > count_) {
         return std::nullopt;
     }
     return *marker;
@@ -74,7 +74,7 @@ void ProblemTracker::recheckHidden(int lower)
     if (!below) {
         return;
     }
-    for (int upper = entryCount(); upper > lower; --upper) {
+    for (int upper = count_; upper > lower; --upper) {
         if (const std::optional<Marker> above = shownMarker(upper)) {
             if ((hidden_[index] = hiddenMarkerProblem(lower, *below, upper, *above))) {
                 hiddenBy_[index] = upper;
@@ -86,7 +86,8 @@ void ProblemTracker::recheckHidden(int lower)
 
 void ProblemTracker::update()
 {
-    const int count = entryCount();
+    count_ = entryCount();
+    const int count = count_;
     // Entry 1 is never counted out while the map holds an entry; an empty map has none.
     const auto size = static_cast<std::size_t>(count) + 1;
     byEntry_.resize(size);

@@ -55,6 +55,7 @@ private:
     std::vector<int> markersMoved_;
     bool allTexts_ = true;
     bool allMarkers_ = true;
+    int count_ = 0; // the entry count, read once for each update
     std::vector<LevelProblem> problems_;
 };
 

@@ -12,6 +12,7 @@
 #include <QGraphicsScene>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QRubberBand>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
@@ -33,6 +34,10 @@ const QColor kGridLine(0xD2, 0xD2, 0xD2);
 
 constexpr int kWheelNotch = 120;
 constexpr int kScrollStep = 20; // pixels per line of a scroll bar
+
+// The arrow keys move the selection one pixel at 100 %, with Shift ten.
+constexpr double kNudge = kTwipsPerPixel;
+constexpr double kLargeNudge = 10 * kTwipsPerPixel;
 
 QRectF markerRect(const Marker &marker)
 {
@@ -143,6 +148,12 @@ MapView::MapView(const PalettePictures &pictures, QWidget *parent)
     verticalScrollBar()->setSingleStep(kScrollStep);
     for (QScrollBar *bar : {horizontalScrollBar(), verticalScrollBar()}) {
         connect(bar, &QScrollBar::valueChanged, this, &MapView::pointerMoved);
+        // A selection rectangle keeps its corner on the map point pressed.
+        connect(bar, &QScrollBar::valueChanged, this, [this] {
+            if (press_ && press_->entry == 0 && press_->dragging && pointer_) {
+                showSelectionBox(*pointer_);
+            }
+        });
     }
     setTransform(mapToPixels(zoom_));
     updateSceneRect();
@@ -165,7 +176,6 @@ void MapView::showMarker(int entry, const Marker &marker)
     if (made) {
         item = new MarkerItem(entry, pictures_);
         item->setHighlighted(entry == highlighted_ && entry != 0);
-        item->setInSelection(selected_.count(entry) != 0);
         scene()->addItem(item);
     }
     const Marker was = item->marker();
@@ -192,8 +202,8 @@ void MapView::removeMarker(int entry)
     if (found == markers_.end()) {
         return;
     }
-    if (press_ && press_->entry == entry) {
-        press_.reset();
+    if (press_ && press_->entry != 0) {
+        cancelDrag(entry);
     }
     const bool beyond = !kDrawingArea.contains(markerRect(found->second->marker()));
     accessibility_->markerRemoved(entry);
@@ -239,27 +249,55 @@ void MapView::highlightMarker(int entry)
 
 void MapView::showSelection(const std::vector<int> &entries)
 {
-    std::set<int> selected(entries.begin(), entries.end());
+    bool changed = false;
     for (const auto &[entry, item] : markers_) {
-        const bool inSelection = selected.count(entry) != 0;
-        if (item->isInSelection() != inSelection) {
-            item->setInSelection(inSelection);
-            QAccessible::State changed;
-            changed.selected = true;
-            accessibility_->markerStateChanged(entry, changed);
+        const bool selected = std::binary_search(entries.begin(), entries.end(), entry);
+        if (selected != item->isInSelection()) {
+            changed = true;
+            showMarkerInSelection(entry, selected);
         }
     }
-    selected_ = std::move(selected);
+    // The markers moving with a drag are the selection's: another selection ends the drag.
+    if (changed && press_ && press_->dragging && press_->entry != 0) {
+        cancelDrag(press_->entry);
+    }
+}
+
+void MapView::showMarkerInSelection(int entry, bool inSelection)
+{
+    const auto found = markers_.find(entry);
+    if (found == markers_.end() || found->second->isInSelection() == inSelection) {
+        return;
+    }
+    found->second->setInSelection(inSelection);
+    QAccessible::State changed;
+    changed.selected = true;
+    accessibility_->markerStateChanged(entry, changed);
 }
 
 void MapView::cancelDrag(int entry)
 {
-    if (press_ && press_->entry == entry) {
+    if (!press_ || press_->entry == 0) {
+        return;
+    }
+    const bool moving = press_->entry == entry ||
+                        std::any_of(press_->group.begin(), press_->group.end(),
+                                    [entry](const MarkerItem *item) { return item->entry() == entry; });
+    if (moving) {
+        restoreDraggedMarkers();
         press_.reset();
-        const auto found = markers_.find(entry);
-        if (found != markers_.end()) {
-            found->second->showMarker(found->second->marker());
-        }
+    }
+}
+
+// Every marker the drag moved back where the model holds it.
+void MapView::restoreDraggedMarkers()
+{
+    const auto found = markers_.find(press_->entry);
+    if (found != markers_.end()) {
+        found->second->showMarker(found->second->marker());
+    }
+    for (MarkerItem *item : press_->group) {
+        item->showMarker(item->marker());
     }
 }
 
@@ -516,7 +554,8 @@ void MapView::mousePressEvent(QMouseEvent *event)
     }
     // A shown, enabled marker takes every button over it, so the map never sees that click.
     const MarkerItem *marker = markerAt(at);
-    press_ = Press{event->button(), marker != nullptr ? marker->entry() : 0, at, {}};
+    press_ = Press{event->button(), marker != nullptr ? marker->entry() : 0, at, mapPoint(at),
+                   event->modifiers(), {}, false, {}, {}};
     if (marker != nullptr) {
         press_->grab = mapPoint(at) - marker->pos();
     }
@@ -539,24 +578,86 @@ void MapView::mouseMoveEvent(QMouseEvent *event)
         verticalScrollBar()->setValue(pan_->top + static_cast<int>(std::lround(moved.y())));
     }
     pointerAt(at);
-    if (!press_ || press_->entry == 0 || press_->button != Qt::LeftButton ||
-        (event->buttons() & Qt::LeftButton) == 0) {
+    if (!press_ || press_->button != Qt::LeftButton || (event->buttons() & Qt::LeftButton) == 0) {
         return;
     }
-    const int entry = press_->entry;
     if (!press_->dragging) {
         if ((at - press_->at).manhattanLength() < QApplication::startDragDistance()) {
             return;
         }
-        press_->dragging = true;
-        emit markerDragStarted(entry);
-        // Whoever hears of the start may have ended the drag already.
-        if (!press_ || !press_->dragging) {
-            return;
+        if (press_->entry == 0) {
+            press_->dragging = true;
+        } else {
+            emit markerDragStarted(press_->entry);
+            // Whoever hears of the start may have ended the drag already.
+            if (!press_) {
+                return;
+            }
+            press_->dragging = true;
+            startGroupDrag();
         }
     }
-    MarkerItem *item = markers_.at(entry);
-    item->showDraggedTo(draggedCorner(*item, at, event->modifiers()));
+    if (press_->entry == 0) {
+        showSelectionBox(at);
+    } else {
+        showGroupDraggedTo(at, event->modifiers());
+    }
+}
+
+// The selected markers that can move (shown and enabled) go with a selected marker dragged; an
+// unselected one goes alone.
+void MapView::startGroupDrag()
+{
+    MarkerItem *dragged = markers_.at(press_->entry);
+    if (dragged->isInSelection()) {
+        for (const auto &[entry, item] : markers_) {
+            if (item->isInSelection() && item->isVisible() && item->isEnabled()) {
+                press_->group.push_back(item);
+            }
+        }
+    }
+    if (press_->group.size() < 2) {
+        press_->group = {dragged};
+    }
+    for (const MarkerItem *item : press_->group) {
+        press_->groupStart.push_back(item->marker());
+    }
+}
+
+// The dragged marker goes where the pointer takes it (onto the grid when snapped), the others of
+// its group keep their offsets from it, clamped as a group.
+void MapView::showGroupDraggedTo(const QPointF &viewportPoint, Qt::KeyboardModifiers modifiers)
+{
+    MarkerItem *dragged = markers_.at(press_->entry);
+    const QPointF corner = draggedCorner(*dragged, viewportPoint, modifiers);
+    if (press_->group.size() < 2) {
+        dragged->showDraggedTo(corner);
+        return;
+    }
+    const Marker &start = dragged->marker();
+    std::vector<Marker> moved = press_->groupStart;
+    moveTogether(moved, {static_cast<float>(corner.x()) - start.left,
+                         static_cast<float>(corner.y()) - start.top});
+    for (std::size_t i = 0; i < moved.size(); ++i) {
+        press_->group[i]->showDraggedTo(QPointF(moved[i].left, moved[i].top));
+    }
+}
+
+void MapView::showSelectionBox(const QPointF &pointer)
+{
+    if (selectionBox_ == nullptr) {
+        selectionBox_ = new QRubberBand(QRubberBand::Rectangle, viewport());
+    }
+    selectionBox_->setGeometry(
+        QRectF(viewportPoint(press_->onMap), pointer).normalized().toAlignedRect());
+    selectionBox_->show();
+}
+
+void MapView::endSelectionBox()
+{
+    if (selectionBox_ != nullptr) {
+        selectionBox_->hide();
+    }
 }
 
 void MapView::mouseReleaseEvent(QMouseEvent *event)
@@ -571,7 +672,10 @@ void MapView::mouseReleaseEvent(QMouseEvent *event)
     if (!press_ || press_->button != event->button()) {
         return;
     }
-    const Press press = *press_;
+    if (press_->entry != 0 && press_->dragging) {
+        showGroupDraggedTo(at, event->modifiers());
+    }
+    const Press press = std::move(*press_);
     press_.reset();
     if (press.entry != 0) {
         const auto found = markers_.find(press.entry);
@@ -583,8 +687,14 @@ void MapView::mouseReleaseEvent(QMouseEvent *event)
             emit markerDropped(press.entry, static_cast<float>(corner.x()),
                                static_cast<float>(corner.y()));
         } else if (isOnMarker(*found->second, at)) {
-            emit markerClicked(press.entry);
+            emit markerClicked(press.entry, press.modifiers);
         }
+        return;
+    }
+    if (press.dragging) {
+        // Wherever it ends, in view or not: the map keeps the pointer while the button is held.
+        endSelectionBox();
+        emit boxSelected(QRectF(press.onMap, mapPoint(at)).normalized(), press.modifiers);
         return;
     }
     // Released beyond the window, or (the left button) beyond the drawing area, it is no click
@@ -718,10 +828,31 @@ bool MapView::keyboardCursorKey(const QKeyEvent &event)
     return true;
 }
 
+// The keyboard cursor's keys first (Ctrl+arrows, Enter, Tab, the Menu key); plain and
+// Shift+arrows move the selection, Escape empties it or drops the selection rectangle being
+// drawn; every other key is the scroll area's.
 void MapView::keyPressEvent(QKeyEvent *event)
 {
     if (keyboardCursorKey(*event)) {
         event->accept();
+        return;
+    }
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (event->key() == Qt::Key_Escape && modifiers == Qt::NoModifier) {
+        event->accept();
+        if (press_ && press_->entry == 0 && press_->dragging) {
+            endSelectionBox();
+            press_.reset();
+        } else {
+            emit selectionCleared();
+        }
+        return;
+    }
+    const std::optional<QPoint> direction = arrowKeyDirection(event->key());
+    if (direction && (modifiers == Qt::NoModifier || modifiers == Qt::ShiftModifier)) {
+        event->accept();
+        emit selectionNudged(QPointF(*direction) *
+                             (modifiers == Qt::ShiftModifier ? kLargeNudge : kNudge));
         return;
     }
     QGraphicsView::keyPressEvent(event);

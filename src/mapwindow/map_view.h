@@ -4,9 +4,10 @@
 // shown at a zoom. Its transform is the one place where map units become pixels; every pointer
 // position is mapped back through it with its fraction of a pixel.
 //
-// The view turns the pointer into what it means on the map: a button released over the drawing
-// area, a click on a marker, a marker dragged and dropped. It keeps no level data; the window
-// hands those to the model and tells the view what the markers became.
+// The view turns the pointer and the keys into what they mean on the map: a button released over
+// the drawing area, a click on a marker, a marker (with the other selected ones) dragged and
+// dropped, a selection rectangle, the selection nudged or emptied. It keeps no level data; the
+// window hands those to the model and tells the view what the markers and the selection became.
 //
 // While the view has the keyboard focus it shows the keyboard cursor, a cross-hair the person
 // moves with Ctrl and the arrow keys; Enter there is a left click on the map, the Menu key and
@@ -25,6 +26,8 @@
 #include <optional>
 #include <set>
 #include <vector>
+
+class QRubberBand;
 
 namespace grhw {
 
@@ -58,17 +61,15 @@ public:
     // The marker of `entry` carries the frame; no marker does for 0.
     void highlightMarker(int entry);
     int highlightedMarker() const { return highlighted_; }
-    // The selected entries' markers are marked as selected, the others not; `entries` increasing.
+    // The selected entries' markers are drawn as selected, the others not; `entries` increasing.
     void showSelection(const std::vector<int> &entries);
-    // Ends a press or drag of the marker without a click or drop.
+    void showMarkerInSelection(int entry, bool inSelection);
+    // Ends a press or drag of the marker (or of a group it moves with) without a click or drop.
     void cancelDrag(int entry);
     const MarkerItem *markerItem(int entry) const; // nullptr when there is none
     // The marker that takes a press at a viewport point: the topmost shown, enabled one there.
-    const MarkerItem *markerUnder(const QPointF &viewportPoint) const
-    {
-        return markerAt(viewportPoint);
-    }
-    std::vector<int> markerNumbers() const; // increasing; 0 is the template marker
+    const MarkerItem *markerUnder(const QPointF &viewportPoint) const { return markerAt(viewportPoint); }
+    std::vector<int> markerNumbers() const;        // increasing; 0 is the template marker
 
     // --- Zoom and scrolling ------------------------------------------------------------------
 
@@ -124,13 +125,23 @@ signals:
     void released(Qt::MouseButton button, QPointF at);
     // Tab and Shift+Tab: the entry after or before the current one is to become current.
     void entryStepRequested(bool forward);
-    // A left click on a shown, enabled marker.
-    void markerClicked(int entry);
-    // The left button, pressed on the marker, has moved the desktop's drag distance.
+    // A left click on a shown, enabled marker, with the keys held at the press.
+    void markerClicked(int entry, Qt::KeyboardModifiers modifiers);
+    // The left button, pressed on the marker, has moved the desktop's drag distance. The other
+    // selected markers, as the selection stands once this is handled, move with it.
     void markerDragStarted(int entry);
     // The button was released after a drag; left, top is the marker's new top-left corner in
-    // map units, kept inside the drawing area (on the grid when snapped).
+    // map units, kept inside the drawing area (on the grid when snapped; with the others moved,
+    // clamped as a group).
     void markerDropped(int entry, float left, float top);
+    // The left button, pressed on the map away from the markers, moved the drag distance and
+    // released: the rectangle between the two points, in map units, and the keys held at the
+    // press. Nothing is placed.
+    void boxSelected(const QRectF &area, Qt::KeyboardModifiers modifiers);
+    // The arrow keys: the selection to move by `offset` in map units.
+    void selectionNudged(const QPointF &offset);
+    // Escape, with no selection rectangle being drawn.
+    void selectionCleared();
     // The grid's options changed.
     void gridChanged();
     // The zoom changed, or the map point under the pointer did.
@@ -156,10 +167,16 @@ private:
     struct Press
     {
         Qt::MouseButton button;
-        int entry;    // the marker pressed, 0 for the map
-        QPointF at;   // viewport pixels
+        int entry; // the marker pressed, 0 for the map
+        QPointF at; // viewport pixels
+        QPointF onMap; // map units
+        Qt::KeyboardModifiers modifiers;
         QPointF grab; // the marker's point under the pointer, from its top-left corner
+        // Moved the drag distance: a marker dragged, or on the map a selection rectangle.
         bool dragging = false;
+        // The markers moving with the one dragged, it included, and where each stood.
+        std::vector<MarkerItem *> group;
+        std::vector<Marker> groupStart;
     };
 
     MarkerItem *markerAt(const QPointF &viewportPoint) const;
@@ -167,6 +184,11 @@ private:
     QPointF draggedCorner(const MarkerItem &item, const QPointF &viewportPoint,
                           Qt::KeyboardModifiers modifiers) const;
     void drawGrid(QPainter *painter, const QRectF &rect) const;
+    void startGroupDrag();
+    void showGroupDraggedTo(const QPointF &viewportPoint, Qt::KeyboardModifiers modifiers);
+    void restoreDraggedMarkers();
+    void showSelectionBox(const QPointF &pointer);
+    void endSelectionBox();
     void setZoom(double zoom, const QPointF &anchor);
     void stepZoom(int steps, const QPointF &anchor);
     void updateSceneRect();
@@ -186,6 +208,7 @@ private:
     bool settling_ = false;
     int wheelZoomRemainder_ = 0;
     std::optional<Press> press_;
+    QRubberBand *selectionBox_ = nullptr; // made at the first selection rectangle
     // The middle button's press and the scroll bars' values then.
     struct Pan
     {
@@ -195,7 +218,6 @@ private:
     };
     std::optional<Pan> pan_;
     std::optional<QPointF> pointer_; // over the viewport
-    std::set<int> selected_;
     KeyboardCursorItem *keyboardCursor_ = nullptr; // owned by the scene
     std::optional<QPoint> keyboardCursorAt_;       // kept while the view has no focus
     std::unique_ptr<MapAccessibility> accessibility_;

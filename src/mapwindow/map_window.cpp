@@ -91,6 +91,9 @@ MapWindow::MapWindow(LevelDocument &document, const PalettePictures &pictures,
     connect(view_, &MapView::markerDragStarted, this, &MapWindow::markerDragStarted);
     connect(view_, &MapView::markerDropped, this, &MapWindow::markerDropped);
     connect(view_, &MapView::entryStepRequested, this, &MapWindow::stepEntry);
+    connect(view_, &MapView::boxSelected, this, &MapWindow::boxSelected);
+    connect(view_, &MapView::selectionNudged, this, &MapWindow::selectionNudged);
+    connect(view_, &MapView::selectionCleared, this, [this] { document_.clearSelection(); });
     connect(view_, &MapView::zoomChanged, this, &MapWindow::showStatus);
     connect(view_, &MapView::pointerMoved, this, &MapWindow::showStatus);
 
@@ -171,16 +174,26 @@ void MapWindow::mapReleased(Qt::MouseButton button, QPointF position)
     document_.releaseOnMap(*pressed, at.x, at.y);
 }
 
-void MapWindow::markerClicked(int entry)
+// Ctrl takes the marker in or out of the selection, Shift adds it.
+void MapWindow::markerClicked(int entry, Qt::KeyboardModifiers modifiers)
 {
-    document_.clickMarker(entry, LevelDocument::SelectionGesture::Only);
+    using Gesture = LevelDocument::SelectionGesture;
+    const Gesture gesture = (modifiers & Qt::ControlModifier) != 0 ? Gesture::Toggle
+                            : (modifiers & Qt::ShiftModifier) != 0 ? Gesture::Add
+                                                                   : Gesture::Only;
+    document_.clickMarker(entry, gesture);
 }
 
-// The dragged marker's entry becomes the current one only at the drop, inside the drag's step,
-// so that Undo of the drag brings back the entry that was current before it.
-void MapWindow::markerDragStarted(int /*entry*/)
+// A marker not selected is selected alone as its drag starts, so that the selection the view
+// moves is the one the drop moves. Its entry becomes the current one only at the drop, inside
+// the drag's step, so that Undo of the drag brings back the entry that was current before it.
+void MapWindow::markerDragStarted(int entry)
 {
-    document_.interact();
+    if (document_.selection().contains(level_, entry)) {
+        document_.interact();
+    } else {
+        document_.selectEntries({entry}, false);
+    }
 }
 
 void MapWindow::markerDropped(int entry, float left, float top)
@@ -198,6 +211,29 @@ void MapWindow::stepEntry(bool forward)
         view_->scrollIntoView(QPointF(marker->left + marker->width, marker->top + marker->height));
         view_->scrollIntoView(QPointF(marker->left, marker->top));
     }
+}
+
+void MapWindow::boxSelected(const QRectF &area, Qt::KeyboardModifiers modifiers)
+{
+    const MapRect rect{static_cast<float>(area.left()), static_cast<float>(area.top()),
+                       static_cast<float>(area.right()), static_cast<float>(area.bottom())};
+    const bool add = (modifiers & (Qt::ControlModifier | Qt::ShiftModifier)) != 0;
+    document_.selectEntries(entriesTouchedBy(level_, rect), add);
+}
+
+void MapWindow::selectionNudged(const QPointF &offset)
+{
+    document_.nudgeSelection({static_cast<float>(offset.x()), static_cast<float>(offset.y())});
+}
+
+void MapWindow::showSelectionOf(int entry)
+{
+    view_->showMarkerInSelection(entry, document_.selection().contains(level_, entry));
+}
+
+void MapWindow::selectionChanged()
+{
+    view_->showSelection(document_.selection().entries(level_));
 }
 
 void MapWindow::showMarkerOf(int entry)
@@ -263,6 +299,13 @@ void MapWindow::fieldTextChanged(int entry, Field field)
 void MapWindow::markerCreated(int entry)
 {
     showMarkerOf(entry);
+    showSelectionOf(entry);
+}
+
+// The selection holds entries, not numbers: a renumbered marker shows its new entry's state.
+void MapWindow::entryIdChanged(int entry)
+{
+    showSelectionOf(entry);
 }
 
 void MapWindow::markerDestroyed(int entry)
@@ -283,11 +326,6 @@ void MapWindow::counterChanged(Counter counter)
     if (counter == Counter::CurrentEntry) {
         showCurrentEntry();
     }
-}
-
-void MapWindow::selectionChanged()
-{
-    view_->showSelection(document_.selection().entries(level_));
 }
 
 } // namespace grhw

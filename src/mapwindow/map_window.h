@@ -2,11 +2,15 @@
 
 // The Map window (Form1): a view of the map (the drawing area and one marker per placed entry)
 // at a zoom, with a status line below. Mouse releases on the map and clicks on markers go to
-// the placement logic of the model, a dragged marker's drop to the model's drop, each as an
-// action of the level document; the markers follow the model through LevelObserver.
+// the placement logic of the model, a dragged marker's drop to the model's drop, selection
+// rectangles and the selection keys to the document's selection, each as an action of the
+// level document; the markers follow the model through LevelObserver, their selected look the
+// document's selection.
 
 #include "model/entry_selection.h"
 #include "model/level_observer.h"
+
+#include <QPointF>
 
 #include <QWidget>
 
@@ -57,10 +61,13 @@ protected:
 
 private:
     void mapReleased(Qt::MouseButton button, QPointF position);
-    void markerClicked(int entry);
+    void markerClicked(int entry, Qt::KeyboardModifiers modifiers);
     void markerDragStarted(int entry);
     void markerDropped(int entry, float left, float top);
     void stepEntry(bool forward);
+    void boxSelected(const QRectF &area, Qt::KeyboardModifiers modifiers);
+    void selectionNudged(const QPointF &offset);
+    void showSelectionOf(int entry);
     void showMarkerOf(int entry);
     void showToolTipOf(int entry);
     void showCurrentEntry();
@@ -72,6 +79,7 @@ private:
     void markerDestroyed(int entry) override;
     void markerChanged(int entry) override;
     void counterChanged(Counter counter) override;
+    void entryIdChanged(int entry) override;
     // SelectionObserver
     void selectionChanged() override;
 

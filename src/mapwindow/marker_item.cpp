@@ -17,6 +17,17 @@ constexpr int kFrameWidth = 2;
 constexpr double kFrameRoom = 3 * 60.0;
 
 const QColor kFrameColour(0x30, 0x8C, 0xE8);
+constexpr int kSelectionOutlineWidth = 1;
+
+// The four sides of a band `width` device pixels wide along the inside of `rect`.
+void drawBand(QPainter &painter, const QRect &rect, int width)
+{
+    painter.drawRect(QRect(rect.left(), rect.top(), rect.width(), width));
+    painter.drawRect(QRect(rect.left(), rect.bottom() + 1 - width, rect.width(), width));
+    painter.drawRect(QRect(rect.left(), rect.top() + width, width, rect.height() - 2 * width));
+    painter.drawRect(
+        QRect(rect.right() + 1 - width, rect.top() + width, width, rect.height() - 2 * width));
+}
 
 } // namespace
 
@@ -51,6 +62,14 @@ void MarkerItem::setHighlighted(bool highlighted)
     }
 }
 
+void MarkerItem::setInSelection(bool inSelection)
+{
+    if (inSelection != inSelection_) {
+        inSelection_ = inSelection;
+        update();
+    }
+}
+
 QRectF MarkerItem::boundingRect() const
 {
     return markerRect().adjusted(-kFrameRoom, -kFrameRoom, kFrameRoom, kFrameRoom);
@@ -66,25 +85,33 @@ QPainterPath MarkerItem::shape() const
 void MarkerItem::paint(QPainter *painter, const QStyleOptionGraphicsItem * /*option*/,
                        QWidget * /*widget*/)
 {
-    drawMarker(*painter, markerRect(), pictures_.picture(marker_.picture));
-    if (!highlighted_) {
+    drawMarker(*painter, markerRect(),
+               inSelection_ ? pictures_.selectedPicture(marker_.picture)
+                            : pictures_.picture(marker_.picture));
+    if (!highlighted_ && !inSelection_) {
         return;
     }
-    // Just outside the picture, in whole device pixels as the picture is.
+    // In whole device pixels, as the picture is: the selection's outline on it, the frame just
+    // outside.
     const QTransform toDevice = paintDeviceTransform(*painter);
     const double ratio = (painter->worldTransform().inverted() * toDevice).m11();
-    const int width = std::max(1, static_cast<int>(std::lround(kFrameWidth * ratio)));
+    const auto devicePixels = [ratio](int logical) {
+        return std::max(1, static_cast<int>(std::lround(logical * ratio)));
+    };
     const QRect picture = markerDevicePixels(toDevice, markerRect());
     painter->save();
     paintInDevicePixels(*painter);
     painter->setRenderHint(QPainter::Antialiasing, false);
     painter->setPen(Qt::NoPen);
-    painter->setBrush(kFrameColour);
-    const QRect outer = picture.adjusted(-width, -width, width, width);
-    painter->drawRect(QRect(outer.left(), outer.top(), outer.width(), width));
-    painter->drawRect(QRect(outer.left(), picture.bottom() + 1, outer.width(), width));
-    painter->drawRect(QRect(outer.left(), picture.top(), width, picture.height()));
-    painter->drawRect(QRect(picture.right() + 1, picture.top(), width, picture.height()));
+    if (inSelection_) {
+        painter->setBrush(kSelectionOutline);
+        drawBand(*painter, picture, devicePixels(kSelectionOutlineWidth));
+    }
+    if (highlighted_) {
+        const int width = devicePixels(kFrameWidth);
+        painter->setBrush(kFrameColour);
+        drawBand(*painter, picture.adjusted(-width, -width, width, width), width);
+    }
     painter->restore();
 }
 

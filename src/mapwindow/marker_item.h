@@ -26,8 +26,8 @@ public:
     void showDraggedTo(const QPointF &corner) { setPos(corner); }
     // The current entry's marker carries a thin frame.
     void setHighlighted(bool highlighted);
-    // Whether the marker's entry is selected.
-    void setInSelection(bool inSelection) { inSelection_ = inSelection; }
+    // A selected marker is tinted, with an outline on its edge, inside the current entry's frame.
+    void setInSelection(bool inSelection);
     bool isInSelection() const { return inSelection_; }
 
     // The marker's own rectangle, in item coordinates; the frame lies around it.

@@ -6,6 +6,8 @@
 #include "navigation.h"
 #include "numbers.h"
 
+#include <algorithm>
+
 namespace grhw {
 namespace {
 
@@ -36,19 +38,27 @@ PastedEntries pasteEntries(Level &level, const std::vector<FieldTexts> &copied)
     if (!canPasteEntries(level)) {
         return pasted;
     }
-    const Level::ChangeBatch batch(level);
+    std::vector<const FieldTexts *> offered;
     for (const FieldTexts &texts : copied) {
-        if (texts[fieldIndex(Field::Type)] == "1") {
-            continue;
+        if (texts[fieldIndex(Field::Type)] != "1") {
+            offered.push_back(&texts);
         }
-        ++pasted.offered;
-        const double count = readStrict(level.counterCaption(Counter::EntryCount)).value_or(0);
-        if (count >= kPlacementLimit) {
-            continue;
-        }
-        level.setCounter(Counter::EntryCount, count + 1);
-        const int entry = readWhole(level.counterCaption(Counter::EntryCount)).value_or(0);
-        loadEntry(level, entry, movedTexts(texts));
+    }
+    pasted.offered = static_cast<int>(offered.size());
+    const double count = readStrict(level.counterCaption(Counter::EntryCount)).value_or(0);
+    const auto fitting = static_cast<std::size_t>(
+        std::clamp(kPlacementLimit - count, 0.0, static_cast<double>(offered.size())));
+    if (fitting == 0) {
+        return pasted;
+    }
+    const Level::ChangeBatch batch(level);
+    // The count is set once, as Open sets it, before the entries it counts exist.
+    level.setCounter(Counter::EntryCount, count + static_cast<double>(fitting));
+    const int first = readWhole(level.counterCaption(Counter::EntryCount)).value_or(0) -
+                      static_cast<int>(fitting) + 1;
+    for (std::size_t i = 0; i < fitting; ++i) {
+        const int entry = first + static_cast<int>(i);
+        loadEntry(level, entry, movedTexts(*offered[i]));
         pasted.entries.push_back(entry);
     }
     if (!pasted.entries.empty()) {

@@ -16,16 +16,35 @@ void EntrySelection::removeObserver(SelectionObserver *observer)
     std::erase(observers_, observer);
 }
 
+// Through the level's entries, not the selected identities: finding an identity's entry means a
+// search of the level, and the selection may be nearly all of it.
 std::vector<int> EntrySelection::entries(const Level &level) const
 {
     std::vector<int> numbers;
-    for (const EntryId id : ids_) {
-        if (const int entry = level.entryWithId(id); entry != 0) {
+    if (ids_.empty()) {
+        return numbers;
+    }
+    const int highest = std::max(level.highestMarker(), level.highestFieldGroup());
+    for (int entry = 1; entry <= highest; ++entry) {
+        if (ids_.count(level.entryId(entry)) != 0) {
             numbers.push_back(entry);
         }
     }
-    std::sort(numbers.begin(), numbers.end());
     return numbers;
+}
+
+bool EntrySelection::isEmpty(const Level &level) const
+{
+    if (ids_.empty()) {
+        return true;
+    }
+    const int highest = std::max(level.highestMarker(), level.highestFieldGroup());
+    for (int entry = 1; entry <= highest; ++entry) {
+        if (ids_.count(level.entryId(entry)) != 0) {
+            return false;
+        }
+    }
+    return true;
 }
 
 bool EntrySelection::contains(const Level &level, int entry) const
@@ -92,6 +111,30 @@ std::vector<int> entriesWithShownMarkers(const Level &level)
     for (int entry = 1; entry <= level.highestMarker(); ++entry) {
         const Marker *marker = level.marker(entry);
         if (marker != nullptr && marker->shown) {
+            entries.push_back(entry);
+        }
+    }
+    return entries;
+}
+
+bool hasShownMarkers(const Level &level)
+{
+    for (int entry = 1; entry <= level.highestMarker(); ++entry) {
+        const Marker *marker = level.marker(entry);
+        if (marker != nullptr && marker->shown) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::vector<int> entriesTouchedBy(const Level &level, MapRect rect)
+{
+    std::vector<int> entries;
+    for (const int entry : entriesWithShownMarkers(level)) {
+        const Marker &marker = *level.marker(entry);
+        if (marker.left <= rect.right && marker.left + marker.width >= rect.left &&
+            marker.top <= rect.bottom && marker.top + marker.height >= rect.top) {
             entries.push_back(entry);
         }
     }

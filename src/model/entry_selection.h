@@ -29,7 +29,7 @@ public:
     // The selected entries that exist, by number, in increasing order.
     std::vector<int> entries(const Level &level) const;
     bool contains(const Level &level, int entry) const;
-    bool isEmpty(const Level &level) const { return entries(level).empty(); }
+    bool isEmpty(const Level &level) const;
 
     // Each change is announced once, and only when the set changes.
     void select(const Level &level, const std::vector<int> &entries); // these alone
@@ -47,5 +47,18 @@ private:
 
 // Every entry of the level that has a shown marker, by number.
 std::vector<int> entriesWithShownMarkers(const Level &level);
+bool hasShownMarkers(const Level &level);
+
+// A rectangle on the map in map units, as a selection rectangle spans it.
+struct MapRect
+{
+    float left = 0.0F;
+    float top = 0.0F;
+    float right = 0.0F;
+    float bottom = 0.0F;
+};
+
+// Every entry whose shown marker the rectangle touches (edges count), by number.
+std::vector<int> entriesTouchedBy(const Level &level, MapRect rect);
 
 } // namespace grhw

@@ -4,7 +4,6 @@
 #include "placement.h"
 
 #include <algorithm>
-#include <utility>
 
 namespace grhw {
 namespace {
@@ -63,18 +62,16 @@ float clampedShift(float wanted, float lowest, float highest)
 
 } // namespace
 
-MapOffset clampedGroupOffset(const Level &level, const std::vector<int> &entries, MapOffset wanted)
+MapOffset clampedGroupOffset(const std::vector<Marker> &markers, MapOffset wanted)
 {
-    const std::vector<int> movable = movableEntries(level, entries);
-    if (movable.empty()) {
+    if (markers.empty()) {
         return {};
     }
     float lowestX = -kMapAreaWidth;
     float highestX = kMapAreaWidth;
     float lowestY = -kMapAreaHeight;
     float highestY = kMapAreaHeight;
-    for (const int entry : movable) {
-        const Marker &marker = *level.marker(entry);
+    for (const Marker &marker : markers) {
         lowestX = std::max(lowestX, -marker.left);
         highestX = std::min(highestX, std::max(0.0F, kMapAreaWidth - marker.width) - marker.left);
         lowestY = std::max(lowestY, -marker.top);
@@ -83,25 +80,48 @@ MapOffset clampedGroupOffset(const Level &level, const std::vector<int> &entries
     return {clampedShift(wanted.dx, lowestX, highestX), clampedShift(wanted.dy, lowestY, highestY)};
 }
 
+namespace {
+
+std::vector<Marker> markersOf(const Level &level, const std::vector<int> &entries)
+{
+    std::vector<Marker> markers;
+    markers.reserve(entries.size());
+    for (const int entry : entries) {
+        markers.push_back(*level.marker(entry));
+    }
+    return markers;
+}
+
+} // namespace
+
+MapOffset clampedGroupOffset(const Level &level, const std::vector<int> &entries, MapOffset wanted)
+{
+    return clampedGroupOffset(markersOf(level, movableEntries(level, entries)), wanted);
+}
+
+void moveTogether(std::vector<Marker> &markers, MapOffset wanted)
+{
+    const MapOffset shift = clampedGroupOffset(markers, wanted);
+    for (Marker &marker : markers) {
+        marker.left = clampedMarkerLeft(marker.left + shift.dx, marker.width);
+        marker.top = clampedMarkerTop(marker.top + shift.dy, marker.height);
+    }
+}
+
 void moveMarkers(Level &level, const std::vector<int> &entries, MapOffset offset, int dragged)
 {
     const std::vector<int> movable = movableEntries(level, entries);
-    const MapOffset shift = clampedGroupOffset(level, movable, offset);
     // Where each marker goes is worked out before any rule runs: a rule may move a marker.
-    std::vector<std::pair<float, float>> targets;
-    for (const int entry : movable) {
-        const Marker &marker = *level.marker(entry);
-        targets.emplace_back(clampedMarkerLeft(marker.left + shift.dx, marker.width),
-                             clampedMarkerTop(marker.top + shift.dy, marker.height));
-    }
+    std::vector<Marker> targets = markersOf(level, movable);
+    moveTogether(targets, offset);
     if (dragged != 0) {
         markerClick(level, dragged);
     }
     for (std::size_t i = 0; i < movable.size(); ++i) {
-        const auto [x, y] = targets[i];
-        level.setMarkerTop(movable[i], y);
-        level.setMarkerLeft(movable[i], x);
-        setPositionFields(level, movable[i], x, y);
+        const Marker &target = targets[i];
+        level.setMarkerTop(movable[i], target.top);
+        level.setMarkerLeft(movable[i], target.left);
+        setPositionFields(level, movable[i], target.left, target.top);
     }
 }
 

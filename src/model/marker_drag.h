@@ -3,6 +3,8 @@
 // The end of dragging a marker across the map, alone or with the other selected ones, and moving
 // the selected markers from the keyboard.
 
+#include "entry.h"
+
 #include <vector>
 
 namespace grhw {
@@ -25,9 +27,15 @@ struct MapOffset
     float dy = 0.0F;
 };
 
-// The offset by which the markers of `entries` can all move together and each stay inside the
-// drawing area: `wanted`, cut short where the first marker would leave it.
+// The offset by which `markers` can all move together and each stay inside the drawing area:
+// `wanted`, cut short where the first marker would leave it.
+MapOffset clampedGroupOffset(const std::vector<Marker> &markers, MapOffset wanted);
+// The same for the markers of `entries` that can move (shown and enabled ones).
 MapOffset clampedGroupOffset(const Level &level, const std::vector<int> &entries, MapOffset wanted);
+
+// Moves `markers` together by `wanted`, clamped as a group, each then kept inside the drawing
+// area on its own: where a group drag or a nudge puts each one.
+void moveTogether(std::vector<Marker> &markers, MapOffset wanted);
 
 // Moves the markers of `entries` (shown and enabled ones; the others stay) by `offset`, clamped as
 // a group, each then kept inside the drawing area, and sets their X Pos and Z Pos as a drop does,

@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QListView>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QRegularExpression>
@@ -121,12 +122,30 @@ void sendMouse(QWidget *target, QEvent::Type type, const QPointF &local, Qt::Mou
 }
 
 // A press and a release at a point of the widget; the press may close the widget.
-void mouseClick(QWidget *target, const QPointF &local, Qt::MouseButton button)
+void mouseClick(QWidget *target, const QPointF &local, Qt::MouseButton button,
+                Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     QPointer<QWidget> guard(target);
-    sendMouse(target, QEvent::MouseButtonPress, local, button, button);
+    sendMouse(target, QEvent::MouseButtonPress, local, button, button, modifiers);
     if (guard) {
-        sendMouse(target, QEvent::MouseButtonRelease, local, button, Qt::NoButton);
+        sendMouse(target, QEvent::MouseButtonRelease, local, button, Qt::NoButton, modifiers);
+    }
+}
+
+// The left button pressed at `from`, moved in steps to `to` and released there; the view keeps
+// the pointer while the button is held, wherever it goes.
+void mouseDrag(QWidget *target, const QPointF &from, const QPointF &to,
+               Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    constexpr int kMoves = 8;
+    QPointer<QWidget> guard(target);
+    sendMouse(target, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton, modifiers);
+    for (int move = 1; move <= kMoves && guard; ++move) {
+        sendMouse(target, QEvent::MouseMove, from + (to - from) * move / kMoves, Qt::NoButton,
+                  Qt::LeftButton, modifiers);
+    }
+    if (guard) {
+        sendMouse(target, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton, modifiers);
     }
 }
 
@@ -162,9 +181,21 @@ QPointF EditorDriver::shownPoint(double x, double y) const
 
 // The view's own viewport takes every press and finds the marker under it, as the pointer's
 // pixel says.
-void EditorDriver::clickMap(double x, double y, Qt::MouseButton button)
+void EditorDriver::clickMap(double x, double y, Qt::MouseButton button,
+                            Qt::KeyboardModifiers modifiers)
 {
-    mouseClick(mapView().viewport(), shownPoint(x, y), button);
+    mouseClick(mapView().viewport(), shownPoint(x, y), button, modifiers);
+}
+
+void EditorDriver::drawBox(double x1, double y1, double x2, double y2,
+                           Qt::KeyboardModifiers modifiers)
+{
+    const QPointF pressed = shownPoint(x1, y1);
+    if (const MarkerItem *marker = mapView().markerUnder(pressed)) {
+        throw ScriptError{"marker " + std::to_string(marker->entry()) + " takes the press at " +
+                          numberText(x1) + ", " + numberText(y1)};
+    }
+    mouseDrag(mapView().viewport(), pressed, mapView().viewportPoint(QPointF(x2, y2)), modifiers);
 }
 
 const MarkerItem &EditorDriver::shownMarker(int entry) const
@@ -189,32 +220,21 @@ QPointF EditorDriver::markerCentreInView(const MarkerItem &marker)
     return mapView().viewportPoint(centre);
 }
 
-void EditorDriver::clickMarker(int entry)
+void EditorDriver::clickMarker(int entry, Qt::KeyboardModifiers modifiers)
 {
-    mouseClick(mapView().viewport(), markerCentreInView(shownMarker(entry)), Qt::LeftButton);
+    mouseClick(mapView().viewport(), markerCentreInView(shownMarker(entry)), Qt::LeftButton,
+               modifiers);
 }
 
 // The pointer's events go to the view, which keeps the pointer while the button is held.
 void EditorDriver::dragMarker(int entry, double x, double y, Qt::KeyboardModifiers modifiers)
 {
-    constexpr int kMoves = 8;
     const MarkerItem &marker = shownMarker(entry);
     const QPointF pressed = markerCentreInView(marker);
     const QPointF corner(marker.marker().left, marker.marker().top);
     const QPointF grab = mapView().mapPoint(pressed) - corner;
-    const QPointF released = mapView().viewportPoint(QPointF(x, y) + grab);
-
-    QPointer<QWidget> viewport(mapView().viewport());
-    sendMouse(viewport, QEvent::MouseButtonPress, pressed, Qt::LeftButton, Qt::LeftButton,
+    mouseDrag(mapView().viewport(), pressed, mapView().viewportPoint(QPointF(x, y) + grab),
               modifiers);
-    for (int move = 1; move <= kMoves && viewport; ++move) {
-        const QPointF pointer = pressed + (released - pressed) * move / kMoves;
-        sendMouse(viewport, QEvent::MouseMove, pointer, Qt::NoButton, Qt::LeftButton, modifiers);
-    }
-    if (viewport) {
-        sendMouse(viewport, QEvent::MouseButtonRelease, released, Qt::LeftButton, Qt::NoButton,
-                  modifiers);
-    }
 }
 
 void EditorDriver::turnWheel(double x, double y, int steps, Qt::KeyboardModifiers modifiers)
@@ -552,6 +572,14 @@ std::vector<std::string> EditorDriver::levelLines()
     return lines;
 }
 
+void EditorDriver::setClipboardText(const QString &text)
+{
+    QGuiApplication::clipboard()->setText(text);
+    if (QGuiApplication::clipboard()->text() != text) {
+        throw ScriptError{"the clipboard does not take the text"};
+    }
+}
+
 // --- What the windows show -------------------------------------------------------------------
 
 std::vector<std::string> EditorDriver::state() const
@@ -716,6 +744,42 @@ std::string EditorDriver::viewLine() const
     const auto whole = [](double value) { return std::to_string(std::lround(value)); };
     return "view " + utf8(zoomText(view.zoom())) + " " + whole(shown.left()) + " " +
            whole(shown.top()) + " " + whole(shown.right()) + " " + whole(shown.bottom());
+}
+
+// The document's selection, each entry checked against its marker: a shown marker drawn
+// otherwise than its entry's state is marked, so the comparison cannot pass over it.
+std::string EditorDriver::selectionLine() const
+{
+    const EntrySelection &selection = editor_.document().selection();
+    const Level &level = editor_.level();
+    std::vector<int> entries = selection.entries(level);
+    for (const int entry : mapView().markerNumbers()) {
+        const MarkerItem *item = mapView().markerItem(entry);
+        if (item->isInSelection() && !selection.contains(level, entry)) {
+            entries.push_back(entry);
+        }
+    }
+    std::sort(entries.begin(), entries.end());
+    std::string list;
+    for (const int entry : entries) {
+        const MarkerItem *item = mapView().markerItem(entry);
+        const bool selected = selection.contains(level, entry);
+        const char *fault = "";
+        if (item != nullptr && item->isVisible() && item->isInSelection() != selected) {
+            fault = selected ? "(not drawn selected)" : "(drawn selected only)";
+        }
+        list += (list.empty() ? "" : " ") + std::to_string(entry) + fault;
+    }
+    return "selection " + (list.empty() ? std::string("none") : list);
+}
+
+std::string EditorDriver::clipboardLine() const
+{
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+    if (data == nullptr || !data->hasText()) {
+        return "clipboard none";
+    }
+    return "clipboard " + quotedText(utf8(data->text()));
 }
 
 std::string EditorDriver::statusLine() const

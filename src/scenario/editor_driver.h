@@ -34,10 +34,14 @@ public:
     // Positions are map units (twips), turned into the view's pixels through the view's own
     // transform. A position the view does not show is a script error.
 
-    // A press and release at map position x, y, on the view: a marker there takes it, the map
-    // otherwise.
-    void clickMap(double x, double y, Qt::MouseButton button);
-    void clickMarker(int entry); // the centre of marker `entry`, scrolled into view first
+    // A press and release at map position x, y, on the view, the keys `modifiers` held: a
+    // marker there takes it, the map otherwise.
+    void clickMap(double x, double y, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
+    // The centre of marker `entry`, scrolled into view first.
+    void clickMarker(int entry, Qt::KeyboardModifiers modifiers);
+    // The left button pressed at map position x1, y1, where no marker may take it, moved in steps
+    // to x2, y2 and released there.
+    void drawBox(double x1, double y1, double x2, double y2, Qt::KeyboardModifiers modifiers);
     // Presses the left button at the centre of marker `entry` (scrolled into view first), moves
     // the pointer in steps to where the marker's top-left corner stands at map position x, y,
     // keeping the pointer's offset inside the marker, and releases it there.
@@ -82,6 +86,8 @@ public:
     void doubleClickLevelRow(int row);
     // The lines of the `levels` command, once every row's counts are known.
     std::vector<std::string> levelLines();
+    // The clipboard's plain text set as another program sets it.
+    void setClipboardText(const QString &text);
 
     // The lines of the `state` and the `history` command.
     std::vector<std::string> state() const;
@@ -96,6 +102,8 @@ public:
     std::vector<std::string> problemLines() const;
     // Double-clicks row `row` (1 the top) of the shown Problems list.
     void chooseProblem(int row);
+    std::string selectionLine() const; // selection LIST
+    std::string clipboardLine() const; // clipboard "TEXT"
 
 private:
     QWidget *toolsWindow() const;

@@ -278,6 +278,11 @@ QString menuItem(std::string_view caption)
         {"Undo", kUndoMenuItemName},
         {"Redo", kRedoMenuItemName},
         {"Delete Entry", kDeleteEntryMenuItemName},
+        {"Cut", kCutMenuItemName},
+        {"Copy", kCopyMenuItemName},
+        {"Paste", kPasteMenuItemName},
+        {"Duplicate", kDuplicateMenuItemName},
+        {"Select All", kSelectAllMenuItemName},
         {"Zoom In", kZoomInMenuItemName},
         {"Zoom Out", kZoomOutMenuItemName},
         {"Fit Map", kFitMapMenuItemName},
@@ -403,6 +408,13 @@ private:
             {"start", &Session::start},
             {"titles", &Session::titles},
             {"cursor", [](Session &s, Arguments &a) { s.writeLine(a, &EditorDriver::cursorLine); }},
+            {"box", &Session::box},
+            {"selection",
+             [](Session &s, Arguments &a) { s.writeLine(a, &EditorDriver::selectionLine); }},
+            {"clipboard",
+             [](Session &s, Arguments &a) { s.writeLine(a, &EditorDriver::clipboardLine); }},
+            {"setclipboard",
+             [](Session &s, Arguments &a) { s.driver_->setClipboardText(typedText(a.text())); }},
         };
         return kCommands;
     }
@@ -486,14 +498,43 @@ private:
         }
     }
 
+    // BUTTON and MODIFIER, each at most once, in either order.
     void click(Arguments &arguments)
     {
         const double x = number(arguments.word("X"), "X");
         const double y = number(arguments.word("Y"), "Y");
-        const Qt::MouseButton button =
-            arguments.empty() ? Qt::LeftButton : mouseButton(arguments.word("button"));
+        std::optional<Qt::MouseButton> button;
+        std::optional<Qt::KeyboardModifiers> modifiers;
+        while (!arguments.empty()) {
+            const std::string_view word = arguments.word("button or modifier");
+            if (!button && (word == "left" || word == "right" || word == "middle")) {
+                button = mouseButton(word);
+            } else if (!modifiers) {
+                modifiers = modifierOfWord(word);
+            } else {
+                throw ScriptError{"unexpected \"" + std::string(word) +
+                                  "\" (one button and one modifier at most)"};
+            }
+        }
+        driver_->clickMap(x, y, button.value_or(Qt::LeftButton),
+                          modifiers.value_or(Qt::NoModifier));
+    }
+
+    static Qt::KeyboardModifiers optionalModifier(Arguments &arguments)
+    {
+        const Qt::KeyboardModifiers modifiers =
+            arguments.empty() ? Qt::NoModifier : modifierOfWord(arguments.word("modifier"));
         arguments.end();
-        driver_->clickMap(x, y, button);
+        return modifiers;
+    }
+
+    void box(Arguments &arguments)
+    {
+        const double x1 = number(arguments.word("X1"), "X1");
+        const double y1 = number(arguments.word("Y1"), "Y1");
+        const double x2 = number(arguments.word("X2"), "X2");
+        const double y2 = number(arguments.word("Y2"), "Y2");
+        driver_->drawBox(x1, y1, x2, y2, optionalModifier(arguments));
     }
 
     void drag(Arguments &arguments)
@@ -542,10 +583,7 @@ private:
         const double x = number(arguments.word("X"), "X");
         const double y = number(arguments.word("Y"), "Y");
         const int steps = wholeNumber(arguments.word("STEPS"), "STEPS");
-        const Qt::KeyboardModifiers modifiers =
-            arguments.empty() ? Qt::NoModifier : modifierOfWord(arguments.word("modifier"));
-        arguments.end();
-        driver_->turnWheel(x, y, steps, modifiers);
+        driver_->turnWheel(x, y, steps, optionalModifier(arguments));
     }
 
     void pan(Arguments &arguments)
@@ -622,8 +660,7 @@ private:
     void marker(Arguments &arguments)
     {
         const int entry = wholeNumber(arguments.word("marker number"), "marker number");
-        arguments.end();
-        driver_->clickMarker(entry);
+        driver_->clickMarker(entry, optionalModifier(arguments));
     }
 
     // FIELD I, then TEXT.

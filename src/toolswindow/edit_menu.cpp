@@ -114,6 +114,13 @@ void EditMenu::paste()
     document_.paste(QGuiApplication::clipboard()->text().toStdString());
 }
 
+void EditMenu::markerCreated(int entry)
+{
+    if (entry == 1 || !selectAll_->isEnabled()) {
+        showMarkerDependentStates();
+    }
+}
+
 void EditMenu::markerChanged(int entry)
 {
     if (entry == 1) {
@@ -125,7 +132,7 @@ void EditMenu::showMarkerDependentStates()
 {
     paste_->setEnabled(document_.canPaste());
     duplicate_->setEnabled(document_.canCopy() && document_.canPaste());
-    selectAll_->setEnabled(!entriesWithShownMarkers(level_).empty());
+    selectAll_->setEnabled(hasShownMarkers(level_));
 }
 
 void EditMenu::showItemStates()

@@ -48,13 +48,21 @@ private:
     // group; an Open makes a hundred groups, of which only the current entry's matters.
     void fieldGroupCreated(int entry) override { showItemStatesIfCurrent(entry); }
     void fieldGroupDestroyed(int entry) override { showItemStatesIfCurrent(entry); }
-    void counterChanged(Counter /*counter*/) override { showItemStates(); }
+    void counterChanged(Counter counter) override
+    {
+        // No item depends on the entry count, which a paste sets once for each entry.
+        if (counter == Counter::CurrentEntry) {
+            showItemStates();
+        }
+    }
     void showItemStatesIfCurrent(int entry);
     // HistoryObserver
     void historyChanged() override { showItemStates(); }
     // SelectionObserver
     void selectionChanged() override { showItemStates(); }
-    void markerCreated(int /*entry*/) override { showMarkerDependentStates(); }
+    // Paste and Duplicate need the Player's marker, Select All any marker: once it is enabled,
+    // the many markers an Open or a Paste makes cannot change it.
+    void markerCreated(int entry) override;
     void markerChanged(int entry) override;
 
     void copy();

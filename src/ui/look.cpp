@@ -5,6 +5,7 @@
 #include <QApplication>
 
 #include <QImageReader>
+#include <QPainter>
 #include <QString>
 
 namespace grhw {
@@ -34,6 +35,18 @@ PalettePictures::PalettePictures()
 const QPixmap &PalettePictures::picture(ObjectType type) const
 {
     return pictures_[static_cast<std::size_t>(type)];
+}
+
+const QPixmap &PalettePictures::selectedPicture(ObjectType type) const
+{
+    const QPixmap &plain = picture(type);
+    QPixmap &selected = selectedPictures_[static_cast<std::size_t>(type)];
+    if (selected.isNull() && !plain.isNull()) {
+        selected = plain;
+        QPainter painter(&selected);
+        painter.fillRect(selected.rect(), kSelectionTint);
+    }
+    return selected;
 }
 
 Qt::WindowFlags frameWithoutMaximizeButton()

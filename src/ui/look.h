@@ -6,6 +6,7 @@
 
 #include "model/entry.h"
 
+#include <QColor>
 #include <QFont>
 #include <QIcon>
 #include <QPixmap>
@@ -22,10 +23,19 @@ public:
     PalettePictures();
 
     const QPixmap &picture(ObjectType type) const; // a null pixmap for ObjectType::None
+    // The picture tinted as a selected marker shows it, made at its first use: drawing one
+    // picture costs far less than blending a tint over each selected marker at every paint.
+    const QPixmap &selectedPicture(ObjectType type) const;
 
 private:
     std::array<QPixmap, 4> pictures_; // indexed by ObjectType
+    mutable std::array<QPixmap, 4> selectedPictures_;
 };
+
+// A selected marker's look: its picture tinted, with an outline on its edge; an orange of its
+// own, unlike the current entry's blue frame.
+inline const QColor kSelectionTint(0xFF, 0x80, 0x00, 0x50);
+inline const QColor kSelectionOutline(0xFF, 0x80, 0x00);
 
 // The Map window's drawing area in whole twips, as the model sizes it.
 inline constexpr int kMapAreaWidthTwips = static_cast<int>(kMapAreaWidth);

@@ -38,8 +38,8 @@ int edit(grhw::Editor &editor)
 {
     editor.begin(std::nullopt);
     grhw::scenario::EditorDriver driver(editor);
-    driver.clickMap(1500, 2000, Qt::LeftButton);
-    driver.clickMap(3000, 4500, Qt::LeftButton);
+    driver.clickMap(1500, 2000, Qt::LeftButton, Qt::NoModifier);
+    driver.clickMap(3000, 4500, Qt::LeftButton, Qt::NoModifier);
     driver.clickButton(QString::fromLatin1(grhw::kNextButtonName));
     std::printf("placed %lld\n", steadyMilliseconds());
     std::fflush(stdout);

@@ -1,6 +1,7 @@
 // The scenario runner's texts: decoding a script's TEXT, the transcript's quoting, and the
-// comparison with its wildcard and its diff.
+// comparison with its wildcard and its diff; and the script errors of what a person cannot do.
 
+#include "scenario/scenario_runner.h"
 #include "scenario/scenario_script.h"
 #include "scenario/scenario_text.h"
 #include "scenario/transcript_diff.h"
@@ -86,6 +87,37 @@ TEST(TranscriptDiff, UnifiedDiffShowsChangesWithContextInHunks)
                                              " 9\n 10\n 11\n-12\n 13\n+extra\n");
     EXPECT_EQ(unifiedDiff(expected, expected), "");
     EXPECT_EQ(unifiedDiff({}, {"only"}), "--- expected\n+++ actual\n@@ -0,0 +1 @@\n+only\n");
+}
+
+TEST(ScenarioRunner, RefusesSelectionGesturesAPersonCannotMake)
+{
+    // The Player at 1500, 2000, a gunner at 3000, 4500: each 615 x 645.
+    const std::string placed = "click 1500 2000\nclick 3000 4500\n";
+    const struct
+    {
+        const char *command;
+        const char *why;
+    } cases[] = {
+        {"box 3100 4600 5000 5000", "marker 2 takes the press at 3100, 4600"},
+        {"box 1500 2000 100 100 ctrl", "marker 1 takes the press at 1500, 2000"},
+        {"box -500 100 5000 5000", "lies outside the part of the map the view shows"},
+        {"box 100 100 5000", "missing Y2"},
+        {"click 100 100 ctrl shift", "one button and one modifier at most"},
+        {"click 100 100 left right", "unknown modifier \"right\""},
+        {"marker 2 alt", "unknown modifier \"alt\""},
+        {"selection 2", "unexpected \"2\" at the end"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.command);
+        ScenarioRunner runner;
+        try {
+            runner.run(parseScript(placed + c.command + "\n"));
+            ADD_FAILURE() << "no script error";
+        } catch (const ScriptFailure &failure) {
+            EXPECT_EQ(failure.line, 3);
+            EXPECT_NE(failure.why.find(c.why), std::string::npos) << failure.why;
+        }
+    }
 }
 
 } // namespace

@@ -73,5 +73,36 @@ TEST_F(MarkerDragTest, HiddenDisabledOrMissingMarkersCannotBeDropped)
     EXPECT_EQ(level.counterCaption(Counter::CurrentEntry), "3");
 }
 
+TEST_F(MarkerDragTest, MarkersMovingTogetherKeepTheirDistancesUntilTheFirstMeetsAnEdge)
+{
+    const struct
+    {
+        MapOffset wanted;
+        float left1, top1, left3, top3;
+    } cases[] = {
+        {{100, -200}, 1600, 1800, 6100, 6800},
+        // Entry 1 meets the left and the top edge first: the others stop with it.
+        {{-5000, -9000}, 0, 0, 4500, 5000},
+        // Entry 3 meets the right and the bottom edge first (9270 and 8955 for its size).
+        {{5000, 5000}, 4770, 3955, 9270, 8955},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::to_string(c.wanted.dx) + ", " + std::to_string(c.wanted.dy));
+        std::vector<Marker> markers = {markerOf(1), markerOf(3)};
+        moveTogether(markers, c.wanted);
+        EXPECT_EQ(markers[0].left, c.left1);
+        EXPECT_EQ(markers[0].top, c.top1);
+        EXPECT_EQ(markers[1].left, c.left3);
+        EXPECT_EQ(markers[1].top, c.top3);
+    }
+    // A marker already beyond the edge is brought inside on its own; the group's offset is the
+    // one the others allow.
+    std::vector<Marker> markers = {markerOf(2), markerOf(3)};
+    markers[1].left = 12000;
+    moveTogether(markers, {100, 0});
+    EXPECT_EQ(markers[1].left, 9270.0F);
+    EXPECT_EQ(markers[0].left, 3000.0F - (12000 - 9270));
+}
+
 } // namespace
 } // namespace grhw::testing
