@@ -710,6 +710,11 @@ void LevelDocument::fileChangedElsewhere()
         return; // back as this editor last saw it
     }
     if (!now) {
+        // Renamed by another program, within its folder: the same file under another name.
+        if (const std::optional<std::string> renamed = renamedWithinFolder(filePath_)) {
+            followRename(*renamed);
+            return;
+        }
         // Nothing to read; the level is now kept nowhere but here.
         history_.markUnsaved();
         return;
@@ -721,6 +726,29 @@ void LevelDocument::fileChangedElsewhere()
         return;
     }
     reloadLevelFile();
+}
+
+// The name in `path`'s folder of the file this editor knew as `path` (the same device and inode,
+// unchanged since), when another program renamed it there.
+std::optional<std::string> LevelDocument::renamedWithinFolder(const std::string &path) const
+{
+    const std::optional<FileIdentity> known = knownIdentity(path);
+    if (!known) {
+        return std::nullopt;
+    }
+    const std::filesystem::path file(path);
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(file.parent_path().empty() ? "." : file.parent_path(),
+                                                error),
+         end;
+         !error && it != end; it.increment(error)) {
+        const std::string candidate = (file.parent_path() / it->path().filename()).string();
+        const std::optional<FileIdentity> identity = fileIdentityOf(candidate);
+        if (identity && identity->device == known->device && identity->inode == known->inode) {
+            return candidate;
+        }
+    }
+    return std::nullopt;
 }
 
 void LevelDocument::reloadLevelFile()

@@ -246,6 +246,7 @@ private:
     // The watcher's reports, dealt with once no action is under way.
     void fileChangedElsewhere();
     void reloadLevelFile();
+    std::optional<std::string> renamedWithinFolder(const std::string &path) const;
     // Selects what the latest step, Undo or Redo changed.
     void selectChangedEntries();
     std::string moveLabel(const std::vector<int> &entries) const;

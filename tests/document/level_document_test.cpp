@@ -11,8 +11,10 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTimer>
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -522,6 +524,31 @@ TEST_F(SelectionTest, TheProblemsAfterEachActionAreThoseOfTheWholeLevel)
     }
     EXPECT_GT(changes.count(), 5);
     messages.take();
+}
+
+// Another program renaming the level's file within its folder: the same file (device and inode)
+// under its new name is followed as the editor's own renames are; a file that is simply gone
+// leaves the level unsaved.
+TEST_F(SelectionTest, AFileRenamedByAnotherProgramIsFollowedAndARemovedOneIsNot)
+{
+    placeAll({{1500, 2000}, {3000, 4500}});
+    const std::string path = pathOf("004.txt");
+    dialogs.answer(path);
+    ASSERT_TRUE(document.save(dialogs));
+    messages.take();
+    const std::size_t steps = document.history().undoCount();
+    QSignalSpy renamed(&document, &LevelDocument::fileRenamed);
+
+    std::filesystem::rename(path, pathOf("003.txt"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return document.filePath() == pathOf("003.txt"); }, 3000));
+    EXPECT_EQ(renamed.count(), 1);
+    EXPECT_FALSE(document.isUnsaved());
+    EXPECT_EQ(document.history().undoCount(), steps) << "no Reload";
+
+    std::filesystem::remove(pathOf("003.txt"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return document.isUnsaved(); }, 3000));
+    EXPECT_EQ(document.filePath(), pathOf("003.txt"));
+    EXPECT_TRUE(messages.messages.empty());
 }
 
 } // namespace
