@@ -117,6 +117,9 @@ void moveMarkers(Level &level, const std::vector<int> &entries, MapOffset offset
     if (dragged != 0) {
         markerClick(level, dragged);
     }
+    // Each marker is set three times or more (its place, then each coordinate's rule): the map
+    // need only show where it ends up.
+    const Level::ChangeBatch batch(level);
     for (std::size_t i = 0; i < movable.size(); ++i) {
         const Marker &target = targets[i];
         level.setMarkerTop(movable[i], target.top);
