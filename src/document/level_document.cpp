@@ -152,27 +152,27 @@ bool LevelDocument::interact(const Action &action)
 
 bool LevelDocument::undo()
 {
-    const ActionScope scope(*this);
-    if (!scope.entered()) {
-        return false;
-    }
-    const std::size_t before = history_.undoCount();
-    history_.undo();
-    if (history_.undoCount() != before) {
-        selectChangedEntries();
-    }
-    return true;
+    return stepThroughHistory(&LevelHistory::undo);
 }
 
 bool LevelDocument::redo()
+{
+    return stepThroughHistory(&LevelHistory::redo);
+}
+
+// Undo or Redo, selecting what the step changed when there was one to take.
+bool LevelDocument::stepThroughHistory(void (LevelHistory::*step)())
 {
     const ActionScope scope(*this);
     if (!scope.entered()) {
         return false;
     }
-    const std::size_t before = history_.redoCount();
-    history_.redo();
-    if (history_.redoCount() != before) {
+    const auto counts = [this] {
+        return std::pair(history_.undoCount(), history_.redoCount());
+    };
+    const auto before = counts();
+    (history_.*step)();
+    if (counts() != before) {
         selectChangedEntries();
     }
     return true;

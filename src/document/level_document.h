@@ -225,6 +225,7 @@ private:
     class ActionScope;
 
     void historyChanged() override;
+    bool stepThroughHistory(void (LevelHistory::*step)());
     void actionEnded();
     bool saveNow(FileDialogPort &dialogs);
     // The closing question, inside an action: true when the work may go.
