@@ -6,12 +6,28 @@
 // no more than the action).
 //   Placement      - a left click on the map placing the 99th entry;
 //   KeystrokeRun   - five keystrokes in entry 50's Rank box, one step;
+//   KeystrokeRunWithProblems - the same with the Problems list shown, on a level whose every
+//                    entry has a problem, next to the same keys in a twin editor whose list is
+//                    cut off from the document, side by side in each iteration;
+//   KeystrokeRunWithRecovery - the same five keystrokes in an editor that keeps the recovery
+//                    file of its unsaved level, next to KeystrokeRun's editor, which cannot: each
+//                    iteration times both, in turns (which goes first alternates), in a level
+//                    already unsaved. The time is the keeping editor's; without_us is the
+//                    other's, ratio the quotient;
 //   Drag           - marker 40 pressed, moved in eight steps and released elsewhere;
 //   DeleteEntry    - Edit > Delete Entry of entry 2 of 99 (97 entries move down);
 //   New            - File > New of the 99 entries.
 // Each event is handled in full, the pending events (layout, repaints) processed, before the
 // clock stops.
 //
+// A jump in the history list against the same steps undone one by one on the model alone:
+//   HistoryJump/1000 - a click on the History panel's Start row, 1,000 steps (Rank edits and
+//                      marker drops by turns, over the 99 entries) back in one action, the
+//                      windows following once; each iteration also times UndoAll's 1,000 Undos
+//                      on a level of its own and gives undo_all_us and ratio (the jump's share
+//                      of them: <= 3 is the target);
+//   UndoAll/1000     - those 1,000 Undos, one after the other, on a Level and LevelHistory with
+//                      no windows.
 // Working on many entries, each next to a floor timed in the same iteration (counters floor_us
 // and ratio, the action's total over the floor's), from the event to the repainted windows:
 //   NudgeSelection/99 - one arrow key on the map moving all 99 selected markers (Right and
@@ -24,9 +40,14 @@
 //                       File > Open of a level of 99 entries.
 
 #include "app/editor.h"
+#include "mapwindow/history_panel.h"
+#include "levelfile/level_file_writer.h"
 #include "mapwindow/map_view.h"
 #include "mapwindow/marker_item.h"
+#include "model/level_loading.h"
+#include "model/marker_drag.h"
 #include "support/fake_ports.h"
+#include "support/memory_recent_files.h"
 #include "support/first_paint_watch.h"
 #include "support/sample_level.h"
 #include "ui/widget_contract.h"
@@ -40,11 +61,14 @@
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QLineEdit>
+#include <QListView>
 #include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QtTest/QTest>
 
+#include <array>
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -53,7 +77,9 @@
 
 namespace {
 
+using namespace grhw;
 using Clock = std::chrono::steady_clock;
+constexpr int kEntries = 99;
 
 double secondsOf(const std::function<void()> &work)
 {
@@ -63,13 +89,31 @@ double secondsOf(const std::function<void()> &work)
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+// The recovery folder of the editor made next: one of the benchmark's own, or one that cannot be
+// made (a folder inside /dev/null), so that the editor keeps no recovery file and costs no more
+// than one refused folder at the first change.
+struct RecoveryFolder
+{
+    explicit RecoveryFolder(bool kept)
+    {
+        const QByteArray home = kept ? state.path().toLocal8Bit() : QByteArray("/dev/null/state");
+        setenv("XDG_STATE_HOME", home.constData(), 1);
+    }
+    QTemporaryDir state;
+};
+
 // An editor with a level of `entries` opened through File > Open.
 struct OpenedEditor
 {
-    explicit OpenedEditor(int entries)
+    explicit OpenedEditor(int entries, bool keepsRecovery = false)
+        : OpenedEditor(grhw::testing::sampleLevel(entries), keepsRecovery)
+    {
+    }
+    explicit OpenedEditor(const std::vector<grhw::FieldTexts> &entries, bool keepsRecovery = false)
+        : recovery(keepsRecovery)
     {
         const std::string path = folder.filePath(QStringLiteral("level.txt")).toStdString();
-        std::ofstream(path, std::ios::binary) << grhw::testing::sampleLevelFile(entries);
+        std::ofstream(path, std::ios::binary) << grhw::levelFileBytes(entries);
         dialogs.answerEveryDialog(path);
         editor.show();
         item(grhw::kOpenMenuItemName)->trigger();
@@ -92,11 +136,13 @@ struct OpenedEditor
     // A left click in the marker's middle: its entry becomes the current one.
     void clickMarker(int entry);
 
+    RecoveryFolder recovery;
     QTemporaryDir folder;
     grhw::testing::RecordingMessagePort messages;
     grhw::testing::ScriptedFileDialogPort dialogs;
     grhw::testing::ScriptedQuestionPort questions;
-    grhw::Editor editor{messages, dialogs, questions, [] {}};
+    grhw::testing::MemoryRecentFilesStore recentFiles;
+    grhw::Editor editor{messages, dialogs, questions, recentFiles, [] {}};
 };
 
 void sendMouse(QWidget *target, QEvent::Type type, const QPointF &local, Qt::MouseButton button,
@@ -161,17 +207,147 @@ void Placement(benchmark::State &state)
     });
 }
 
-void KeystrokeRun(benchmark::State &state)
+// Entry 50's Rank box, focused: the box the keystroke benchmarks type into.
+QLineEdit *focusedRankBox(OpenedEditor &opened)
 {
-    OpenedEditor opened(99);
     opened.clickMarker(50);
     auto *rank = opened.editor.toolsWindow().findChild<QLineEdit *>(
         grhw::fieldBoxName(grhw::Field::Rank, 50));
     rank->setFocus();
-    actionUndoRedo(state, opened, [rank] {
-        rank->end(false);
-        QTest::keyClicks(rank, QStringLiteral("12345"));
+    return rank;
+}
+
+void typeFiveKeys(QLineEdit *rank)
+{
+    rank->end(false);
+    QTest::keyClicks(rank, QStringLiteral("12345"));
+}
+
+void KeystrokeRun(benchmark::State &state)
+{
+    OpenedEditor opened(99);
+    QLineEdit *rank = focusedRankBox(opened);
+    actionUndoRedo(state, opened, [rank] { typeFiveKeys(rank); });
+}
+
+void KeystrokeRunWithRecovery(benchmark::State &state)
+{
+    OpenedEditor keeping(99, true);
+    OpenedEditor plain(99, false);
+    // Typing in a level that is already unsaved, whose recovery file stands: one run of typing
+    // first, ended by a click, so that Undo in the loop never reaches the saved level.
+    QLineEdit *keepingRank = focusedRankBox(keeping);
+    QLineEdit *plainRank = focusedRankBox(plain);
+    typeFiveKeys(keepingRank);
+    typeFiveKeys(plainRank);
+    keepingRank = focusedRankBox(keeping);
+    plainRank = focusedRankBox(plain);
+    QAction *keepingUndo = keeping.item(grhw::kUndoMenuItemName);
+    QAction *plainUndo = plain.item(grhw::kUndoMenuItemName);
+    double keptSeconds = 0;
+    double plainSeconds = 0;
+    bool keptFirst = true;
+    for (auto _ : state) {
+        double kept = 0;
+        double bare = 0;
+        if (keptFirst) {
+            kept = secondsOf([keepingRank] { typeFiveKeys(keepingRank); });
+            bare = secondsOf([plainRank] { typeFiveKeys(plainRank); });
+        } else {
+            bare = secondsOf([plainRank] { typeFiveKeys(plainRank); });
+            kept = secondsOf([keepingRank] { typeFiveKeys(keepingRank); });
+        }
+        keptFirst = !keptFirst;
+        // Back to where the iteration began, outside the clock.
+        keepingUndo->trigger();
+        plainUndo->trigger();
+        QApplication::processEvents();
+        state.SetIterationTime(kept);
+        keptSeconds += kept;
+        plainSeconds += bare;
+    }
+    if (keeping.editor.document().recoveryFolder().rfind("/dev/null", 0) == 0 ||
+        !keeping.editor.document().waitForRecoveryWrites(std::chrono::seconds(10))) {
+        state.SkipWithError("the keeping editor's recovery writes did not finish");
+    }
+    state.counters["without_us"] =
+        benchmark::Counter(plainSeconds * 1e6, benchmark::Counter::kAvgIterations);
+    if (plainSeconds > 0) {
+        state.counters["ratio"] = keptSeconds / plainSeconds;
+    }
+}
+
+// The sample level of 99 entries with a character that shows as nothing ending the Type of
+// every entry after the Player's (whose Type Open puts right), and entry 50's Rank: 99 rows in
+// the Problems list, one of which every keystroke in that Rank changes.
+std::vector<grhw::FieldTexts> levelFullOfProblems()
+{
+    std::vector<grhw::FieldTexts> level = grhw::testing::sampleLevel(99);
+    for (std::size_t i = 1; i < level.size(); ++i) {
+        level[i][grhw::fieldIndex(grhw::Field::Type)] += "\u200B";
+    }
+    level[49][grhw::fieldIndex(grhw::Field::Rank)] += "\u200B";
+    return level;
+}
+
+double keystrokeRun(QLineEdit *box)
+{
+    return secondsOf([box] {
+        box->end(false);
+        QTest::keyClicks(box, QStringLiteral("12345"));
     });
+}
+
+// The time is the keystrokes' with the list shown; without_us is the twin's, and ratio the
+// first over the second, each editor's step taken back outside the clock. The two run first by
+// turns, so the machine's drift falls on both alike.
+void KeystrokeRunWithProblems(benchmark::State &state)
+{
+    const std::vector<grhw::FieldTexts> level = levelFullOfProblems();
+    OpenedEditor shown(level);
+    OpenedEditor without(level);
+    shown.item(grhw::kProblemsMenuItemName)->trigger();
+    QObject::disconnect(&without.editor.document(), &grhw::LevelDocument::problemsChanged,
+                        nullptr, nullptr);
+    if (shown.editor.document().problems().size() != 99) {
+        state.SkipWithError("the level does not have the problems it was made with");
+        return;
+    }
+    std::array<QLineEdit *, 2> boxes{};
+    std::array<OpenedEditor *, 2> editors = {&shown, &without};
+    for (std::size_t i = 0; i < 2; ++i) {
+        editors[i]->clickMarker(50);
+        boxes[i] = editors[i]->editor.toolsWindow().findChild<QLineEdit *>(
+            grhw::fieldBoxName(grhw::Field::Rank, 50));
+    }
+    const std::size_t steps = shown.editor.history().undoCount();
+    std::array<double, 2> total{};
+    bool shownFirst = true;
+    for (auto _ : state) {
+        std::array<double, 2> seconds{};
+        for (const std::size_t i : shownFirst ? std::array<std::size_t, 2>{0, 1}
+                                              : std::array<std::size_t, 2>{1, 0}) {
+            seconds[i] = keystrokeRun(boxes[i]);
+        }
+        shownFirst = !shownFirst;
+        if (shown.editor.history().undoCount() != steps + 1 ||
+            without.editor.history().undoCount() != steps + 1) {
+            state.SkipWithError("the keystrokes were not one step");
+            break;
+        }
+        for (OpenedEditor *opened : editors) {
+            opened->item(grhw::kUndoMenuItemName)->trigger();
+        }
+        QApplication::processEvents();
+        state.SetIterationTime(seconds[0]);
+        total[0] += seconds[0];
+        total[1] += seconds[1];
+    }
+    state.counters["without_us"] =
+        benchmark::Counter(total[1] * 1e6, benchmark::Counter::kAvgIterations);
+    if (total[1] > 0) {
+        state.counters["ratio"] = total[0] / total[1];
+    }
 }
 
 void Drag(benchmark::State &state)
@@ -203,6 +379,110 @@ void New(benchmark::State &state)
     OpenedEditor opened(99);
     QAction *clear = opened.item(grhw::kNewMenuItemName);
     actionUndoRedo(state, opened, [clear] { clear->trigger(); });
+}
+
+// Step `i` of the history's steps: a Rank edit or a drop of a marker, over entries 2 to 99.
+void makeStep(Level &level, int i)
+{
+    const int entry = 2 + i % 98;
+    if (i % 2 == 0) {
+        level.setField(entry, Field::Rank, std::to_string(i));
+    } else {
+        dropMarker(level, entry, static_cast<float>(300 + 7 * i % 9000),
+                   static_cast<float>(400 + 11 * i % 8000));
+    }
+}
+
+// The sample level of kEntries and `steps` steps on it, with no windows.
+struct ModelHistory
+{
+    explicit ModelHistory(int steps)
+    {
+        std::vector<std::string> items;
+        for (const FieldTexts &entry : grhw::testing::sampleLevel(kEntries)) {
+            items.insert(items.end(), entry.begin(), entry.end());
+            items.emplace_back();
+        }
+        items.pop_back();
+        loadLevel(level, items);
+        history.markSaved();
+        for (int i = 0; i < steps; ++i) {
+            history.recordStep(i % 2 == 0 ? "Edit Rank" : "Move",
+                               [this, i] { makeStep(level, i); });
+        }
+    }
+
+    // Seconds for Undo of every step, one after the other; then every step redone unclocked.
+    double undoAll()
+    {
+        const Clock::time_point start = Clock::now();
+        while (history.canUndo()) {
+            history.undo();
+        }
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        history.jumpTo(history.stepCount());
+        return seconds;
+    }
+
+    grhw::testing::RecordingMessagePort messages;
+    Level level{messages};
+    LevelHistory history{level};
+};
+
+void UndoAll(benchmark::State &state)
+{
+    ModelHistory model(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        state.SetIterationTime(model.undoAll());
+    }
+}
+
+void HistoryJump(benchmark::State &state)
+{
+    const int steps = static_cast<int>(state.range(0));
+    OpenedEditor opened(kEntries);
+    LevelDocument &document = opened.editor.document();
+    for (int i = 0; i < steps; ++i) {
+        document.perform(i % 2 == 0 ? "Edit Rank" : "Move",
+                         [i](Level &level) { makeStep(level, i); });
+    }
+    if (document.history().undoCount() != static_cast<std::size_t>(steps)) {
+        state.SkipWithError("the steps were not kept");
+        return;
+    }
+    ModelHistory model(steps);
+    HistoryPanel &panel = opened.editor.historyPanel();
+    opened.editor.mapWindow().togglePanel(&panel);
+    QListView &list = panel.list();
+    double jumpSeconds = 0;
+    double undoSeconds = 0;
+    for (auto _ : state) {
+        const QModelIndex start = list.model()->index(0, 0);
+        list.scrollTo(start);
+        QApplication::processEvents();
+        const QPointF row = QRectF(list.visualRect(start)).center();
+        const double jumped = secondsOf([&] {
+            sendMouse(list.viewport(), QEvent::MouseButtonPress, row, Qt::LeftButton,
+                      Qt::LeftButton);
+            sendMouse(list.viewport(), QEvent::MouseButtonRelease, row, Qt::LeftButton,
+                      Qt::NoButton);
+        });
+        if (document.history().position() != 0) {
+            state.SkipWithError("the click did not jump to the start");
+            break;
+        }
+        document.jumpTo(static_cast<std::size_t>(steps));
+        QApplication::processEvents();
+        const double undone = model.undoAll();
+        state.SetIterationTime(jumped);
+        jumpSeconds += jumped;
+        undoSeconds += undone;
+    }
+    state.counters["undo_all_us"] =
+        benchmark::Counter(undoSeconds * 1e6, benchmark::Counter::kAvgIterations);
+    if (undoSeconds > 0) {
+        state.counters["ratio"] = jumpSeconds / undoSeconds;
+    }
 }
 
 // --- Many entries at once ---------------------------------------------------------------------
@@ -425,8 +705,12 @@ void PasteEntries(benchmark::State &state)
 
 } // namespace
 
+BENCHMARK(HistoryJump)->Arg(1000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(UndoAll)->Arg(1000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(Placement)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(KeystrokeRun)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(KeystrokeRunWithProblems)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(KeystrokeRunWithRecovery)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(Drag)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(DeleteEntry)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(New)->UseManualTime()->Unit(benchmark::kMicrosecond);

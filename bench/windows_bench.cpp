@@ -5,14 +5,22 @@
 // made afresh and left to come to rest (painted, and repainted for becoming active or not)
 // before the clock starts.
 //
+// The Levels panel listing a folder of 999 level files of 100 entries, from the folder shown to
+// every row's counts known (the pictures, drawn after the counts, not waited for), next to the
+// shared checks of `grhw-level check` over the same folder: each benchmark once, in one run.
+//
 // A zoom step and a pan of the Map window's view with 100 markers in view, from the key press or
 // the pointer's move to the repainted view, each side by side with a floor that paints the same
 // 100 pictures, scaled, with QPainter into a bare widget of the view's size.
 
 #include "app/editor.h"
+#include "document/level_document.h"
+#include "leveltool/level_check.h"
+#include "mapwindow/levels_panel.h"
 #include "mapwindow/map_view.h"
 #include "support/fake_ports.h"
 #include "support/first_paint_watch.h"
+#include "support/memory_recent_files.h"
 #include "support/sample_level.h"
 #include "ui/widget_contract.h"
 
@@ -27,11 +35,14 @@
 #include <QPixmap>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QEventLoop>
 #include <QtTest/QTest>
 
 #include <chrono>
 #include <cmath>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -148,7 +159,8 @@ void EditorOpen(benchmark::State &state)
     grhw::testing::ScriptedQuestionPort questions;
     grhw::bench::FirstPaintWatch painted;
     for (auto _ : state) {
-        grhw::Editor editor(messages, dialog, questions, [] {});
+        grhw::testing::MemoryRecentFilesStore recentFiles;
+        grhw::Editor editor(messages, dialog, questions, recentFiles, [] {});
         editor.show();
         if (!grhw::bench::processEventsUntilAtRest(painted, 2)) {
             state.SkipWithError("the windows were never painted, or never came to rest");
@@ -267,7 +279,8 @@ struct OpenedMap
     grhw::testing::RecordingMessagePort messages;
     grhw::testing::ScriptedQuestionPort questions;
     grhw::bench::FirstPaintWatch painted;
-    grhw::Editor editor{messages, dialog, questions, [] {}};
+    grhw::testing::MemoryRecentFilesStore recentFiles;
+    grhw::Editor editor{messages, dialog, questions, recentFiles, [] {}};
 };
 
 void reportAgainstFloor(benchmark::State &state, double seconds, double floorSeconds)
@@ -362,9 +375,72 @@ void MapPan(benchmark::State &state)
 
 } // namespace
 
+// A folder of `files` level files of kEntries entries each, numbered from 001, made once.
+const QTemporaryDir &levelFolder(int files)
+{
+    static std::map<int, std::unique_ptr<QTemporaryDir>> folders;
+    std::unique_ptr<QTemporaryDir> &folder = folders[files];
+    if (!folder) {
+        folder = std::make_unique<QTemporaryDir>();
+        const std::string bytes = grhw::testing::sampleLevelFile(kEntries);
+        for (int file = 1; file <= files; ++file) {
+            const QString name = QStringLiteral("level%1.txt").arg(file, 3, 10, QLatin1Char('0'));
+            std::ofstream(folder->filePath(name).toStdString(), std::ios::binary) << bytes;
+        }
+    }
+    return *folder;
+}
+
+void LevelsPanelRows(benchmark::State &state)
+{
+    const int files = static_cast<int>(state.range(0));
+    const std::string folder = levelFolder(files).path().toStdString();
+    grhw::testing::RecordingMessagePort messages;
+    grhw::testing::ScriptedFileDialogPort dialogs;
+    grhw::testing::ScriptedQuestionPort questions;
+    const grhw::PalettePictures pictures;
+    for (auto _ : state) {
+        grhw::LevelDocument document(messages);
+        grhw::LevelsPanel panel(document, pictures, dialogs, questions);
+        // The loop waits for the panel's thread, as a person's idle editor does.
+        QEventLoop waiting;
+        QObject::connect(&panel, &grhw::LevelsPanel::settled, &waiting, &QEventLoop::quit);
+        QTimer::singleShot(60'000, &waiting, &QEventLoop::quit);
+        const Clock::time_point start = Clock::now();
+        panel.showFolder(folder);
+        if (!panel.isSettled()) {
+            waiting.exec();
+        }
+        const bool settled = panel.isSettled();
+        state.SetIterationTime(secondsSince(start));
+        if (!settled || static_cast<int>(panel.rows().size()) != files) {
+            state.SkipWithError("the rows never came");
+            break;
+        }
+    }
+}
+
+void CheckFolder(benchmark::State &state)
+{
+    const int files = static_cast<int>(state.range(0));
+    const std::string folder = levelFolder(files).path().toStdString();
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        const grhw::CheckReport report =
+            grhw::checkPaths({folder}, [] { return grhw::LevelFileItems{}; });
+        state.SetIterationTime(secondsSince(start));
+        if (report.levelFiles() != files || report.problems() != 0) {
+            state.SkipWithError("the check did not see the folder as made");
+            break;
+        }
+    }
+}
+
 BENCHMARK(BareQtMarkers)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BareQtMarkersAndHiddenBoxes)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(EditorOpen)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(ScaledPicturesFloor)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(MapZoomStep)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(MapPan)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(LevelsPanelRows)->Arg(999)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(CheckFolder)->Arg(999)->UseManualTime()->Unit(benchmark::kMillisecond);

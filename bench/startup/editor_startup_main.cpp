@@ -3,6 +3,7 @@
 
 #include "app/editor.h"
 #include "app/qt_ports.h"
+#include "document/termination_signals.h"
 #include "support/quit_when_idle.h"
 #include "ui/look.h"
 
@@ -14,9 +15,11 @@ int main(int argc, char *argv[])
     grhw::bench::QuitWhenIdle quit(2);
     grhw::setUpApplicationLook();
     grhw::DesktopPorts ports;
-    grhw::Editor editor(ports.messages, ports.dialogs, ports.questions,
+    grhw::Editor editor(ports.messages, ports.dialogs, ports.questions, ports.recentFiles,
                         [] { QCoreApplication::exit(0); });
     ports.setParentWindow([&editor] { return editor.windowForDialogs(); });
+    // As grhw-editor: the signals' notifier, and the look into the recovery folder at start.
+    grhw::TerminationSignals terminationSignals;
     editor.start(std::nullopt);
     return QApplication::exec();
 }

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -156,6 +157,13 @@ int main(int argc, char *argv[])
     if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
     }
+    // The editor reads its settings from a configuration folder of the run's own, as it finds
+    // it on a first start, never the user's.
+    std::string config = (std::filesystem::temp_directory_path() / "grhw-startup-XXXXXX").string();
+    if (mkdtemp(config.data()) == nullptr) {
+        return 1;
+    }
+    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
     for (const auto &[name, program] :
          {std::pair{"StartUp/BareQtTwoWindows", GRHW_BARE_WINDOWS},
           std::pair{"StartUp/BareQtTwoWindowsOneLabel", GRHW_BARE_WINDOWS_TEXT},
@@ -172,5 +180,7 @@ int main(int argc, char *argv[])
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    std::error_code ignored;
+    std::filesystem::remove_all(config, ignored);
     return 0;
 }

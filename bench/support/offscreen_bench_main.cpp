@@ -1,9 +1,15 @@
 // The main of the benchmarks that drive windows: Qt's offscreen platform unless QT_QPA_PLATFORM
-// names another, then Google Benchmark's own command line.
+// names another, the editor's application look as grhw-editor sets it, then Google Benchmark's
+// own command line. The editor's settings go to a configuration folder of the run's own, never
+// the user's.
+
+#include "ui/look.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <cstdlib>
 
@@ -11,7 +17,13 @@ int main(int argc, char *argv[])
 {
     // A screen of 1920 x 1080 pixels, where both windows open whole at 100 %.
     setenv("QT_QPA_PLATFORM", "offscreen:configfile=" GRHW_OFFSCREEN_SCREEN, 0);
+    const QTemporaryDir config;
+    if (!config.isValid()) {
+        return 1;
+    }
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
     QApplication app(argc, argv);
+    grhw::setUpApplicationLook();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

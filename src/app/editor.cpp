@@ -1,9 +1,26 @@
 #include "editor.h"
 
-#include "mapwindow/view_menu.h"
+#include "grid_settings.h"
 
+#include "document/recovery_slot.h"
+#include "levelfile/save_backup.h"
+#include "mapwindow/history_panel.h"
+#include "mapwindow/levels_panel.h"
+#include "mapwindow/map_view.h"
+#include "mapwindow/problems_panel.h"
+#include "mapwindow/view_menu.h"
+#include "model/ports.h"
+#include "ui/menu_items.h"
+#include "ui/widget_contract.h"
+
+#include <QAction>
 #include <QApplication>
+#include <QFileInfo>
+#include <QMenu>
 #include <QScreen>
+#include <QSessionManager>
+#include <QSettings>
+#include <QStatusBar>
 #include <QStyle>
 #include <QTimer>
 
@@ -12,13 +29,141 @@
 namespace grhw {
 
 Editor::Editor(MessagePort &messages, FileDialogPort &dialogs, QuestionPort &questions,
-               std::function<void()> endProgram)
+               RecentFilesStore &recentFilesStore, std::function<void()> endProgram)
     : dialogs_(dialogs), questions_(questions), endProgram_(std::move(endProgram)),
-      document_(messages), tools_(document_, pictures_, dialogs, [this] { return close(); }),
-      map_(document_, pictures_, [this] { return close(); })
+      document_(messages), recentFiles_(recentFilesStore),
+      tools_(document_, pictures_, dialogs, recentFiles_, [this] { return close(); }),
+      map_(document_, pictures_, [this] { return close(); }), settings_(openEditorSettings())
 {
     viewMenu_ = new ViewMenu(tools_.menuBar(), tools_.helpMenuAction(), map_.view());
+    QObject::connect(&document_, &LevelDocument::fileOpenedOrSaved, &recentFiles_,
+                     &RecentFiles::add);
+    QObject::connect(&document_, &LevelDocument::fileRenamed, &recentFiles_,
+                     &RecentFiles::rename);
+    addProblemsPanel();
+    addLevelsPanel();
+    MapView &view = map_.view();
+    view.setGrid(readGridOptions(*settings_));
+    QObject::connect(&view, &MapView::gridChanged, &view,
+                     [this, &view] { writeGridOptions(*settings_, view.grid()); });
+
+    historyPanel_ = new HistoryPanel(document_);
+    map_.addPanel(historyPanel_);
+    QAction *history = viewMenu_->addPanelItem(kHistoryMenuItemName, "History", 'H',
+                                               QKeySequence(Qt::Key_F7));
+    QObject::connect(history, &QAction::triggered, historyPanel_, [this, history] {
+        map_.togglePanel(historyPanel_);
+        history->setChecked(!historyPanel_->isHidden());
+    });
+    document_.setQuestionPort(questions);
+    QObject::connect(&document_, &LevelDocument::filePathChanged, &tools_, [this] { showTitles(); });
+    QObject::connect(&document_, &LevelDocument::unsavedChanged, &tools_, [this] { showTitles(); });
+    showTitles();
+    if (auto *application = qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+        QObject::connect(application, &QGuiApplication::commitDataRequest, &tools_,
+                         [this](QSessionManager &session) { endWithSession(session); });
+    }
+    // As in GNOME's and KDE's programs, F6 moves between the parts of the program: here its two
+    // windows, which a window manager's own keys do not always reach.
+    auto *switchWindow = new QAction(&tools_);
+    setApplicationShortcuts(switchWindow, {QKeySequence(Qt::Key_F6)});
+    QObject::connect(switchWindow, &QAction::triggered, &tools_, [this] { this->switchWindow(); });
+    tools_.addAction(switchWindow);
 }
+
+void Editor::showTitles()
+{
+    const std::string &path = document_.filePath();
+    const QString star = document_.isUnsaved() ? QStringLiteral("*") : QString();
+    const auto title = [&](const QString &window) {
+        if (path.empty()) {
+            return window + star;
+        }
+        // An em dash between the file's name and the window's.
+        return QFileInfo(QString::fromStdString(path)).fileName() + star + QStringLiteral(" \u2014 ") +
+               window;
+    };
+    tools_.setWindowTitle(title(QStringLiteral("Tools")));
+    map_.setWindowTitle(title(QStringLiteral("Map")));
+}
+
+void Editor::endWithSession(QSessionManager &session)
+{
+    if (session.allowsInteraction()) {
+        const bool ended = close();
+        session.release();
+        if (!ended) {
+            session.cancel(); // the user keeps the program, and so the session
+        }
+        return;
+    }
+    keepWorkForNextStart();
+    endProgram_();
+}
+
+void Editor::switchWindow()
+{
+    QWidget *to = &tools_;
+    if (QApplication::activeWindow() != &map_) {
+        to = &map_;
+        // The map takes the keys once the window is active.
+        map_.view().setFocus(Qt::OtherFocusReason);
+    }
+    to->raise();
+    to->activateWindow();
+}
+
+void Editor::addLevelsPanel()
+{
+    levels_ = new LevelsPanel(document_, pictures_, dialogs_, questions_);
+    map_.addPanel(levels_);
+    QAction *shown = viewMenu_->addPanelItem(kLevelsMenuItemName, "Levels", 'L', Qt::Key_F9);
+    QObject::connect(shown, &QAction::triggered, levels_, [this, shown] {
+        map_.togglePanel(levels_);
+        shown->setChecked(!levels_->isHidden());
+    });
+    QAction *close = tools_.closeMenuItem();
+    auto *openFolder = new QAction(accessKeyCaption(QStringLiteral("Open Folder\u2026"), u'F'),
+                                   close->parent());
+    openFolder->setObjectName(QString::fromLatin1(kOpenFolderMenuItemName));
+    qobject_cast<QMenu *>(close->parent())->insertAction(close, openFolder);
+    QObject::connect(openFolder, &QAction::triggered, levels_, [this] { levels_->openFolder(); });
+}
+
+void Editor::addProblemsPanel()
+{
+    problems_ = new ProblemsPanel(document_);
+    map_.addPanel(problems_);
+    QAction *item = viewMenu_->addPanelItem(kProblemsMenuItemName, "Problems", 'P', Qt::Key_F8);
+    const auto showItemState = [this, item] { item->setChecked(!problems_->isHidden()); };
+    QObject::connect(item, &QAction::triggered, problems_, [this, showItemState] {
+        map_.togglePanel(problems_);
+        showItemState();
+    });
+    auto *count = new ProblemCount(document_, map_.statusBar());
+    map_.statusBar()->addWidget(count);
+    QObject::connect(count, &ProblemCount::clicked, problems_, [this, showItemState] {
+        map_.setPanelShown(problems_, true);
+        showItemState();
+    });
+    QObject::connect(problems_, &ProblemsPanel::problemChosen, problems_,
+                     [this](const LevelProblem &problem) { goToProblem(problem); });
+}
+
+void Editor::goToProblem(const LevelProblem &problem)
+{
+    if (problem.entry == 0 ||
+        !document_.clickMarker(problem.entry, LevelDocument::SelectionGesture::Only)) {
+        return;
+    }
+    map_.view().scrollMarkerIntoView(problem.entry);
+    if (!problem.field || !tools_.focusField(problem.entry, *problem.field)) {
+        map_.activateWindow();
+        map_.view().setFocus(Qt::OtherFocusReason);
+    }
+}
+
+Editor::~Editor() = default;
 
 void Editor::show()
 {
@@ -60,14 +205,62 @@ bool Editor::close()
 void Editor::start(const std::optional<std::string> &file)
 {
     show();
-    if (file) {
-        QTimer::singleShot(0, &map_, [this, path = *file] {
-            // No window asked for this open, whichever the window manager made active first.
-            openingAtStart_ = true;
-            document_.openFile(path);
-            openingAtStart_ = false;
-        });
+    QTimer::singleShot(0, &map_, [this, file] { begin(file); });
+}
+
+void Editor::begin(const std::optional<std::string> &file)
+{
+    // No window asked for these questions or this open, whichever the window manager made
+    // active first.
+    openingAtStart_ = true;
+    if (!offerWorkLeftBehind() && file) {
+        document_.openFile(*file);
     }
+    openingAtStart_ = false;
+}
+
+bool Editor::offerWorkLeftBehind()
+{
+    const std::string &folder = document_.recoveryFolder();
+    const std::vector<Answer> answers = {Answer::Restore, Answer::Discard, Answer::Later};
+    for (const CutShortSave &save : findCutShortSaves(folder)) {
+        std::optional<FileError> error;
+        switch (questions_.ask(cutShortSaveQuestion(save.filePath), answers)) {
+        case Answer::Restore:
+            error = restoreCutShortSave(save);
+            break;
+        case Answer::Discard:
+            error = discardCutShortSave(save);
+            break;
+        default:
+            break;
+        }
+        if (error) {
+            document_.level().showMessage("The file \"" + save.filePath +
+                                          "\" could not be put back as it was: " + error->reason +
+                                          ".");
+        }
+    }
+    for (const FoundRecoveryFile &found : findRecoveryFiles(folder)) {
+        switch (questions_.ask(recoveryQuestion(found.level), answers)) {
+        case Answer::Restore: {
+            std::variant<RecoverySlot, FileError> slot = takeOverRecoveryFile(found.filePath);
+            if (FileError *error = std::get_if<FileError>(&slot)) {
+                document_.level().showMessage("The level cannot be restored: " + error->reason +
+                                              ".");
+                break;
+            }
+            document_.restoreRecovered(found.level, std::get<RecoverySlot>(std::move(slot)));
+            return true;
+        }
+        case Answer::Discard:
+            discardRecoveryFile(found.filePath);
+            break;
+        default:
+            break;
+        }
+    }
+    return false;
 }
 
 } // namespace grhw

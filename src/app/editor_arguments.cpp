@@ -79,9 +79,9 @@ std::string_view editorUsage()
            "Qt.\n";
 }
 
-std::string_view editorVersionLine()
+std::string_view editorVersion()
 {
-    return "grhw-editor " GRHW_VERSION;
+    return "grhw-editor " GRHW_VERSION "\n" GRHW_COPYRIGHT_NOTICE;
 }
 
 } // namespace grhw

@@ -26,6 +26,7 @@ struct EditorArguments
 EditorArguments readEditorArguments(int argc, const char *const *argv);
 
 std::string_view editorUsage();
-std::string_view editorVersionLine(); // "grhw-editor VERSION"
+// "grhw-editor VERSION", then the copyright and the licence, as GNU programs print them.
+std::string_view editorVersion();
 
 } // namespace grhw

@@ -1,14 +1,19 @@
 // grhw-editor [FILE]: the level editor's two windows on the desktop.
 
+#include "display_failure.h"
 #include "editor.h"
 #include "editor_arguments.h"
 #include "qt_ports.h"
 
+#include "document/termination_signals.h"
 #include "ui/look.h"
 
 #include <QApplication>
 
+#include <unistd.h>
+
 #include <iostream>
+#include <optional>
 
 int main(int argc, char *argv[])
 {
@@ -19,7 +24,7 @@ int main(int argc, char *argv[])
         std::cout << grhw::editorUsage();
         return 0;
     case grhw::EditorArguments::Action::Version:
-        std::cout << grhw::editorVersionLine() << "\n";
+        std::cout << grhw::editorVersion();
         return 0;
     case grhw::EditorArguments::Action::UsageError:
         std::cerr << "grhw-editor: " << arguments.error << "\n" << grhw::editorUsage();
@@ -28,12 +33,27 @@ int main(int argc, char *argv[])
         break;
     }
 
+    // The window class (WM_CLASS "grhw-editor") and the desktop entry's StartupWMClass agree,
+    // and on Wayland the desktop entry names the program, so docks tie the windows to it.
+    QCoreApplication::setApplicationName(QStringLiteral("grhw-editor"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.grimhollow.LevelEditor"));
+    std::optional<grhw::DisplayFailureGuard> displayGuard(std::in_place);
     QApplication app(argc, argv);
+    displayGuard.reset();
     grhw::setUpApplicationLook();
     grhw::DesktopPorts ports;
-    grhw::Editor editor(ports.messages, ports.dialogs, ports.questions,
+    grhw::Editor editor(ports.messages, ports.dialogs, ports.questions, ports.recentFiles,
                         [] { QCoreApplication::exit(0); });
     ports.setParentWindow([&editor] { return editor.windowForDialogs(); });
+    // Ended from outside, the editor asks nothing: unsaved work is written for the next start,
+    // and it ends at once, wherever it stood (a question box open, say), as the signal would
+    // have ended it.
+    grhw::TerminationSignals terminationSignals;
+    QObject::connect(&terminationSignals, &grhw::TerminationSignals::received, &app,
+                     [&editor](int signalNumber) {
+                         editor.keepWorkForNextStart();
+                         ::_exit(grhw::TerminationSignals::exitStatusFor(signalNumber));
+                     });
     editor.start(arguments.file);
     return QApplication::exec();
 }

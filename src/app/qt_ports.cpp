@@ -84,6 +84,13 @@ std::string QtFileDialogPort::saveFileName(const std::string &title, const std::
         .toStdString();
 }
 
+std::string QtFileDialogPort::folderName(const std::string &title)
+{
+    return QFileDialog::getExistingDirectory(windowFrom(parentWindow_),
+                                             QString::fromStdString(title))
+        .toStdString();
+}
+
 QString qtFileFilter(std::string_view filter)
 {
     const QStringList parts =

@@ -5,6 +5,8 @@
 // Each box and dialog belongs to a window of the editor (the one a parent function names), so a
 // window manager keeps it with that window: transient for it, never minimized or lost apart.
 
+#include "settings_recent_files.h"
+
 #include "levelfile/file_dialog_port.h"
 #include "model/ports.h"
 
@@ -52,18 +54,21 @@ public:
     void setParentWindow(ParentWindow parentWindow) { parentWindow_ = std::move(parentWindow); }
     std::string openFileName(const std::string &title, const std::string &filter) override;
     std::string saveFileName(const std::string &title, const std::string &filter) override;
+    std::string folderName(const std::string &title) override;
 
 private:
     ParentWindow parentWindow_;
 };
 
-// The three ports as the editor's windows use them on the desktop, each box and dialog belonging
-// to the window that `parentWindow` names (the editor's window for dialogs).
+// The ports as the editor's windows use them on the desktop, each box and dialog belonging to
+// the window that `parentWindow` names (the editor's window for dialogs), and the list of recent
+// files in the user's settings.
 struct DesktopPorts
 {
     MessageBoxPort messages;
     QtFileDialogPort dialogs;
     QuestionBoxPort questions;
+    SettingsRecentFilesStore recentFiles;
 
     void setParentWindow(const ParentWindow &parentWindow)
     {

@@ -38,6 +38,8 @@ public:
     void noteOwnWrite(std::optional<FileIdentity> identity);
 
     const std::string &path() const { return path_; }
+    // Activity was seen and the file is not yet quiet: a report may follow.
+    bool isWaitingForQuiet() const { return quiet_.isActive(); }
     std::optional<FileIdentity> knownIdentity() const { return known_; }
 
 signals:

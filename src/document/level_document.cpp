@@ -2,12 +2,19 @@
 
 #include "levelfile/entry_clipboard.h"
 #include "levelfile/level_commands.h"
+#include "levelfile/recovery_folder.h"
 #include "model/entry_deletion.h"
 #include "model/entry_paste.h"
+#include "model/level_loading.h"
 #include "model/menu_commands.h"
 #include "model/navigation.h"
+#include "model/numbers.h"
 #include "model/ports.h"
 
+#include <QTimer>
+
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
 namespace grhw {
@@ -15,8 +22,7 @@ namespace grhw {
 class LevelDocument::ActionScope
 {
 public:
-    explicit ActionScope(LevelDocument &document)
-        : document_(document), entered_(!document.busy_)
+    explicit ActionScope(LevelDocument &document) : document_(document), entered_(!document.busy_)
     {
         document_.busy_ = true;
     }
@@ -38,16 +44,72 @@ private:
     bool entered_;
 };
 
-LevelDocument::LevelDocument(MessagePort &messages, QObject *parent)
-    : QObject(parent), level_(messages), history_(level_),
-      problems_(level_, [this] { emit problemsChanged(); })
+namespace {
+
+std::string quoted(const std::string &path)
 {
+    return "\"" + path + "\"";
+}
+
+std::string absolutePath(const std::string &path)
+{
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    return error ? path : absolute.lexically_normal().string();
+}
+
+} // namespace
+
+namespace messages {
+inline constexpr std::string_view kChangedElsewhere =
+    "The level file PATH has been changed by another program. Reload it and lose the changes "
+    "made here?";
+inline constexpr std::string_view kReplaceExisting = "PATH already exists. Replace it?";
+inline constexpr std::string_view kReplaceChanged =
+    "PATH has been changed by another program since it was opened here. Replace it with this "
+    "level?";
+} // namespace messages
+
+namespace {
+
+std::string withPath(std::string_view text, const std::string &path)
+{
+    std::string filled(text);
+    filled.replace(filled.find("PATH"), 4, quoted(path));
+    return filled;
+}
+
+} // namespace
+
+LevelDocument::LevelDocument(MessagePort &messages, QObject *parent)
+    : LevelDocument(messages, recoveryFolderPath(), parent)
+{
+}
+
+LevelDocument::LevelDocument(MessagePort &messages, std::string recoveryFolder, QObject *parent)
+    : QObject(parent), level_(messages), history_(level_),
+      problems_(level_, [this] { emit problemsChanged(); }), recovery_(std::move(recoveryFolder))
+{
+    filesByPosition_[history_.positionId()] = filePath_;
+    recoveryDue_.setSingleShot(true);
+    recoveryDue_.setInterval(kRecoveryHandOverMilliseconds);
+    connect(&recoveryDue_, &QTimer::timeout, this, [this] {
+        if (!recoveryHeld_) {
+            updateRecovery();
+        }
+    });
     history_.addObserver(this);
+    connect(&watcher_, &FileWatcher::changed, this, &LevelDocument::fileChangedElsewhere);
+    connect(&watcher_, &FileWatcher::removed, this, &LevelDocument::fileChangedElsewhere);
 }
 
 void LevelDocument::actionEnded()
 {
     problems_.update();
+    if (fileChangePending_) {
+        // After the action has wholly returned, not inside what called it.
+        QTimer::singleShot(0, this, &LevelDocument::fileChangedElsewhere);
+    }
 }
 
 LevelDocument::~LevelDocument()
@@ -231,7 +293,8 @@ bool LevelDocument::selectEntries(const std::vector<int> &entries, bool add)
 
 bool LevelDocument::selectAll()
 {
-    return interact([this](Level &level) { selection_.select(level, entriesWithShownMarkers(level)); });
+    return interact(
+        [this](Level &level) { selection_.select(level, entriesWithShownMarkers(level)); });
 }
 
 bool LevelDocument::clearSelection()
@@ -339,14 +402,37 @@ bool LevelDocument::duplicateSelection()
     return pasteAsStep("Duplicate", copiedEntriesText(level_, selection_.entries(level_)));
 }
 
+bool LevelDocument::fileStep(std::string_view label, const std::function<bool()> &step,
+                             const std::function<std::string()> &file)
+{
+    const bool wasUnsaved = history_.isUnsaved();
+    bool done = false;
+    recoveryHeld_ = true;
+    const bool recorded = history_.recordStep(label, [&] { done = step(); });
+    if (done) {
+        if (recorded && wasUnsaved) {
+            recovery_.retire();
+        }
+        setLevelFile(file());
+    }
+    recoveryHeld_ = false;
+    updateRecovery();
+    return done;
+}
+
 bool LevelDocument::newLevel()
 {
     const ActionScope scope(*this);
     if (!scope.entered()) {
         return false;
     }
-    history_.recordStep(stepLabels::kNew, [this] { grhw::newLevel(level_); });
-    setFilePath({});
+    fileStep(
+        stepLabels::kNew,
+        [this] {
+            grhw::newLevel(level_);
+            return true;
+        },
+        [] { return std::string(); });
     return true;
 }
 
@@ -359,13 +445,50 @@ bool LevelDocument::save(FileDialogPort &dialogs)
 bool LevelDocument::saveNow(FileDialogPort &dialogs)
 {
     history_.endEditRun();
-    const std::optional<std::string> written = saveLevel(level_, dialogs);
+    SaveChoices choices;
+    choices.mayWrite = [this](const std::string &path) { return mayReplace(path); };
+    choices.backupFolder = recovery_.folder();
+    const std::optional<std::string> written = saveLevel(level_, dialogs, choices);
     if (!written) {
         return false;
     }
+    rememberIdentity(*written);
+    setLevelFile(*written);
+    watcher_.noteOwnWrite(knownIdentity(*written));
     history_.markSaved();
-    setFilePath(*written);
+    emit fileOpenedOrSaved(*written);
     return true;
+}
+
+bool LevelDocument::isLevelFile(const std::string &path) const
+{
+    if (filePath_.empty()) {
+        return false;
+    }
+    if (absolutePath(path) == absolutePath(filePath_)) {
+        return true;
+    }
+    std::error_code error;
+    return std::filesystem::equivalent(path, filePath_, error);
+}
+
+bool LevelDocument::mayReplace(const std::string &path)
+{
+    // Only a file is replaced: Save refuses anything else there, and says why.
+    std::error_code error;
+    const std::optional<FileIdentity> now = fileIdentityOf(path);
+    if (!now || questions_ == nullptr || !std::filesystem::is_regular_file(path, error)) {
+        return true;
+    }
+    std::string question;
+    if (!isLevelFile(path)) {
+        question = withPath(messages::kReplaceExisting, path);
+    } else if (now != knownIdentity(filePath_)) {
+        question = withPath(messages::kReplaceChanged, path);
+    } else {
+        return true;
+    }
+    return questions_->ask(question, {Answer::Replace, Answer::Cancel}) == Answer::Replace;
 }
 
 bool LevelDocument::openAsStep(const std::function<std::optional<std::string>()> &open)
@@ -375,13 +498,21 @@ bool LevelDocument::openAsStep(const std::function<std::optional<std::string>()>
         return false;
     }
     std::optional<std::string> opened;
-    history_.recordStep(stepLabels::kOpen, [&] { opened = open(); });
-    if (!opened) {
-        return false;
+    const bool done = fileStep(
+        stepLabels::kOpen,
+        [&] {
+            opened = open();
+            return opened.has_value();
+        },
+        [&] {
+            history_.markSaved();
+            rememberIdentity(*opened);
+            return *opened;
+        });
+    if (done) {
+        emit fileOpenedOrSaved(*opened);
     }
-    history_.markSaved();
-    setFilePath(*opened);
-    return true;
+    return done;
 }
 
 bool LevelDocument::open(FileDialogPort &dialogs)
@@ -399,12 +530,30 @@ bool LevelDocument::openFile(const std::string &path)
     });
 }
 
+RecentOpenResult LevelDocument::openRecentFile(const std::string &path)
+{
+    RecentOpenResult result = RecentOpenResult::Refused;
+    openAsStep([&]() -> std::optional<std::string> {
+        result = openRecentLevelFile(level_, path);
+        if (result != RecentOpenResult::Opened) {
+            return std::nullopt;
+        }
+        return path;
+    });
+    return result;
+}
+
 bool LevelDocument::mayClose(FileDialogPort &dialogs, QuestionPort &questions)
 {
     const ActionScope scope(*this);
     if (!scope.entered()) {
         return false;
     }
+    return mayDropWork(dialogs, questions);
+}
+
+bool LevelDocument::mayDropWork(FileDialogPort &dialogs, QuestionPort &questions)
+{
     history_.endEditRun();
     if (!history_.isUnsaved()) {
         return true;
@@ -420,21 +569,242 @@ bool LevelDocument::mayClose(FileDialogPort &dialogs, QuestionPort &questions)
     }
 }
 
+bool LevelDocument::openInPlace(const std::string &path, FileDialogPort &dialogs,
+                                QuestionPort &questions)
+{
+    const ActionScope scope(*this);
+    if (!scope.entered() || !mayDropWork(dialogs, questions)) {
+        return false;
+    }
+    const bool done = fileStep(
+        stepLabels::kOpen, [&] { return openLevelFileInPlace(level_, path); },
+        [&] {
+            history_.markSaved();
+            rememberIdentity(path);
+            return path;
+        });
+    if (done) {
+        emit fileOpenedOrSaved(path);
+    }
+    return done;
+}
+
+// The level's file has a new name: every position of the history that had the old one takes
+// the new, and so do the identity known for it, the recovery file and the watch.
+void LevelDocument::followRename(const std::string &path)
+{
+    const std::string old = filePath_;
+    if (old.empty() || old == path) {
+        return;
+    }
+    for (auto &[position, file] : filesByPosition_) {
+        if (file == old) {
+            file = path;
+        }
+    }
+    if (const auto known = knownIdentities_.find(old); known != knownIdentities_.end()) {
+        knownIdentities_[path] = known->second;
+    }
+    setFilePath(path);
+    updateRecovery();
+    emit fileRenamed(old, path);
+}
+
+void LevelDocument::setLevelFile(const std::string &path)
+{
+    filesByPosition_[history_.positionId()] = path;
+    setFilePath(path);
+}
+
 void LevelDocument::setFilePath(std::string path)
 {
-    if (path != filePath_) {
-        filePath_ = std::move(path);
-        emit filePathChanged();
+    if (path == filePath_) {
+        return;
     }
+    filePath_ = std::move(path);
+    // Whatever the current folder of the editor that restores it.
+    recoveryLevelPath_ =
+        filePath_.empty() ? std::nullopt : std::optional<std::string>(absolutePath(filePath_));
+    if (filePath_.empty()) {
+        watcher_.stop();
+    } else {
+        if (!knownIdentities_.contains(filePath_)) {
+            rememberIdentity(filePath_);
+        }
+        watcher_.watch(filePath_, knownIdentity(filePath_));
+    }
+    emit filePathChanged();
+}
+
+void LevelDocument::rememberIdentity(const std::string &path)
+{
+    knownIdentities_[path] = fileIdentityOf(path);
+}
+
+std::optional<FileIdentity> LevelDocument::knownIdentity(const std::string &path) const
+{
+    const auto known = knownIdentities_.find(path);
+    return known == knownIdentities_.end() ? std::nullopt : known->second;
+}
+
+void LevelDocument::updateRecovery()
+{
+    recoveryDue_.stop();
+    recoveryUnsaved_ = history_.isUnsaved();
+    recovery_.levelChanged(level_, recoveryUnsaved_, recoveryLevelPath_);
+}
+
+bool LevelDocument::waitForRecoveryWrites(std::chrono::milliseconds timeout)
+{
+    if (recoveryDue_.isActive()) {
+        updateRecovery();
+    }
+    return recovery_.waitUntilIdle(timeout);
 }
 
 void LevelDocument::historyChanged()
 {
+    // A new step's level has the file of the level it was made from; Undo and Redo bring back
+    // the file of the level they bring back.
+    const auto [file, added] = filesByPosition_.try_emplace(history_.positionId(), filePath_);
+    if (!added) {
+        setFilePath(file->second);
+    }
+    if (!recoveryHeld_) {
+        // Becoming unsaved or saved tells the recovery at once: the first write, or the file's
+        // removal, is not put off.
+        if (history_.isUnsaved() != recoveryUnsaved_) {
+            updateRecovery();
+        } else if (recoveryUnsaved_ && !recoveryDue_.isActive()) {
+            recoveryDue_.start();
+        }
+    }
     const bool unsaved = history_.isUnsaved();
     if (unsaved != unsavedShown_) {
         unsavedShown_ = unsaved;
         emit unsavedChanged(unsaved);
     }
+}
+
+// --- The level's file changed elsewhere ------------------------------------------------------
+
+bool LevelDocument::hasPendingFileChange() const
+{
+    return fileChangePending_ || watcher_.isWaitingForQuiet();
+}
+
+void LevelDocument::fileChangedElsewhere()
+{
+    if (busy_) {
+        fileChangePending_ = true;
+        return;
+    }
+    fileChangePending_ = false;
+    const ActionScope scope(*this);
+    if (filePath_.empty()) {
+        return;
+    }
+    history_.endEditRun();
+    const std::optional<FileIdentity> now = fileIdentityOf(filePath_);
+    if (now == knownIdentity(filePath_)) {
+        return; // back as this editor last saw it
+    }
+    if (!now) {
+        // Renamed by another program, within its folder: the same file under another name.
+        if (const std::optional<std::string> renamed = renamedWithinFolder(filePath_)) {
+            followRename(*renamed);
+            return;
+        }
+        // Nothing to read; the level is now kept nowhere but here.
+        history_.markUnsaved();
+        return;
+    }
+    if (history_.isUnsaved() &&
+        (questions_ == nullptr ||
+         questions_->ask(withPath(messages::kChangedElsewhere, filePath_),
+                         {Answer::Reload, Answer::Ignore}) != Answer::Reload)) {
+        return;
+    }
+    reloadLevelFile();
+}
+
+// The name in `path`'s folder of the file this editor knew as `path` (the same device and inode,
+// unchanged since), when another program renamed it there.
+std::optional<std::string> LevelDocument::renamedWithinFolder(const std::string &path) const
+{
+    const std::optional<FileIdentity> known = knownIdentity(path);
+    if (!known) {
+        return std::nullopt;
+    }
+    const std::filesystem::path file(path);
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(file.parent_path().empty() ? "." : file.parent_path(),
+                                                error),
+         end;
+         !error && it != end; it.increment(error)) {
+        const std::string candidate = (file.parent_path() / it->path().filename()).string();
+        const std::optional<FileIdentity> identity = fileIdentityOf(candidate);
+        if (identity && identity->device == known->device && identity->inode == known->inode) {
+            return candidate;
+        }
+    }
+    return std::nullopt;
+}
+
+void LevelDocument::reloadLevelFile()
+{
+    const std::string path = filePath_;
+    const std::optional<FileIdentity> identity = fileIdentityOf(path);
+    const int current = currentEntryNumber(level_);
+    const FieldGroup *group = level_.fieldGroup(current);
+    const bool currentShown = group != nullptr && group->shown;
+    bool loaded = false;
+    history_.recordStep(stepLabels::kReload, [&] {
+        loaded = openLevelFileInPlace(level_, path);
+        if (loaded && current > 1 && level_.hasFieldGroup(current)) {
+            level_.setCounter(Counter::CurrentEntry, current);
+            level_.setFieldGroupShown(1, false);
+            level_.setFieldGroupShown(current, currentShown);
+        }
+    });
+    if (!loaded) {
+        return;
+    }
+    knownIdentities_[path] = identity;
+    selection_.selectOnly(level_, currentEntryNumber(level_));
+    history_.markSaved();
+}
+
+// --- Recovery --------------------------------------------------------------------------------
+
+bool LevelDocument::restoreRecovered(const RecoveredLevel &recovered, RecoverySlot slot)
+{
+    const ActionScope scope(*this);
+    if (!scope.entered() || history_.undoCount() != 0 || history_.redoCount() != 0 ||
+        mapHoldsAnEntry(level_)) {
+        return false;
+    }
+    recoveryHeld_ = true;
+    putBackLevel(level_, recovered.entries, recovered.playerPlaced);
+    recovery_.adopt(std::move(slot));
+    setLevelFile(recovered.levelPath.value_or(std::string()));
+    history_.markUnsaved();
+    recoveryHeld_ = false;
+    updateRecovery();
+    return true;
+}
+
+void LevelDocument::keepRecoveryForNextStart()
+{
+    history_.endEditRun();
+    updateRecovery();
+    recovery_.keepForNextStart();
+}
+
+void LevelDocument::abandonRecovery()
+{
+    recoveryDue_.stop(); // a change not yet handed over dies with the editor
+    recovery_.abandon();
 }
 
 } // namespace grhw

@@ -12,16 +12,24 @@
 // saved with other work in it). So while an action runs, every other entry point refuses at
 // once, returning false and touching nothing: isBusy() says when that is.
 
+#include "document/file_watcher.h"
+#include "document/level_recovery.h"
 #include "document/problem_tracker.h"
+#include "levelfile/file_identity.h"
 #include "model/entry_selection.h"
+#include "levelfile/level_commands.h"
 #include "model/level.h"
 #include "model/level_history.h"
 #include "model/marker_drag.h"
 #include "model/placement.h"
 
 #include <QObject>
+#include <QTimer>
 
+#include <chrono>
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,7 +48,10 @@ class LevelDocument : public QObject, private HistoryObserver
 public:
     using Action = std::function<void(Level &)>;
 
+    // Keeps the recovery file of unsaved work in the recovery folder of the user's state
+    // (recovery_folder.h), or in `recoveryFolder`.
     explicit LevelDocument(MessagePort &messages, QObject *parent = nullptr);
+    LevelDocument(MessagePort &messages, std::string recoveryFolder, QObject *parent = nullptr);
     ~LevelDocument() override;
     LevelDocument(const LevelDocument &) = delete;
     LevelDocument &operator=(const LevelDocument &) = delete;
@@ -53,7 +64,15 @@ public:
     void addHistoryObserver(HistoryObserver *observer) { history_.addObserver(observer); }
     void removeHistoryObserver(HistoryObserver *observer) { history_.removeObserver(observer); }
 
-    // The file last opened or saved; empty for a level that has none.
+    // Where the questions that come from no command go: another program changed the level's
+    // file, Save would replace a file. Without one, nothing is asked: a change elsewhere is
+    // ignored while work is unsaved, and Save replaces.
+    void setQuestionPort(QuestionPort &questions) { questions_ = &questions; }
+
+    // The level's file: the one it was opened from or last saved to, as Undo and Redo bring
+    // back each level with its file; empty for a level that has none. It is watched: another
+    // program's change is read again at once when nothing is unsaved, and asked about when
+    // something is (see fileChangedElsewhere).
     const std::string &filePath() const { return filePath_; }
     // The level differs from what was last opened or saved, and the map holds an entry.
     bool isUnsaved() const { return history_.isUnsaved(); }
@@ -144,13 +163,61 @@ public:
     bool open(FileDialogPort &dialogs);
     // File > Open once its dialog has returned `path`.
     bool openFile(const std::string &path);
+    // An item of File > Open Recent: Open of `path` as one step, without a dialog. FileGone
+    // tells the caller to take the path off its list; Refused also when another action is under
+    // way.
+    RecentOpenResult openRecentFile(const std::string &path);
     // Whether closing may end the program: at once when nothing is unsaved; otherwise the user
     // is asked, and Save must write the file. Cancel, or a Save that wrote nothing, keeps it.
     bool mayClose(FileDialogPort &dialogs, QuestionPort &questions);
+    // A level of the folder in place of this one, as File > New followed by File > Open of
+    // `path` would, as one step (whatever the map holds). Unsaved work is first asked about as
+    // closing asks; Cancel, or a Save that wrote nothing, keeps everything, and so does a file
+    // Open refuses. True when the level was loaded.
+    bool openInPlace(const std::string &path, FileDialogPort &dialogs, QuestionPort &questions);
+    // The editor renamed the level's file to `path`: the level, its history and its unsaved
+    // work stay as they are, only the file's name changes.
+    void followRename(const std::string &path);
+
+    // --- Recovery ----------------------------------------------------------------------------
+
+    // While the level is unsaved its recovery file is kept current (at most a second behind);
+    // it goes when the level is no longer unsaved, and every one this editor kept goes when the
+    // document ends, unless keepRecoveryForNextStart() or abandonRecovery() came first.
+    const std::string &recoveryFolder() const { return recovery_.folder(); }
+    // The recovery file of the level as it stands; empty while there is none.
+    std::string recoveryFilePath() const { return recovery_.filePath(); }
+    // Puts back a level found in a recovery file as this document's starting point: its entries
+    // exactly as they were (no rule runs, no message), unsaved, with its file as the level's
+    // file, and no step to take back; `slot` (that recovery file) becomes this level's own.
+    // Only for a document no action has touched yet; false otherwise.
+    bool restoreRecovered(const RecoveredLevel &recovered, RecoverySlot slot);
+    // The editor is being ended from outside (a signal, a logout): every recovery file is
+    // brought up to date now and kept for the next start.
+    void keepRecoveryForNextStart();
+    // What a crash leaves: writes under way finish, nothing more is written, the files stay.
+    void abandonRecovery();
+
+    // Another program's change to the level's file has been seen, or is about to be reported,
+    // and has not yet been dealt with.
+    bool hasPendingFileChange() const;
+    // Hands over the level as it stands if a change is still waiting to be, then waits until
+    // every recovery write handed over is done; false when `timeout` passed first.
+    bool waitForRecoveryWrites(std::chrono::milliseconds timeout);
+
+    // How long a change waits before the level goes to the recovery file's writer: a run of
+    // typing hands over a copy of its texts a few times a second, not at every keystroke. The
+    // writer itself writes at most every RecoveryWriter::kDefaultSpacing, so the file is less
+    // than a second behind the level.
+    static constexpr int kRecoveryHandOverMilliseconds = 200;
 
 signals:
     void filePathChanged();
     void problemsChanged();
+    // A successful Open or Save of `path`, the same file again too.
+    void fileOpenedOrSaved(const std::string &path);
+    // The level's file was renamed by the editor itself (the Levels panel renumbering).
+    void fileRenamed(const std::string &from, const std::string &to);
     void unsavedChanged(bool unsaved);
 
 private:
@@ -160,8 +227,26 @@ private:
     void historyChanged() override;
     void actionEnded();
     bool saveNow(FileDialogPort &dialogs);
+    // The closing question, inside an action: true when the work may go.
+    bool mayDropWork(FileDialogPort &dialogs, QuestionPort &questions);
+    // Asks before Save replaces `path`; false when the user cancels.
+    bool mayReplace(const std::string &path);
+    bool isLevelFile(const std::string &path) const;
     bool openAsStep(const std::function<std::optional<std::string>()> &open);
+    // Runs a New or Open step, whose level's file `file` gives: unsaved work it replaces keeps
+    // its recovery file for the next start.
+    bool fileStep(std::string_view label, const std::function<bool()> &step,
+                  const std::function<std::string()> &file);
+    // The level as it now stands has `path` as its file (at this position of the history).
+    void setLevelFile(const std::string &path);
     void setFilePath(std::string path);
+    void rememberIdentity(const std::string &path);
+    std::optional<FileIdentity> knownIdentity(const std::string &path) const;
+    void updateRecovery();
+    // The watcher's reports, dealt with once no action is under way.
+    void fileChangedElsewhere();
+    void reloadLevelFile();
+    std::optional<std::string> renamedWithinFolder(const std::string &path) const;
     // Selects what the latest step, Undo or Redo changed.
     void selectChangedEntries();
     std::string moveLabel(const std::vector<int> &entries) const;
@@ -172,6 +257,18 @@ private:
     EntrySelection selection_;
     ProblemTracker problems_; // brought up to date as each action ends
     std::string filePath_;
+    std::optional<std::string> recoveryLevelPath_; // filePath_ as an absolute path
+    // The level's file at each position of the history (LevelHistory::positionId).
+    std::map<std::uint64_t, std::string> filesByPosition_;
+    // Each file as this editor last read or wrote it; nothing where no file was there.
+    std::map<std::string, std::optional<FileIdentity>> knownIdentities_;
+    FileWatcher watcher_;
+    bool fileChangePending_ = false; // seen while an action ran
+    LevelRecovery recovery_;
+    bool recoveryHeld_ = false; // a New or Open step decides about the recovery file at its end
+    bool recoveryUnsaved_ = false; // what the recovery was last told
+    QTimer recoveryDue_;           // a change waits for the hand-over
+    QuestionPort *questions_ = nullptr;
     bool busy_ = false;
     bool unsavedShown_ = false; // what unsavedChanged last said
 };

@@ -96,7 +96,8 @@ void ProblemTracker::update()
     // A moved marker can hide or uncover only the markers below it: those pairs are looked at
     // again, and a marker's whole column only where the one that hid it moved away.
     std::sort(markersMoved_.begin(), markersMoved_.end());
-    markersMoved_.erase(std::unique(markersMoved_.begin(), markersMoved_.end()), markersMoved_.end());
+    markersMoved_.erase(std::unique(markersMoved_.begin(), markersMoved_.end()),
+                        markersMoved_.end());
     for (int lower = 1; lower <= count; ++lower) {
         if (allMarkers_ || std::binary_search(markersMoved_.begin(), markersMoved_.end(), lower)) {
             recheckHidden(lower);
@@ -127,8 +128,8 @@ void ProblemTracker::update()
     }
     const std::string playerTeam = count >= 1 ? level_.field(1, Field::Team) : std::string();
     for (int entry = 1; entry <= count; ++entry) {
-        const bool changed = std::find(textsToCheck_.begin(), textsToCheck_.end(), entry) !=
-                             textsToCheck_.end();
+        const bool changed =
+            std::find(textsToCheck_.begin(), textsToCheck_.end(), entry) != textsToCheck_.end();
         if (allTexts_ || changed) {
             const FieldGroup *group = level_.fieldGroup(entry);
             byEntry_[static_cast<std::size_t>(entry)] =

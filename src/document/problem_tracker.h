@@ -48,7 +48,7 @@ private:
 
     Level &level_;
     std::function<void()> changed_;
-    std::vector<std::vector<LevelProblem>> byEntry_; // index = entry number, 0 unused
+    std::vector<std::vector<LevelProblem>> byEntry_;  // index = entry number, 0 unused
     std::vector<std::optional<LevelProblem>> hidden_; // index = the hidden entry
     std::vector<int> hiddenBy_;                       // the entry that hides it, or 0
     std::vector<int> textsToCheck_;

@@ -15,21 +15,44 @@ RecoveryWriter::~RecoveryWriter()
         hurry_ = true;
     }
     changed_.notify_all();
-    worker_.join();
+    if (worker_.joinable()) {
+        worker_.join();
+    }
+}
+
+void RecoveryWriter::abandon()
+{
+    {
+        const std::lock_guard lock(mutex_);
+        pending_.reset();
+        removal_ = false;
+        stopping_ = true;
+    }
+    changed_.notify_all();
+    if (worker_.joinable()) {
+        worker_.join();
+    }
 }
 
 void RecoveryWriter::update(RecoveredLevel level)
 {
+    bool wake = false;
     {
         const std::lock_guard lock(mutex_);
         if (!pending_) {
             const Clock::time_point now = Clock::now();
             due_ = lastWriteStart_ ? std::max(now, *lastWriteStart_ + spacing_) : now;
+            wake = true;
         }
         pending_ = std::move(level);
+        wake = wake || removal_;
         removal_ = false;
     }
-    changed_.notify_all();
+    // A level already waiting for its time has the worker waiting for that time too: a run of
+    // typing hands over a level at each keystroke, and the worker need not wake for each.
+    if (wake) {
+        changed_.notify_all();
+    }
 }
 
 void RecoveryWriter::remove()

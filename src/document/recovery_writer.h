@@ -38,6 +38,9 @@ public:
     // Writes what was handed over now, not after the spacing, and returns when it is on disk:
     // for an editor about to end on a signal.
     void flushNow();
+    // What a crash leaves: what was handed over but not begun is dropped, a write or removal
+    // under way finishes, and the worker stops; nothing is written afterwards.
+    void abandon();
     // Waits until everything handed over is written or removed, as the spacing has it; false
     // when `timeout` passed first.
     bool waitUntilIdle(std::chrono::milliseconds timeout);

@@ -5,10 +5,13 @@
 #include "level_file_writer.h"
 #include "model/level.h"
 #include "model/level_loading.h"
+#include "model/menu_commands.h"
 #include "model/numbers.h"
 #include "model/ports.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 namespace grhw {
 namespace {
@@ -99,7 +102,8 @@ std::string itemCountProblemText(ItemCountProblem problem, std::size_t items)
 
 } // namespace
 
-std::optional<std::string> saveLevel(Level &level, FileDialogPort &dialogs)
+std::optional<std::string> saveLevel(Level &level, FileDialogPort &dialogs,
+                                     const SaveChoices &choices)
 {
     level.showMessage(messages::kSaveReminder);
     const double count = readLenient(level.counterCaption(Counter::EntryCount));
@@ -120,10 +124,13 @@ std::optional<std::string> saveLevel(Level &level, FileDialogPort &dialogs)
     }
     const std::string path =
         dialogs.saveFileName(std::string(kSaveDialogTitle), std::string(kLevelFileFilter));
-    if (path.empty()) {
+    if (path.empty() || (choices.mayWrite && !choices.mayWrite(path))) {
         return std::nullopt;
     }
-    if (const std::optional<FileError> error = saveFileBytes(path, bytes)) {
+    const std::optional<FileError> error = choices.backupFolder.empty()
+                                               ? saveFileBytes(path, bytes)
+                                               : saveFileBytes(path, bytes, choices.backupFolder);
+    if (error) {
         level.showMessage("The level could not be saved to " + quoted(path) + ": " + error->reason +
                           ".");
         return std::nullopt;
@@ -156,25 +163,83 @@ std::optional<std::string> openLevel(Level &level, FileDialogPort &dialogs)
     return path;
 }
 
+namespace {
+
+// A level's items, read whole and checked before anything is created: cut to whole entries, or
+// nothing, Open's message (naming the level `name`) shown.
+std::optional<std::vector<std::string>> levelItemsToOpen(Level &level, const std::string &name,
+                                                         LevelFileItems file)
+{
+    if (file.error) {
+        level.showMessage(cannotOpenMessage(name, file.error->reason));
+        return std::nullopt;
+    }
+    if (const std::optional<std::string> refusal = itemsRefusal(file.items)) {
+        level.showMessage(cannotOpenMessage(name, *refusal));
+        return std::nullopt;
+    }
+    file.items.resize(countEntries(file.items).used);
+    return std::move(file.items);
+}
+
+} // namespace
+
 bool openLevelFile(Level &level, const std::string &path)
 {
     if (mapHoldsAnEntry(level)) {
         level.showMessage(messages::kMapNotEmpty);
         return false;
     }
-    // The whole file is read and checked before anything is created.
-    LevelFileItems file = readLevelFile(path);
-    if (file.error) {
-        level.showMessage(cannotOpenMessage(path, file.error->reason));
+    return openReadLevel(level, path, readLevelFile(path));
+}
+
+bool openReadLevel(Level &level, const std::string &name, LevelFileItems file)
+{
+    if (mapHoldsAnEntry(level)) {
+        level.showMessage(messages::kMapNotEmpty);
         return false;
     }
-    if (const std::optional<std::string> refusal = itemsRefusal(file.items)) {
-        level.showMessage(cannotOpenMessage(path, *refusal));
+    const std::optional<std::vector<std::string>> items =
+        levelItemsToOpen(level, name, std::move(file));
+    if (!items) {
         return false;
     }
-    file.items.resize(countEntries(file.items).used);
-    loadLevel(level, file.items);
+    loadLevel(level, *items);
     return true;
+}
+
+bool openLevelFileInPlace(Level &level, const std::string &path)
+{
+    const std::optional<std::vector<std::string>> items =
+        levelItemsToOpen(level, path, readLevelFile(path));
+    if (!items) {
+        return false;
+    }
+    clearMap(level);
+    loadLevel(level, *items);
+    return true;
+}
+
+RecentOpenResult openRecentLevelFile(Level &level, const std::string &path)
+{
+    if (mapHoldsAnEntry(level)) {
+        level.showMessage(messages::kMapNotEmpty);
+        return RecentOpenResult::Refused;
+    }
+    // Only a file that is not there is gone; one that cannot be read (no permission, a folder
+    // that cannot be searched) gets Open's own message and stays on the list.
+    std::error_code error;
+    if (std::filesystem::status(path, error).type() == std::filesystem::file_type::not_found) {
+        level.showMessage(recentFileGoneMessage(path));
+        return RecentOpenResult::FileGone;
+    }
+    return openLevelFile(level, path) ? RecentOpenResult::Opened : RecentOpenResult::Refused;
+}
+
+std::string recentFileGoneMessage(const std::string &path)
+{
+    return cannotOpenMessage(path, "it no longer exists") +
+           " It has been taken off the list of recent files.";
 }
 
 } // namespace grhw

@@ -118,13 +118,26 @@ LevelItems readLevelItemsWithLines(std::string_view bytes)
     return read;
 }
 
-LevelFileItems readLevelFile(const std::string &path)
+namespace {
+
+LevelFileItems levelFileItemsOf(FileBytes file)
 {
-    FileBytes file = readFileBytes(path);
     if (file.error) {
         return {{}, std::move(file.error)};
     }
     return {readLevelItemsWithLines(file.bytes), std::nullopt};
+}
+
+} // namespace
+
+LevelFileItems readLevelFile(const std::string &path)
+{
+    return levelFileItemsOf(readFileBytes(path));
+}
+
+LevelFileItems readLevelFrom(int fd)
+{
+    return levelFileItemsOf(readAllBytes(fd));
 }
 
 ItemCount countEntries(const std::vector<std::string> &items)

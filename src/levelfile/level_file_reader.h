@@ -44,6 +44,8 @@ struct LevelFileItems : LevelItems
 };
 
 LevelFileItems readLevelFile(const std::string &path);
+// The same of what the open file `fd` gives until its end (standard input, say).
+LevelFileItems readLevelFrom(int fd);
 
 // What keeps a list of items from being a level: entry i takes items 6(i-1)+1 .. 6(i-1)+5, the
 // item after them separates it from the next entry.

@@ -532,12 +532,16 @@ FileBytes readFileBytes(const std::string &path)
     if (std::optional<FileError> refusal = refusalOfKind(node)) {
         return {{}, std::move(refusal)};
     }
+    return readAllBytes(fd.get(), static_cast<std::size_t>(std::max<off_t>(node.st_size, 0)));
+}
+
+FileBytes readAllBytes(int fd, std::size_t expectedSize)
+{
     // Room for the file as it stands and a byte more, which a read finds empty at its end. A file
     // that grows meanwhile, or reports no size, gets more room as reads fill it, up to one byte
     // past the limit, which tells a file too large.
     constexpr std::size_t kRoomLimit = kMaxLevelFileBytes + 1;
-    const auto size = static_cast<std::size_t>(std::max<off_t>(node.st_size, 0));
-    std::string content(std::min(size, kMaxLevelFileBytes) + 1, '\0');
+    std::string content(std::min(expectedSize, kMaxLevelFileBytes) + 1, '\0');
     std::size_t filled = 0;
     while (true) {
         if (filled == content.size()) {
@@ -546,7 +550,7 @@ FileBytes readFileBytes(const std::string &path)
             }
             content.resize(std::min(content.size() * 2, kRoomLimit));
         }
-        const ssize_t got = ::read(fd.get(), content.data() + filled, content.size() - filled);
+        const ssize_t got = ::read(fd, content.data() + filled, content.size() - filled);
         if (got < 0) {
             if (errno == EINTR) {
                 continue;

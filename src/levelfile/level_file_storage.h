@@ -50,4 +50,9 @@ struct FileBytes
 // pipe is refused, not opened for reading.
 FileBytes readFileBytes(const std::string &path);
 
+// Everything the open file `fd` gives until its end (standard input, say, a pipe or a file), or
+// why it could not be read, a file larger than kMaxLevelFileBytes included. `expectedSize` is
+// the room to begin with.
+FileBytes readAllBytes(int fd, std::size_t expectedSize = 0);
+
 } // namespace grhw

@@ -37,7 +37,8 @@ std::string fieldPrefix(int entry, Field field, std::string_view text)
 LevelProblem fieldProblem(ProblemSeverity severity, int entry, Field field, std::string_view text,
                           std::string_view what)
 {
-    return {severity, entry, field, std::string(text), fieldPrefix(entry, field, text) + std::string(what)};
+    return {severity, entry, field, std::string(text),
+            fieldPrefix(entry, field, text) + std::string(what)};
 }
 
 bool isInvisible(char32_t c)
@@ -53,9 +54,11 @@ char32_t nextCodePoint(std::string_view text, std::size_t &at)
 {
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
     const unsigned char first = byte(at);
-    int length = first < 0x80 ? 1 : (first >> 5) == 0x6 ? 2 : (first >> 4) == 0xE ? 3
-                                  : (first >> 3) == 0x1E ? 4
-                                                         : 1;
+    int length = first < 0x80           ? 1
+                 : (first >> 5) == 0x6  ? 2
+                 : (first >> 4) == 0xE  ? 3
+                 : (first >> 3) == 0x1E ? 4
+                                        : 1;
     if (at + static_cast<std::size_t>(length) > text.size()) {
         length = 1;
     }
@@ -108,8 +111,8 @@ std::vector<LevelProblem> entryProblems(int entry, const FieldTexts &texts,
                 editRuleFinding(entry, field, text, playerTeam)) {
             std::string what(finding->message);
             if (finding->correction) {
-                what += " (" + inQuotes(text) + " would become " + inQuotes(*finding->correction) +
-                        ")";
+                what +=
+                    " (" + inQuotes(text) + " would become " + inQuotes(*finding->correction) + ")";
             }
             problems.push_back(fieldProblem(ProblemSeverity::Error, entry, field, text, what));
         }
@@ -148,11 +151,17 @@ std::vector<LevelProblem> levelWideProblems(const std::vector<FieldTexts> &entri
         return problems;
     }
     if (entries.size() < 2) {
-        problems.push_back({ProblemSeverity::Error, 0, std::nullopt, {},
+        problems.push_back({ProblemSeverity::Error,
+                            0,
+                            std::nullopt,
+                            {},
                             "the level holds " + counted(entries.size(), "entry", "entries") +
                                 "; a level needs the Player and at least one more"});
     } else if (!playerOnMap) {
-        problems.push_back({ProblemSeverity::Error, 0, std::nullopt, {},
+        problems.push_back({ProblemSeverity::Error,
+                            0,
+                            std::nullopt,
+                            {},
                             "the Player is not on the map; a level needs the Player and at least "
                             "one more"});
     }
@@ -173,17 +182,20 @@ std::vector<LevelProblem> levelWideProblems(const std::vector<FieldTexts> &entri
 std::optional<LevelProblem> hiddenMarkerProblem(int lower, const Marker &lowerMarker, int upper,
                                                 const Marker &upperMarker)
 {
-    const float width = std::min(lowerMarker.left + lowerMarker.width,
-                                 upperMarker.left + upperMarker.width) -
-                        std::max(lowerMarker.left, upperMarker.left);
-    const float height = std::min(lowerMarker.top + lowerMarker.height,
-                                  upperMarker.top + upperMarker.height) -
-                         std::max(lowerMarker.top, upperMarker.top);
+    const float width =
+        std::min(lowerMarker.left + lowerMarker.width, upperMarker.left + upperMarker.width) -
+        std::max(lowerMarker.left, upperMarker.left);
+    const float height =
+        std::min(lowerMarker.top + lowerMarker.height, upperMarker.top + upperMarker.height) -
+        std::max(lowerMarker.top, upperMarker.top);
     const float area = lowerMarker.width * lowerMarker.height;
     if (width <= 0 || height <= 0 || area <= 0 || 2 * width * height < area) {
         return std::nullopt;
     }
-    return LevelProblem{ProblemSeverity::Warning, lower, std::nullopt, {},
+    return LevelProblem{ProblemSeverity::Warning,
+                        lower,
+                        std::nullopt,
+                        {},
                         "Entry " + std::to_string(lower) + " is hidden under entry " +
                             std::to_string(upper) + "."};
 }
@@ -212,12 +224,17 @@ std::vector<LevelProblem> findLevelProblems(const std::vector<FieldTexts> &entri
         problems.insert(problems.end(), found.begin(), found.end());
     }
     // A marker lies under every marker of a higher number; the first one that covers it is named.
+    // Two markers side by side cover nothing of each other: most pairs of a level end at that
+    // look, before the areas are worked out (a folder of levels is thousands of times n² pairs).
+    const auto meetSideways = [](const Marker &a, const Marker &b) {
+        return a.left < b.left + b.width && b.left < a.left + a.width;
+    };
     for (std::size_t lower = 1; lower < markers.size(); ++lower) {
         if (!markers[lower]) {
             continue;
         }
         for (std::size_t upper = markers.size(); upper-- > lower + 1;) {
-            if (!markers[upper]) {
+            if (!markers[upper] || !meetSideways(*markers[lower], *markers[upper])) {
                 continue;
             }
             if (std::optional<LevelProblem> hidden =

@@ -1,157 +1,25 @@
 #include "level_check.h"
 
-#include "levelfile/level_commands.h"
-#include "levelfile/level_file_reader.h"
-#include "levelfile/level_file_writer.h"
+#include "levelfile/level_folder.h"
+
 #include "levelfile/system_reason.h"
-#include "model/edit_rules.h"
+
+#include <sched.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <filesystem>
 #include <map>
 #include <system_error>
+#include <thread>
 
 namespace grhw {
 namespace {
 
-constexpr std::size_t kItemsPerEntry = 6; // five fields and the separator
-
-// Built by appending: GCC 12 at -O3 takes "\"" + std::string(text) for an overlapping copy.
-std::string inQuotes(std::string_view text)
-{
-    std::string quoted;
-    quoted.reserve(text.size() + 2);
-    quoted += '"';
-    quoted += text;
-    quoted += '"';
-    return quoted;
-}
-
 std::string counted(int count, std::string_view one, std::string_view many)
 {
     return std::to_string(count) + " " + std::string(count == 1 ? one : many);
-}
-
-std::string levelNumberText(int number)
-{
-    std::string text = std::to_string(number);
-    return std::string(text.size() < 3 ? 3 - text.size() : 0, '0') + text;
-}
-
-class FileChecker
-{
-public:
-    FileChecker(const std::string &path, CheckReport &report) : path_(path), report_(report) {}
-
-    void check()
-    {
-        ++report_.levelFiles;
-        const LevelFileItems read = readLevelFile(path_);
-        if (read.error) {
-            problem(path_ + ": cannot be opened: " + read.error->reason);
-            return;
-        }
-        if (const std::optional<std::string> refusal = itemsRefusal(read.items)) {
-            problem(path_ + ": cannot be opened: " + *refusal);
-            return;
-        }
-        if (read.readAsLatin1) {
-            problem(path_ + ": holds bytes that are not UTF-8 text, so it is read as Latin-1");
-        }
-        const std::vector<FieldTexts> entries = entriesOf(read.items);
-        checkEditRules(entries, read.lines);
-        checkSaving(entries, read.lines);
-    }
-
-private:
-    static std::vector<FieldTexts> entriesOf(const std::vector<std::string> &items)
-    {
-        const int count = countEntries(items).entries;
-        std::vector<FieldTexts> entries(static_cast<std::size_t>(count));
-        for (std::size_t entry = 0; entry < entries.size(); ++entry) {
-            for (std::size_t field = 0; field < kFieldsInFileOrder.size(); ++field) {
-                entries[entry][fieldIndex(kFieldsInFileOrder[field])] =
-                    items[entry * kItemsPerEntry + field];
-            }
-        }
-        return entries;
-    }
-
-    // "PATH:LINE: entry N, FIELD: "TEXT": "
-    std::string fieldPrefix(const std::vector<FieldTexts> &entries, const std::vector<int> &lines,
-                            int entry, Field field) const
-    {
-        // An entry's items are its fields in file order, the order of Field itself.
-        const std::size_t item =
-            static_cast<std::size_t>(entry - 1) * kItemsPerEntry + fieldIndex(field);
-        return path_ + ":" + std::to_string(lines[item]) + ": entry " + std::to_string(entry) +
-               ", " + std::string(fieldLabel(field)) + ": " +
-               inQuotes(entries[static_cast<std::size_t>(entry - 1)][fieldIndex(field)]) + ": ";
-    }
-
-    // Every text as it stands, also where Open runs no rule on it because the text equals the
-    // one its new field group copied from entry 1.
-    void checkEditRules(const std::vector<FieldTexts> &entries, const std::vector<int> &lines)
-    {
-        const std::string &playerTeam = entries.front()[fieldIndex(Field::Team)];
-        for (int entry = 1; entry <= static_cast<int>(entries.size()); ++entry) {
-            for (const Field field : kFieldsInFileOrder) {
-                const std::string &text =
-                    entries[static_cast<std::size_t>(entry - 1)][fieldIndex(field)];
-                const std::optional<RuleFinding> finding =
-                    editRuleFinding(entry, field, text, playerTeam);
-                if (!finding) {
-                    continue;
-                }
-                std::string line =
-                    fieldPrefix(entries, lines, entry, field) + std::string(finding->message);
-                if (finding->correction) {
-                    line += " (" + inQuotes(text) + " would become " +
-                            inQuotes(*finding->correction) + ")";
-                }
-                problem(line);
-            }
-        }
-    }
-
-    // What Save would refuse once the level is open.
-    void checkSaving(const std::vector<FieldTexts> &entries, const std::vector<int> &lines)
-    {
-        if (entries.size() < 2) {
-            problem(path_ + ":" + std::to_string(lines.front()) + ": the level holds " +
-                    counted(static_cast<int>(entries.size()), "entry", "entries") +
-                    "; a level needs the Player and at least one more");
-        }
-        // Save names the first text it refuses; each one named is set aside to find the next.
-        std::vector<FieldTexts> remaining = entries;
-        while (const std::optional<UnreadableText> text = findUnreadableText(remaining)) {
-            problem(fieldPrefix(entries, lines, text->entry, text->field) +
-                    "Save refuses it: the text " +
-                    std::string(unreadableTextConsequence(text->reason)));
-            remaining[static_cast<std::size_t>(text->entry - 1)][fieldIndex(text->field)].clear();
-        }
-    }
-
-    void problem(std::string text)
-    {
-        if (problems_++ == 0) {
-            ++report_.filesWithProblems;
-        }
-        report_.lines.push_back({CheckLine::Kind::Problem, std::move(text)});
-    }
-
-    const std::string &path_;
-    CheckReport &report_;
-    int problems_ = 0;
-};
-
-bool hasLevelExtension(const std::filesystem::path &path)
-{
-    std::string extension = path.extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return extension == ".txt";
 }
 
 // The folder as the user named it, without the slashes at its end, so that its files read
@@ -164,157 +32,278 @@ std::string folderShown(std::string folder)
     return folder;
 }
 
-void checkNumbering(const std::string &folder,
-                    const std::map<int, std::vector<std::string>> &numbered, CheckReport &report)
+// One level to read: a file, or standard input.
+struct LevelSource
 {
-    auto problem = [&](const std::string &text) {
-        ++report.numberingProblems;
-        report.lines.push_back({CheckLine::Kind::Problem, folder + ": " + text});
+    std::string path; // as the report names it
+    bool standardInput = false;
+};
+
+// The report in the making: each file's findings wait in its place until every level is read.
+struct PendingFile
+{
+    CheckedFile file;
+    std::optional<std::size_t> source;     // the level read for it, if it is one
+    std::vector<Finding> numberingFindings; // its folder's numbering, where it shows
+};
+
+struct Plan
+{
+    std::vector<PendingFile> files;
+    std::vector<LevelSource> sources;
+    std::vector<Finding> folderFindings; // in the order of the files they follow
+    std::vector<std::size_t> folderFindingsAfter; // how many files come before each
+    std::vector<std::string> pathErrors;
+};
+
+Finding numberingFinding(const std::string &path, std::string message)
+{
+    return {path, 1, Severity::Error, 0, {}, std::nullopt, std::move(message)};
+}
+
+// The numbering the game needs, from 001 on without gaps, one file a number: each problem on
+// the file where it shows. `numbered` holds each number's files (indices into plan.files) in
+// name order.
+void checkNumbering(const std::string &folder,
+                    const std::map<int, std::vector<std::size_t>> &numbered, Plan &plan)
+{
+    const auto onFile = [&plan](std::size_t file, std::string message) {
+        PendingFile &pending = plan.files[file];
+        pending.numberingFindings.push_back(numberingFinding(pending.file.path, std::move(message)));
     };
-    if (numbered.count(1) == 0) {
-        problem(numbered.empty()
-                    ? "no level 001; the game loads levels from 001 on, and there is none here"
-                    : "no level 001; the game loads levels from 001 on, and the lowest here is " +
-                          levelNumberText(numbered.begin()->first));
+    if (numbered.empty()) {
+        plan.folderFindings.push_back(
+            {folder, 0, Severity::Error, 0, {}, std::nullopt,
+             "no level 001; the game loads levels from 001 on, and there is none here"});
+        plan.folderFindingsAfter.push_back(plan.files.size());
+        return;
+    }
+    if (numbered.begin()->first != 1) {
+        onFile(numbered.begin()->second.front(),
+               "no level 001; the game loads levels from 001 on, and the lowest here is " +
+                   levelNumberText(numbered.begin()->first));
     }
     std::optional<int> previous;
-    for (const auto &[number, names] : numbered) {
+    for (const auto &[number, files] : numbered) {
         if (previous && number > *previous + 1) {
             const std::string missing = number == *previous + 2
                                             ? "no level " + levelNumberText(*previous + 1)
                                             : "no levels " + levelNumberText(*previous + 1) +
                                                   " to " + levelNumberText(number - 1);
-            problem(missing + " between " + levelNumberText(*previous) + " and " +
-                    levelNumberText(number));
+            onFile(files.front(), missing + " between " + levelNumberText(*previous) + " and " +
+                                      levelNumberText(number));
         }
-        if (names.size() > 1) {
+        if (files.size() > 1) {
             std::string list;
-            for (const std::string &name : names) {
-                list += (list.empty() ? "" : ", ") + name;
+            for (const std::size_t file : files) {
+                list += (list.empty() ? "" : ", ") +
+                        std::filesystem::path(plan.files[file].file.path).filename().string();
             }
-            problem(std::to_string(names.size()) + " files for level " + levelNumberText(number) +
-                    ": " + list);
+            for (const std::size_t file : files) {
+                onFile(file, std::to_string(files.size()) + " files for level " +
+                                 levelNumberText(number) + ": " + list);
+            }
         }
         previous = number;
     }
 }
 
-void checkFolder(const std::string &given, CheckReport &report)
+// A folder's *.txt files in name order. A name with a level number is a level, whatever is
+// there (a dangling link, a pipe, a device is a level the game cannot load); a name without
+// one is no level and not read; subfolders are not looked into.
+void planFolder(const std::string &given, Plan &plan)
 {
     const std::string folder = folderShown(given);
     std::error_code error;
     std::vector<std::string> names;
-    std::vector<std::string> special; // pipes, devices: reading one could wait for ever
     for (std::filesystem::directory_iterator it(given, error), end; !error && it != end;
          it.increment(error)) {
         std::error_code ignored;
-        if (!hasLevelExtension(it->path()) || it->is_directory(ignored)) {
-            continue;
+        const std::string name = it->path().filename().string();
+        if (hasLevelExtension(name) && (levelNumberOfName(name) || !it->is_directory(ignored))) {
+            names.push_back(name);
         }
-        (it->is_regular_file(ignored) ? names : special).push_back(it->path().filename().string());
     }
     if (error) {
-        report.lines.push_back(
-            {CheckLine::Kind::Problem, folder + ": cannot be read: " + systemReason(error.value())});
-        ++report.unreadableFolders;
+        plan.pathErrors.push_back(given + ": " + systemReason(error.value()));
         return;
     }
-    const auto pathOf = [&folder](const std::string &name) {
-        return folder == "/" ? "/" + name : folder + "/" + name;
-    };
     std::sort(names.begin(), names.end());
-    std::map<int, std::vector<std::string>> numbered;
-    std::vector<std::string> unnumbered;
+    std::map<int, std::vector<std::size_t>> numbered;
     for (const std::string &name : names) {
-        const std::string path = pathOf(name);
-        FileChecker(path, report).check();
-        if (const std::optional<int> number = levelNumberOfName(name)) {
-            numbered[*number].push_back(name);
+        const std::string path = folder == "/" ? "/" + name : folder + "/" + name;
+        const std::optional<int> number = levelNumberOfName(name);
+        PendingFile pending{{path, number, number.has_value()}, std::nullopt, {}};
+        if (number) {
+            numbered[*number].push_back(plan.files.size());
+            pending.source = plan.sources.size();
+            plan.sources.push_back({path});
         } else {
-            unnumbered.push_back(path);
+            pending.numberingFindings.push_back(
+                {path, 1, Severity::Note, 0, {}, std::nullopt,
+                 "no three-digit level number in its name, so the game does not load it; not "
+                 "checked"});
+        }
+        plan.files.push_back(std::move(pending));
+    }
+    checkNumbering(folder, numbered, plan);
+}
+
+Plan planOf(const std::vector<std::string> &paths)
+{
+    Plan plan;
+    for (const std::string &path : paths) {
+        const auto addLevel = [&plan](LevelSource source) {
+            plan.files.push_back({{source.path, std::nullopt, true}, plan.sources.size(), {}});
+            plan.sources.push_back(std::move(source));
+        };
+        if (path == "-") {
+            addLevel({std::string(kStandardInputName), true});
+            continue;
+        }
+        std::error_code error;
+        const std::filesystem::file_status status = std::filesystem::status(path, error);
+        if (error) {
+            plan.pathErrors.push_back(path + ": " + systemReason(error.value()));
+        } else if (std::filesystem::is_directory(status)) {
+            planFolder(path, plan);
+        } else {
+            addLevel({path});
         }
     }
-    checkNumbering(folder, numbered, report);
-    for (const std::string &path : unnumbered) {
-        report.lines.push_back({CheckLine::Kind::Note,
-                                path + ": note: no three-digit level number in its name, so the "
-                                       "game does not load it"});
+    return plan;
+}
+
+unsigned usableProcessors()
+{
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0) {
+        return static_cast<unsigned>(std::max(CPU_COUNT(&set), 1));
     }
-    std::sort(special.begin(), special.end());
-    for (const std::string &name : special) {
-        report.lines.push_back(
-            {CheckLine::Kind::Note, pathOf(name) + ": note: not a regular file, not checked"});
+    return std::max(std::thread::hardware_concurrency(), 1u);
+}
+
+// Each source's findings, in the sources' order. Files are read on every usable processor: a
+// folder of thousands of levels waits mostly on the system; standard input is read at once.
+std::vector<std::vector<Finding>> findingsOf(const std::vector<LevelSource> &sources,
+                                             const StandardInputReader &readStandardInput)
+{
+    std::vector<std::vector<Finding>> findings(sources.size());
+    std::optional<LevelFileItems> standardInput;
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+        if (sources[i].standardInput) {
+            // A second "-" finds standard input at its end, as any reader would.
+            findings[i] = levelFindings(sources[i].path, readStandardInput());
+        }
     }
+    std::atomic<std::size_t> next{0};
+    const auto work = [&] {
+        for (std::size_t i = next++; i < sources.size(); i = next++) {
+            if (!sources[i].standardInput) {
+                findings[i] = levelFindings(sources[i].path, readLevelFile(sources[i].path));
+            }
+        }
+    };
+    const std::size_t workers = std::min<std::size_t>(usableProcessors(), sources.size());
+    std::vector<std::jthread> threads;
+    for (std::size_t i = 1; i < workers; ++i) {
+        threads.emplace_back(work);
+    }
+    work();
+    return findings;
+}
+
+void append(std::vector<Finding> &to, std::vector<Finding> &&from)
+{
+    to.insert(to.end(), std::make_move_iterator(from.begin()), std::make_move_iterator(from.end()));
 }
 
 } // namespace
 
+int CheckReport::levelFiles() const
+{
+    return static_cast<int>(std::count_if(files.begin(), files.end(),
+                                          [](const CheckedFile &file) { return file.checked; }));
+}
+
+int CheckReport::count(Severity severity) const
+{
+    return static_cast<int>(
+        std::count_if(findings.begin(), findings.end(),
+                      [severity](const Finding &finding) { return finding.severity == severity; }));
+}
+
 int CheckReport::problems() const
 {
-    return static_cast<int>(std::count_if(lines.begin(), lines.end(), [](const CheckLine &line) {
-        return line.kind == CheckLine::Kind::Problem;
-    }));
+    return count(Severity::Error) + count(Severity::Warning);
 }
 
 std::string CheckReport::summary() const
 {
-    const int total = problems();
-    std::string text = counted(levelFiles, "level file", "level files") + ", ";
-    if (total == 0) {
+    std::string text = counted(levelFiles(), "level file", "level files") + ", ";
+    const int errors = count(Severity::Error);
+    const int warnings = count(Severity::Warning);
+    if (errors + warnings == 0) {
         return text + "no problems";
     }
-    text += counted(total, "problem", "problems");
-    std::vector<std::string> places;
-    if (filesWithProblems > 0) {
-        places.push_back(counted(filesWithProblems, "file", "files"));
+    std::vector<std::string> kinds;
+    if (errors > 0) {
+        kinds.push_back(counted(errors, "error", "errors"));
     }
-    if (unreadableFolders > 0) {
-        places.push_back(counted(unreadableFolders, "folder", "folders"));
+    if (warnings > 0) {
+        kinds.push_back(counted(warnings, "warning", "warnings"));
     }
-    if (numberingProblems > 0) {
-        places.push_back("the numbering");
-    }
-    // "in 1 file", "in 2 files and the numbering", "in 1 file, 1 folder and the numbering"
-    for (std::size_t i = 0; i < places.size(); ++i) {
-        text += i == 0 ? " in " : i + 1 == places.size() ? " and " : ", ";
-        text += places[i];
-    }
-    return text;
-}
-
-CheckReport checkPaths(const std::vector<std::string> &paths)
-{
-    CheckReport report;
-    for (const std::string &path : paths) {
-        std::error_code ignored;
-        if (std::filesystem::is_directory(path, ignored)) {
-            checkFolder(path, report);
-        } else {
-            FileChecker(path, report).check();
-        }
-    }
-    return report;
-}
-
-std::optional<int> levelNumberOfName(const std::string &fileName)
-{
-    const std::string stem = std::filesystem::path(fileName).stem().string();
-    std::optional<int> number;
-    for (std::size_t i = 0; i < stem.size();) {
-        if (std::isdigit(static_cast<unsigned char>(stem[i])) == 0) {
-            ++i;
+    std::vector<std::string> filesWith;
+    std::vector<std::string> foldersWith;
+    for (const Finding &finding : findings) {
+        if (finding.severity == Severity::Note) {
             continue;
         }
-        std::size_t end = i;
-        while (end < stem.size() && std::isdigit(static_cast<unsigned char>(stem[end])) != 0) {
-            ++end;
+        std::vector<std::string> &places = finding.line == 0 ? foldersWith : filesWith;
+        if (places.empty() || places.back() != finding.path) {
+            places.push_back(finding.path);
         }
-        if (end - i == 3) {
-            number = std::stoi(stem.substr(i, 3));
-        }
-        i = end;
     }
-    return number;
+    std::vector<std::string> places;
+    if (!filesWith.empty()) {
+        places.push_back(counted(static_cast<int>(filesWith.size()), "file", "files"));
+    }
+    if (!foldersWith.empty()) {
+        places.push_back(counted(static_cast<int>(foldersWith.size()), "folder", "folders"));
+    }
+    // "3 errors and 1 warning in 2 files and 1 folder"
+    return text + kinds.front() + (kinds.size() > 1 ? " and " + kinds.back() : "") + " in " +
+           places.front() + (places.size() > 1 ? " and " + places.back() : "");
+}
+
+CheckReport checkPaths(const std::vector<std::string> &paths,
+                       const StandardInputReader &readStandardInput)
+{
+    Plan plan = planOf(paths);
+    std::vector<std::vector<Finding>> read = findingsOf(plan.sources, readStandardInput);
+    CheckReport report;
+    report.pathErrors = std::move(plan.pathErrors);
+    std::size_t folderFinding = 0;
+    for (std::size_t i = 0; i <= plan.files.size(); ++i) {
+        while (folderFinding < plan.folderFindings.size() &&
+               plan.folderFindingsAfter[folderFinding] == i) {
+            report.findings.push_back(std::move(plan.folderFindings[folderFinding++]));
+        }
+        if (i == plan.files.size()) {
+            break;
+        }
+        PendingFile &pending = plan.files[i];
+        std::vector<Finding> findings =
+            pending.source ? std::move(read[*pending.source]) : std::vector<Finding>{};
+        append(findings, std::move(pending.numberingFindings));
+        // The file's own findings come in the order of their lines; the numbering's, on line 1,
+        // after the file-wide ones of its own.
+        std::stable_sort(findings.begin(), findings.end(),
+                         [](const Finding &a, const Finding &b) { return a.line < b.line; });
+        append(report.findings, std::move(findings));
+        report.files.push_back(std::move(pending.file));
+    }
+    return report;
 }
 
 } // namespace grhw

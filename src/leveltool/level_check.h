@@ -1,45 +1,52 @@
 #pragma once
 
 // grhw-level check: level files and folders of them checked as Open reads them and as the edit
-// rules and Save judge their texts, without a window. Each problem is one line in the form
-// editors and build logs parse, "PATH:LINE: what is wrong".
+// rules and Save judge their texts, and the folders' numbering as the game loads it, without a
+// window. The report is a list of findings in the order it is printed (check_report.h prints
+// it).
 
+#include "level_findings.h"
+
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace grhw {
 
-// What a check found, line by line, in the order it is printed.
-struct CheckLine
+// The name the report gives the level read from standard input ("-" on the command line).
+inline constexpr std::string_view kStandardInputName = "<stdin>";
+
+struct CheckedFile
 {
-    enum class Kind
-    {
-        Problem,
-        Note // worth knowing, nothing wrong
-    };
-    Kind kind;
-    std::string text;
+    std::string path;         // as the report names it
+    std::optional<int> level; // the level number of its name, in a folder
+    bool checked = true;      // false for a *.txt file in a folder that holds no level
 };
 
 struct CheckReport
 {
-    std::vector<CheckLine> lines;
-    int levelFiles = 0;        // the files checked
-    int filesWithProblems = 0; // of those
-    int numberingProblems = 0; // of the folders' numbering
-    int unreadableFolders = 0; // folders that could not be listed
+    std::vector<CheckedFile> files;
+    std::vector<Finding> findings;
+    // The PATHs given that do not exist or cannot be listed at all: "PATH: the system's reason".
+    std::vector<std::string> pathErrors;
 
-    int problems() const;
-    // "12 level files, 2 problems in 1 file"
+    int levelFiles() const;  // the files checked
+    int count(Severity severity) const;
+    int problems() const; // errors and warnings
+    // "12 level files, no problems", "5 level files, 3 errors and 1 warning in 2 files"
     std::string summary() const;
 };
 
-// A file is checked as a level; a folder's *.txt files (any case, not in subfolders) are, and
-// its numbering. Paths are shown as given.
-CheckReport checkPaths(const std::vector<std::string> &paths);
+// Reads the level that "-" names, from standard input.
+using StandardInputReader = std::function<LevelFileItems()>;
 
-// The level number in a file name: the last run of exactly three digits before the extension.
-std::optional<int> levelNumberOfName(const std::string &fileName);
+// A file is checked as a level (whatever its name); "-" is the level on standard input. A
+// folder has each of its *.txt files (any case, not in subfolders) with a level number in its
+// name checked, and their numbering; each one without is one note. The files are read in
+// parallel; the report keeps the order of the paths, and of the names in each folder.
+CheckReport checkPaths(const std::vector<std::string> &paths,
+                       const StandardInputReader &readStandardInput);
+
 
 } // namespace grhw

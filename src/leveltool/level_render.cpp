@@ -14,24 +14,17 @@
 
 
 namespace grhw {
-namespace {
-
-// Keeps the last message: after a refused Open it is the reason.
-class LastMessagePort : public MessagePort
-{
-public:
-    void showMessage(const std::string &text) override { last = text; }
-    std::string last;
-};
-
-} // namespace
-
 RenderedLevel renderLevel(const std::string &path, double scale)
+{
+    return renderLevel(path, readLevelFile(path), scale);
+}
+
+RenderedLevel renderLevel(const std::string &name, LevelFileItems read, double scale)
 {
     LastMessagePort messages;
     Level level(messages);
     // The level as File > Open builds it on a fresh map, or Open's message when it refuses.
-    if (!openLevelFile(level, path)) {
+    if (!openReadLevel(level, name, std::move(read))) {
         return {{}, messages.last};
     }
     const QTransform toPixels = mapToPixels(scale);

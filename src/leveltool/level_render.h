@@ -2,6 +2,8 @@
 
 // grhw-level render: the map as the Map window shows it once File > Open has loaded a level.
 
+#include "levelfile/level_file_reader.h"
+
 #include <QImage>
 
 #include <optional>
@@ -22,6 +24,8 @@ struct RenderedLevel
 // later entries on top, all drawn `scale` times larger (kMinRenderScale to kMaxRenderScale).
 // Needs a QGuiApplication, for the palette pictures.
 RenderedLevel renderLevel(const std::string &path, double scale);
+// The same of a level already read, `name` in Open's message (a level from standard input).
+RenderedLevel renderLevel(const std::string &name, LevelFileItems read, double scale);
 
 // The image as PNG bytes.
 std::string pngBytes(const QImage &image);

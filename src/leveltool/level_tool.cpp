@@ -1,129 +1,203 @@
 #include "level_tool.h"
 
+#include "check_report.h"
+#include "command_line.h"
 #include "level_check.h"
 #include "level_render.h"
+#include "printable_text.h"
+#include "level_renumber.h"
 
 #include "levelfile/level_file_storage.h"
 #include "model/numbers.h"
 
 #include <grhw_version.h>
 
+#include <array>
 #include <optional>
 #include <ostream>
 
 namespace grhw {
 namespace {
 
-constexpr std::string_view kUsage =
-    "usage: grhw-level check [--quiet] PATH...\n"
-    "       grhw-level render LEVEL -o OUT.png [--scale S]\n"
+constexpr std::string_view kCheckSynopsis =
+    "usage: grhw-level check [-q] [--format=text|json] [--] PATH...\n";
+constexpr std::string_view kRenderSynopsis =
+    "usage: grhw-level render [--scale=S] -o OUT.png [--] LEVEL\n";
+
+constexpr std::string_view kCheckHelp =
+    "\n"
+    "Checks level files and folders of them as the editor and the game read them: each\n"
+    "file PATH as a level, each folder's *.txt files with a three-digit level number, and\n"
+    "their numbering. \"-\" reads one level from standard input. Each problem is one line,\n"
+    "PATH:LINE: error|warning|note: what is wrong; the last line sums up.\n"
+    "\n"
+    "  -q, --quiet          print only the errors and warnings, no notes, no summary\n"
+    "      --format=FORMAT  text (the default), or json: one JSON document\n"
+    "  -h, --help           print this help and exit\n"
+    "\n"
+    "Exit status: 0 when nothing is wrong, 1 when a problem was found, 2 for a usage error\n"
+    "or a PATH that does not exist or cannot be listed.\n";
+
+constexpr std::string_view kRenderHelp =
+    "\n"
+    "Draws LEVEL's map as the Map window shows it after File > Open, as a PNG image, off\n"
+    "screen. \"-\" as LEVEL reads the level from standard input.\n"
+    "\n"
+    "  -o, --output=FILE  write the image to FILE, replaced only once it is whole;\n"
+    "                     \"-\" writes it to standard output (not onto a terminal)\n"
+    "      --scale=S      draw the map S times larger, from 0.25 to 8\n"
+    "  -h, --help         print this help and exit\n"
+    "\n"
+    "Exit status: 0 when the image is written, 1 when the level cannot be drawn or the\n"
+    "image cannot be written, 2 for a usage error.\n";
+
+constexpr std::string_view kToolHelp =
+    "usage: grhw-level check [-q] [--format=text|json] [--] PATH...\n"
+    "       grhw-level render [--scale=S] -o OUT.png [--] LEVEL\n"
+    "       grhw-level renumber [--apply] FOLDER\n"
     "       grhw-level --help | --version\n"
     "\n"
-    "check   checks level files and folders of them (every *.txt, and their numbering);\n"
-    "        one line per problem, PATH:LINE: what is wrong. Exit 0 when nothing is wrong,\n"
-    "        1 when something is. --quiet prints only the problems.\n"
-    "render  draws LEVEL's map as the Map window shows it after File > Open, as PNG;\n"
-    "        -o - writes it to standard output. --scale S draws it S times larger\n"
-    "        (0.25 to 8).\n";
+    "check   checks level files and folders of them (every *.txt with a level number, and\n"
+    "        their numbering); one line per problem, PATH:LINE: error: what is wrong.\n"
+    "render  draws a level's map as the Map window shows it, as a PNG image.\n"
+    "renumber prints the renames that close the gaps in FOLDER's level numbers, one\n"
+    "        OLD -> NEW line each, changing nothing; --apply does them, all or nothing.\n"
+    "\n"
+    "grhw-level COMMAND --help tells more of each.\n";
 
-int usageError(std::ostream &err, const std::string &why)
+constexpr std::string_view kRenumberSynopsis = "usage: grhw-level renumber [--apply] FOLDER\n";
+
+constexpr std::array<OptionSpec, 3> kCheckOptions = {
+    {{"quiet", 'q', false}, {"format", 0, true}, {"help", 'h', false}}};
+constexpr std::array<OptionSpec, 3> kRenderOptions = {
+    {{"output", 'o', true}, {"scale", 0, true}, {"help", 'h', false}}};
+
+int usageError(std::ostream &err, const std::string &why, std::string_view usage)
 {
-    err << "grhw-level: " << why << "\n" << kUsage;
+    err << "grhw-level: " << printable(why) << "\n" << usage;
     return kExitUsage;
 }
 
-int check(const std::vector<std::string> &arguments, std::ostream &out, std::ostream &err)
+int renumberUsageError(std::ostream &err, const std::string &why)
 {
+    return usageError(err, why, kRenumberSynopsis);
+}
+
+// The standard input's level, for "-".
+LevelFileItems standardInputLevel(int input)
+{
+    return readLevelFrom(input);
+}
+
+int check(std::span<const std::string> arguments, const LevelToolStreams &streams)
+{
+    const CommandLine line = readCommandLine(arguments, kCheckOptions);
+    if (line.error) {
+        return usageError(streams.err, *line.error, kCheckSynopsis);
+    }
     bool quiet = false;
-    bool optionsEnd = false;
-    std::vector<std::string> paths;
-    for (std::size_t i = 1; i < arguments.size(); ++i) {
-        const std::string &argument = arguments[i];
-        if (!optionsEnd && argument == "--") {
-            optionsEnd = true;
-        } else if (!optionsEnd && argument == "--quiet") {
+    bool json = false;
+    for (const GivenOption &option : line.options) {
+        if (option.name == "help") {
+            streams.out << kCheckSynopsis << kCheckHelp;
+            return kExitClean;
+        }
+        if (option.name == "quiet") {
             quiet = true;
-        } else if (!optionsEnd && argument.size() > 1 && argument.front() == '-') {
-            return usageError(err, "unknown option for check: " + argument);
+        } else if (option.value == "text" || option.value == "json") {
+            json = option.value == "json";
         } else {
-            paths.push_back(argument);
+            return usageError(streams.err,
+                              "--format is text or json, not \"" + option.value + "\"",
+                              kCheckSynopsis);
         }
     }
-    if (paths.empty()) {
-        return usageError(err, "check needs at least one PATH");
+    if (line.operands.empty()) {
+        return usageError(streams.err, "check needs at least one PATH", kCheckSynopsis);
     }
-    const CheckReport report = checkPaths(paths);
-    for (const CheckLine &line : report.lines) {
-        if (!quiet || line.kind == CheckLine::Kind::Problem) {
-            out << line.text << "\n";
-        }
+    const CheckReport report =
+        checkPaths(line.operands, [&streams] { return standardInputLevel(streams.input); });
+    for (const std::string &error : report.pathErrors) {
+        streams.err << "grhw-level: cannot check " << printable(error) << "\n";
     }
-    if (!quiet) {
-        out << report.summary() << "\n";
+    if (json) {
+        printJsonReport(report, streams.out);
+    } else {
+        printTextReport(report, quiet, streams.out);
     }
-    out.flush();
-    if (!out) {
-        err << "grhw-level: the report could not be written to standard output.\n";
+    streams.out.flush();
+    if (!streams.out) {
+        streams.err << "grhw-level: the report could not be written to standard output.\n";
         return kExitProblems;
+    }
+    if (!report.pathErrors.empty()) {
+        return kExitUsage;
     }
     return report.problems() == 0 ? kExitClean : kExitProblems;
 }
 
-int render(const std::vector<std::string> &arguments, std::ostream &out, std::ostream &err)
+int render(std::span<const std::string> arguments, const LevelToolStreams &streams)
 {
-    std::optional<std::string> level;
+    const CommandLine line = readCommandLine(arguments, kRenderOptions);
+    if (line.error) {
+        return usageError(streams.err, *line.error, kRenderSynopsis);
+    }
     std::optional<std::string> output;
     double scale = 1.0;
-    for (std::size_t i = 1; i < arguments.size(); ++i) {
-        const std::string &argument = arguments[i];
-        const bool hasValue = i + 1 < arguments.size();
-        if (argument == "-o" || argument == "--scale") {
-            if (!hasValue) {
-                return usageError(err, argument + " needs a value");
-            }
-            const std::string &value = arguments[++i];
-            if (argument == "-o") {
-                output = value;
-                continue;
-            }
-            const std::optional<double> read = readStrict(value);
-            if (!read || !(*read >= kMinRenderScale && *read <= kMaxRenderScale)) {
-                return usageError(err,
-                                  "--scale needs a number from 0.25 to 8, not \"" + value + "\"");
-            }
-            scale = *read;
-        } else if (argument.size() > 1 && argument.front() == '-') {
-            return usageError(err, "unknown option for render: " + argument);
-        } else if (level) {
-            return usageError(err, "render draws one LEVEL");
-        } else {
-            level = argument;
+    for (const GivenOption &option : line.options) {
+        if (option.name == "help") {
+            streams.out << kRenderSynopsis << kRenderHelp;
+            return kExitClean;
         }
+        if (option.name == "output") {
+            output = option.value;
+            continue;
+        }
+        const std::optional<double> read = readStrict(option.value);
+        if (!read || !(*read >= kMinRenderScale && *read <= kMaxRenderScale)) {
+            return usageError(streams.err,
+                              "--scale needs a number from 0.25 to 8, not \"" + option.value + "\"",
+                              kRenderSynopsis);
+        }
+        scale = *read;
     }
-    if (!level) {
-        return usageError(err, "render needs a LEVEL");
+    if (line.operands.size() != 1) {
+        return usageError(streams.err,
+                          line.operands.empty() ? "render needs a LEVEL" : "render draws one LEVEL",
+                          kRenderSynopsis);
     }
     if (!output || output->empty()) {
-        return usageError(err, "render needs -o OUT.png (or -o - for standard output)");
+        return usageError(streams.err, "render needs -o OUT.png (or -o - for standard output)",
+                          kRenderSynopsis);
     }
-    const RenderedLevel rendered = renderLevel(*level, scale);
+    if (*output == "-" && streams.outputIsATerminal) {
+        return usageError(streams.err,
+                          "will not write a PNG image onto a terminal: redirect standard output "
+                          "to a file or a program, or give -o OUT.png",
+                          kRenderSynopsis);
+    }
+    const std::string &level = line.operands.front();
+    const RenderedLevel rendered =
+        level == "-" ? renderLevel(std::string(kStandardInputName),
+                                   standardInputLevel(streams.input), scale)
+                     : renderLevel(level, scale);
     if (rendered.error) {
-        err << "grhw-level: " << *rendered.error << "\n";
+        streams.err << "grhw-level: " << printable(*rendered.error) << "\n";
         return kExitProblems;
     }
     const std::string png = pngBytes(rendered.image);
     if (*output == "-") {
-        out.write(png.data(), static_cast<std::streamsize>(png.size()));
-        out.flush();
-        if (!out) {
-            err << "grhw-level: the image could not be written to standard output.\n";
+        streams.out.write(png.data(), static_cast<std::streamsize>(png.size()));
+        streams.out.flush();
+        if (!streams.out) {
+            streams.err << "grhw-level: the image could not be written to standard output.\n";
             return kExitProblems;
         }
         return kExitClean;
     }
     if (const std::optional<FileError> error = saveFileBytes(*output, png)) {
-        err << "grhw-level: the image could not be saved to \"" << *output
-            << "\": " << error->reason << ".\n";
+        streams.err << "grhw-level: the image could not be saved to \"" << printable(*output)
+                    << "\": " << error->reason << ".\n";
         return kExitProblems;
     }
     return kExitClean;
@@ -131,27 +205,32 @@ int render(const std::vector<std::string> &arguments, std::ostream &out, std::os
 
 } // namespace
 
-int runLevelTool(const std::vector<std::string> &arguments, std::ostream &out, std::ostream &err)
+int runLevelTool(const std::vector<std::string> &arguments, const LevelToolStreams &streams)
 {
     if (arguments.empty()) {
-        return usageError(err, "a command is needed");
+        return usageError(streams.err, "a command is needed", kToolHelp);
     }
     const std::string &command = arguments.front();
+    const std::span<const std::string> rest = std::span(arguments).subspan(1);
     if (command == "--help" || command == "-h") {
-        out << kUsage;
+        streams.out << kToolHelp;
         return kExitClean;
     }
     if (command == "--version") {
-        out << "grhw-level " << GRHW_VERSION << "\n";
+        streams.out << "grhw-level " << GRHW_VERSION << "\n" << GRHW_COPYRIGHT_NOTICE;
         return kExitClean;
     }
     if (command == "check") {
-        return check(arguments, out, err);
+        return check(rest, streams);
     }
     if (command == "render") {
-        return render(arguments, out, err);
+        return render(rest, streams);
     }
-    return usageError(err, "unknown command: " + command);
+    if (command == "renumber") {
+        return renumberCommand({rest.begin(), rest.end()}, streams.out, streams.err,
+                               renumberUsageError);
+    }
+    return usageError(streams.err, "unknown command: " + command, kToolHelp);
 }
 
 } // namespace grhw

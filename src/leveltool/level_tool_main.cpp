@@ -4,6 +4,8 @@
 
 #include <QGuiApplication>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <iostream>
 #include <optional>
@@ -18,10 +20,11 @@ bool isSet(const char *name)
     return value != nullptr && *value != '\0';
 }
 
-// Drawing needs no screen: with no display and no platform chosen, Qt draws offscreen.
-void chooseOffscreenWithoutDisplay()
+// Drawing needs no screen: unless the user chooses a platform, Qt draws off screen, so that a
+// display that is set but cannot be reached (stale ssh forwarding, sudo, CI) stops nothing.
+void drawOffscreenUnlessChosen()
 {
-    if (!isSet("QT_QPA_PLATFORM") && !isSet("DISPLAY") && !isSet("WAYLAND_DISPLAY")) {
+    if (!isSet("QT_QPA_PLATFORM")) {
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     }
 }
@@ -44,9 +47,10 @@ int main(int argc, char *argv[])
     int qtArgc = 1; // every argument is grhw-level's own, none is Qt's
     std::optional<QGuiApplication> app;
     if (!arguments.empty() && arguments.front() == "render") {
-        chooseOffscreenWithoutDisplay();
+        drawOffscreenUnlessChosen();
         qInstallMessageHandler(showOnlyQtsCriticalMessages);
         app.emplace(qtArgc, argv);
     }
-    return grhw::runLevelTool(arguments, std::cout, std::cerr);
+    return grhw::runLevelTool(arguments,
+                              {std::cout, std::cerr, STDIN_FILENO, isatty(STDOUT_FILENO) == 1});
 }

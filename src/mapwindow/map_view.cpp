@@ -1,5 +1,7 @@
 #include "map_view.h"
 
+#include "keyboard_cursor_item.h"
+#include "map_accessibility.h"
 #include "marker_item.h"
 
 #include "model/marker_drag.h"
@@ -27,28 +29,15 @@ const QRectF kDrawingArea(0, 0, kMapAreaWidth, kMapAreaHeight);
 // A typed coordinate may read anything: the scrollable area reaches no further than this.
 const QRectF kFarthestArea(-kMapSize, -kMapSize, 3 * kMapSize, 3 * kMapSize);
 
+// Light enough on the drawing area's grey to stay behind the markers.
+const QColor kGridLine(0xD2, 0xD2, 0xD2);
+
 constexpr int kWheelNotch = 120;
 constexpr int kScrollStep = 20; // pixels per line of a scroll bar
 
 // The arrow keys move the selection one pixel at 100 %, with Shift ten.
 constexpr double kNudge = kTwipsPerPixel;
 constexpr double kLargeNudge = 10 * kTwipsPerPixel;
-
-std::optional<QPointF> arrowDirection(int key)
-{
-    switch (key) {
-    case Qt::Key_Left:
-        return QPointF(-1, 0);
-    case Qt::Key_Right:
-        return QPointF(1, 0);
-    case Qt::Key_Up:
-        return QPointF(0, -1);
-    case Qt::Key_Down:
-        return QPointF(0, 1);
-    default:
-        return std::nullopt;
-    }
-}
 
 QRectF markerRect(const Marker &marker)
 {
@@ -60,6 +49,70 @@ bool containsWithEdges(const QRectF &rect, const QPointF &point)
 {
     return point.x() >= rect.left() && point.x() <= rect.right() && point.y() >= rect.top() &&
            point.y() <= rect.bottom();
+}
+
+// What a key does on the map for the keyboard cursor and the entries. The arrow keys without
+// Ctrl belong to the selection.
+struct KeyboardCursorAction
+{
+    enum Kind
+    {
+        NextEntry,
+        PreviousEntry,
+        Place,         // Enter: a left click at the cursor
+        SwitchPalette, // the Menu key, Shift+F10: a right click at the cursor
+        Move
+    } kind;
+    QPoint step;     // map units, for Move
+    int gridSteps = 0; // the grid points Move goes instead while snapping: 1, or 5 with Shift
+};
+
+constexpr int kCursorStep = 15;       // one pixel at 100 %
+constexpr int kLargeCursorStep = 150; // with Shift
+
+std::optional<QPoint> arrowKeyDirection(int key)
+{
+    switch (key) {
+    case Qt::Key_Left:
+        return QPoint(-1, 0);
+    case Qt::Key_Right:
+        return QPoint(1, 0);
+    case Qt::Key_Up:
+        return QPoint(0, -1);
+    case Qt::Key_Down:
+        return QPoint(0, 1);
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<KeyboardCursorAction> keyboardCursorAction(const QKeyEvent &event)
+{
+    using Action = KeyboardCursorAction;
+    const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
+    const int key = event.key();
+    if ((key == Qt::Key_Tab && modifiers == Qt::ShiftModifier) ||
+        (key == Qt::Key_Backtab && (modifiers & ~Qt::ShiftModifier) == Qt::NoModifier)) {
+        return Action{Action::PreviousEntry, {}};
+    }
+    if (key == Qt::Key_Tab && modifiers == Qt::NoModifier) {
+        return Action{Action::NextEntry, {}};
+    }
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && modifiers == Qt::NoModifier) {
+        return Action{Action::Place, {}};
+    }
+    if ((key == Qt::Key_Menu && modifiers == Qt::NoModifier) ||
+        (key == Qt::Key_F10 && modifiers == Qt::ShiftModifier)) {
+        return Action{Action::SwitchPalette, {}};
+    }
+    const std::optional<QPoint> direction = arrowKeyDirection(key);
+    if (direction && (modifiers == Qt::ControlModifier ||
+                      modifiers == (Qt::ControlModifier | Qt::ShiftModifier))) {
+        const bool large = (modifiers & Qt::ShiftModifier) != 0;
+        return Action{Action::Move, *direction * (large ? kLargeCursorStep : kCursorStep),
+                      large ? 5 : 1};
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -83,8 +136,12 @@ MapView::MapView(const PalettePictures &pictures, QWidget *parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     // Each marker puts back what it changes of the painter itself.
-    setOptimizationFlags(QGraphicsView::DontAdjustForAntialiasing | QGraphicsView::DontSavePainterState);
+    setOptimizationFlags(QGraphicsView::DontAdjustForAntialiasing |
+                         QGraphicsView::DontSavePainterState);
     setViewportUpdateMode(QGraphicsView::MinimalViewportUpdate);
+    // drawBackground covers every pixel it is given: the viewport's own fill of its palette's
+    // colour beneath it would be painted over at once.
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     // The status line follows the pointer with no button held.
     viewport()->setMouseTracking(true);
     horizontalScrollBar()->setSingleStep(kScrollStep);
@@ -100,6 +157,12 @@ MapView::MapView(const PalettePictures &pictures, QWidget *parent)
     }
     setTransform(mapToPixels(zoom_));
     updateSceneRect();
+
+    setFocusPolicy(Qt::StrongFocus);
+    keyboardCursor_ = new KeyboardCursorItem;
+    scene->addItem(keyboardCursor_);
+    accessibility_ = std::make_unique<MapAccessibility>(*this);
+    presentMapToScreenReaders();
 }
 
 MapView::~MapView() = default;
@@ -109,14 +172,24 @@ MapView::~MapView() = default;
 void MapView::showMarker(int entry, const Marker &marker)
 {
     MarkerItem *&item = markers_[entry];
-    if (item == nullptr) {
+    const bool made = item == nullptr;
+    if (made) {
         item = new MarkerItem(entry, pictures_);
         item->setHighlighted(entry == highlighted_ && entry != 0);
         scene()->addItem(item);
     }
-    const QRectF before = item->marker().shown ? markerRect(item->marker()) : QRectF();
+    const Marker was = item->marker();
+    const QRectF before = was.shown ? markerRect(was) : QRectF();
     item->showMarker(marker);
     const QRectF after = marker.shown ? markerRect(marker) : QRectF();
+    if (made) {
+        accessibility_->markerCreated(entry);
+    } else if (was.shown != marker.shown || was.enabled != marker.enabled) {
+        QAccessible::State changed;
+        changed.invisible = was.shown != marker.shown;
+        changed.disabled = was.enabled != marker.enabled;
+        accessibility_->markerStateChanged(entry, changed);
+    }
     // Only a marker beyond the drawing area, then or now, changes what can be scrolled to.
     if (!kDrawingArea.contains(before) || !kDrawingArea.contains(after)) {
         updateSceneRect();
@@ -133,6 +206,7 @@ void MapView::removeMarker(int entry)
         cancelDrag(entry);
     }
     const bool beyond = !kDrawingArea.contains(markerRect(found->second->marker()));
+    accessibility_->markerRemoved(entry);
     delete found->second;
     markers_.erase(found);
     if (beyond) {
@@ -143,8 +217,9 @@ void MapView::removeMarker(int entry)
 void MapView::setMarkerToolTip(int entry, const QString &text)
 {
     const auto found = markers_.find(entry);
-    if (found != markers_.end()) {
+    if (found != markers_.end() && found->second->toolTip() != text) {
         found->second->setToolTip(text);
+        accessibility_->markerNameChanged(entry);
     }
 }
 
@@ -153,13 +228,23 @@ void MapView::highlightMarker(int entry)
     if (entry == highlighted_) {
         return;
     }
-    for (const int number : {highlighted_, entry}) {
+    const int was = highlighted_;
+    highlighted_ = entry;
+    for (const int number : {was, entry}) {
         const auto found = markers_.find(number);
         if (found != markers_.end()) {
             found->second->setHighlighted(number == entry && number != 0);
+            accessibility_->markerDescriptionChanged(number);
+            if (hasFocus()) {
+                QAccessible::State changed;
+                changed.focused = true;
+                accessibility_->markerStateChanged(number, changed);
+            }
         }
     }
-    highlighted_ = entry;
+    if (hasFocus()) {
+        accessibility_->markerFocused(entry);
+    }
 }
 
 void MapView::showSelection(const std::vector<int> &entries)
@@ -167,8 +252,10 @@ void MapView::showSelection(const std::vector<int> &entries)
     bool changed = false;
     for (const auto &[entry, item] : markers_) {
         const bool selected = std::binary_search(entries.begin(), entries.end(), entry);
-        changed = changed || selected != item->isInSelection();
-        item->setInSelection(selected);
+        if (selected != item->isInSelection()) {
+            changed = true;
+            showMarkerInSelection(entry, selected);
+        }
     }
     // The markers moving with a drag are the selection's: another selection ends the drag.
     if (changed && press_ && press_->dragging && press_->entry != 0) {
@@ -179,9 +266,13 @@ void MapView::showSelection(const std::vector<int> &entries)
 void MapView::showMarkerInSelection(int entry, bool inSelection)
 {
     const auto found = markers_.find(entry);
-    if (found != markers_.end()) {
-        found->second->setInSelection(inSelection);
+    if (found == markers_.end() || found->second->isInSelection() == inSelection) {
+        return;
     }
+    found->second->setInSelection(inSelection);
+    QAccessible::State changed;
+    changed.selected = true;
+    accessibility_->markerStateChanged(entry, changed);
 }
 
 void MapView::cancelDrag(int entry)
@@ -285,6 +376,17 @@ void MapView::scrollIntoView(const QPointF &mapPoint)
         return position > extent ? std::ceil(position - extent) : 0.0;
     };
     scrollBy({least(at.x(), size.width()), least(at.y(), size.height())});
+}
+
+void MapView::scrollMarkerIntoView(int entry)
+{
+    const auto found = markers_.find(entry);
+    if (found == markers_.end()) {
+        return;
+    }
+    const Marker &marker = found->second->marker();
+    scrollIntoView({marker.left + marker.width, marker.top + marker.height});
+    scrollIntoView({marker.left, marker.top});
 }
 
 void MapView::scrollBy(const QPointF &pixels)
@@ -408,9 +510,8 @@ bool MapView::isOnMarker(const MarkerItem &item, const QPointF &viewportPoint) c
     const double ratio = devicePixelRatioF();
     const QPoint pixel(static_cast<int>(std::floor(viewportPoint.x() * ratio)),
                        static_cast<int>(std::floor(viewportPoint.y() * ratio)));
-    const QTransform toDevice =
-        QTransform::fromTranslate(item.pos().x(), item.pos().y()) * viewportTransform() *
-        QTransform::fromScale(ratio, ratio);
+    const QTransform toDevice = QTransform::fromTranslate(item.pos().x(), item.pos().y()) *
+                                viewportTransform() * QTransform::fromScale(ratio, ratio);
     return markerDevicePixels(toDevice, item.markerRect()).contains(pixel);
 }
 
@@ -426,12 +527,17 @@ MarkerItem *MapView::markerAt(const QPointF &viewportPoint) const
     return nullptr;
 }
 
-QPointF MapView::draggedCorner(const MarkerItem &item, const QPointF &viewportPoint) const
+QPointF MapView::draggedCorner(const MarkerItem &item, const QPointF &viewportPoint,
+                               Qt::KeyboardModifiers modifiers) const
 {
     const QPointF corner = mapPoint(viewportPoint) - press_->grab;
     const Marker &marker = item.marker();
-    return {clampedMarkerLeft(static_cast<float>(corner.x()), marker.width),
-            clampedMarkerTop(static_cast<float>(corner.y()), marker.height)};
+    const MapPoint kept{clampedMarkerLeft(static_cast<float>(corner.x()), marker.width),
+                        clampedMarkerTop(static_cast<float>(corner.y()), marker.height)};
+    const bool snapping = grid_.snap != ((modifiers & Qt::ControlModifier) != 0);
+    const MapPoint dropped =
+        snapping ? snappedDrop(kept, marker.width, marker.height, grid_.size) : kept;
+    return {dropped.x, dropped.y};
 }
 
 void MapView::mousePressEvent(QMouseEvent *event)
@@ -494,7 +600,7 @@ void MapView::mouseMoveEvent(QMouseEvent *event)
     if (press_->entry == 0) {
         showSelectionBox(at);
     } else {
-        showGroupDraggedTo(at);
+        showGroupDraggedTo(at, event->modifiers());
     }
 }
 
@@ -518,14 +624,16 @@ void MapView::startGroupDrag()
     }
 }
 
-void MapView::showGroupDraggedTo(const QPointF &viewportPoint)
+// The dragged marker goes where the pointer takes it (onto the grid when snapped), the others of
+// its group keep their offsets from it, clamped as a group.
+void MapView::showGroupDraggedTo(const QPointF &viewportPoint, Qt::KeyboardModifiers modifiers)
 {
     MarkerItem *dragged = markers_.at(press_->entry);
+    const QPointF corner = draggedCorner(*dragged, viewportPoint, modifiers);
     if (press_->group.size() < 2) {
-        dragged->showDraggedTo(draggedCorner(*dragged, viewportPoint));
+        dragged->showDraggedTo(corner);
         return;
     }
-    const QPointF corner = mapPoint(viewportPoint) - press_->grab;
     const Marker &start = dragged->marker();
     std::vector<Marker> moved = press_->groupStart;
     moveTogether(moved, {static_cast<float>(corner.x()) - start.left,
@@ -565,7 +673,7 @@ void MapView::mouseReleaseEvent(QMouseEvent *event)
         return;
     }
     if (press_->entry != 0 && press_->dragging) {
-        showGroupDraggedTo(at);
+        showGroupDraggedTo(at, event->modifiers());
     }
     const Press press = std::move(*press_);
     press_.reset();
@@ -575,7 +683,7 @@ void MapView::mouseReleaseEvent(QMouseEvent *event)
             return;
         }
         if (press.dragging) {
-            const QPointF corner = found->second->pos();
+            const QPointF corner = draggedCorner(*found->second, at, event->modifiers());
             emit markerDropped(press.entry, static_cast<float>(corner.x()),
                                static_cast<float>(corner.y()));
         } else if (isOnMarker(*found->second, at)) {
@@ -616,8 +724,8 @@ void MapView::wheelEvent(QWheelEvent *event)
         }
         return;
     }
-    const double pixels = -static_cast<double>(turned) / kWheelNotch *
-                          QApplication::wheelScrollLines() * kScrollStep;
+    const double pixels =
+        -static_cast<double>(turned) / kWheelNotch * QApplication::wheelScrollLines() * kScrollStep;
     if (sideways || (event->modifiers() & Qt::ShiftModifier) != 0) {
         scrollBy({pixels, 0});
     } else {
@@ -625,10 +733,110 @@ void MapView::wheelEvent(QWheelEvent *event)
     }
 }
 
-// Plain and Shift+arrows move the selection, Escape empties it or drops the selection rectangle
-// being drawn; every other key is the scroll area's.
+// --- The keyboard ----------------------------------------------------------------------------
+
+std::optional<QPoint> MapView::keyboardCursor() const
+{
+    if (!keyboardCursor_->isVisible() || !keyboardCursorAt_) {
+        return std::nullopt;
+    }
+    return keyboardCursorAt_;
+}
+
+void MapView::placeKeyboardCursor(QPoint at)
+{
+    at.setX(std::clamp(at.x(), 0, static_cast<int>(kMapAreaWidth)));
+    at.setY(std::clamp(at.y(), 0, static_cast<int>(kMapAreaHeight)));
+    keyboardCursorAt_ = at;
+    keyboardCursor_->setPos(at);
+}
+
+void MapView::moveKeyboardCursorBy(QPoint step)
+{
+    if (keyboardCursorAt_) {
+        moveKeyboardCursorTo(*keyboardCursorAt_ + step);
+    }
+}
+
+// While snapping, the cursor goes from grid point to grid point, in the direction of `step`.
+void MapView::moveKeyboardCursorAlongGrid(QPoint step, int points)
+{
+    if (!keyboardCursorAt_) {
+        return;
+    }
+    const GridDirection direction = step.x() < 0   ? GridDirection::Left
+                                    : step.x() > 0 ? GridDirection::Right
+                                    : step.y() < 0 ? GridDirection::Up
+                                                   : GridDirection::Down;
+    const MapPoint from{static_cast<float>(keyboardCursorAt_->x()),
+                        static_cast<float>(keyboardCursorAt_->y())};
+    const MapPoint to = nextGridPoint(from, direction, points, grid_.size);
+    moveKeyboardCursorTo(QPoint(static_cast<int>(std::lround(to.x)),
+                                static_cast<int>(std::lround(to.y))));
+}
+
+void MapView::moveKeyboardCursorTo(QPoint to)
+{
+    placeKeyboardCursor(to);
+    // The whole cross-hair, its arms included.
+    const double arm = KeyboardCursorItem::kArm * kTwipsPerPixel / zoom_;
+    const QPointF at(*keyboardCursorAt_);
+    scrollIntoView(at + QPointF(arm, arm));
+    scrollIntoView(at - QPointF(arm, arm));
+}
+
+// Shown at the map point at the centre of the view the first time (the nearest point of the
+// drawing area when the centre lies beyond it), and again whenever the view no longer shows
+// where it was left; otherwise where it was left.
+void MapView::showKeyboardCursor(bool shown)
+{
+    if (shown && (!keyboardCursorAt_ || !containsWithEdges(shownArea(), *keyboardCursorAt_))) {
+        const QPointF centre = mapPoint(QRectF(viewport()->rect()).center());
+        placeKeyboardCursor(QPoint(static_cast<int>(std::floor(centre.x())),
+                                   static_cast<int>(std::floor(centre.y()))));
+    }
+    keyboardCursor_->setVisible(shown);
+}
+
+bool MapView::keyboardCursorKey(const QKeyEvent &event)
+{
+    const std::optional<KeyboardCursorAction> action = keyboardCursorAction(event);
+    if (!action) {
+        return false;
+    }
+    switch (action->kind) {
+    case KeyboardCursorAction::NextEntry:
+    case KeyboardCursorAction::PreviousEntry:
+        emit entryStepRequested(action->kind == KeyboardCursorAction::NextEntry);
+        break;
+    case KeyboardCursorAction::Place:
+    case KeyboardCursorAction::SwitchPalette:
+        if (keyboardCursorAt_) {
+            emit released(action->kind == KeyboardCursorAction::Place ? Qt::LeftButton
+                                                                      : Qt::RightButton,
+                          QPointF(*keyboardCursorAt_));
+        }
+        break;
+    case KeyboardCursorAction::Move:
+        if (grid_.snap) {
+            moveKeyboardCursorAlongGrid(action->step, action->gridSteps);
+        } else {
+            moveKeyboardCursorBy(action->step);
+        }
+        break;
+    }
+    return true;
+}
+
+// The keyboard cursor's keys first (Ctrl+arrows, Enter, Tab, the Menu key); plain and
+// Shift+arrows move the selection, Escape empties it or drops the selection rectangle being
+// drawn; every other key is the scroll area's.
 void MapView::keyPressEvent(QKeyEvent *event)
 {
+    if (keyboardCursorKey(*event)) {
+        event->accept();
+        return;
+    }
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
     if (event->key() == Qt::Key_Escape && modifiers == Qt::NoModifier) {
         event->accept();
@@ -640,13 +848,52 @@ void MapView::keyPressEvent(QKeyEvent *event)
         }
         return;
     }
-    const std::optional<QPointF> direction = arrowDirection(event->key());
+    const std::optional<QPoint> direction = arrowKeyDirection(event->key());
     if (direction && (modifiers == Qt::NoModifier || modifiers == Qt::ShiftModifier)) {
         event->accept();
-        emit selectionNudged(*direction * (modifiers == Qt::ShiftModifier ? kLargeNudge : kNudge));
+        emit selectionNudged(QPointF(*direction) *
+                             (modifiers == Qt::ShiftModifier ? kLargeNudge : kNudge));
         return;
     }
     QGraphicsView::keyPressEvent(event);
+}
+
+bool MapView::event(QEvent *event)
+{
+    // The view's keys come before any shortcut of the same keys (Shift+F10 is not F10).
+    if (event->type() == QEvent::ShortcutOverride &&
+        keyboardCursorAction(*static_cast<QKeyEvent *>(event))) {
+        event->accept();
+        return true;
+    }
+    return QGraphicsView::event(event);
+}
+
+// Tab and Shift+Tab step through the entries: the focus stays on the map.
+bool MapView::focusNextPrevChild(bool /*next*/)
+{
+    return false;
+}
+
+void MapView::focusInEvent(QFocusEvent *event)
+{
+    QGraphicsView::focusInEvent(event);
+    showKeyboardCursor(true);
+    // After Qt has told screen readers of the view's focus, the current marker within it.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (hasFocus()) {
+                accessibility_->markerFocused(highlighted_);
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+void MapView::focusOutEvent(QFocusEvent *event)
+{
+    QGraphicsView::focusOutEvent(event);
+    showKeyboardCursor(false);
 }
 
 bool MapView::viewportEvent(QEvent *event)
@@ -659,10 +906,66 @@ bool MapView::viewportEvent(QEvent *event)
     return QGraphicsView::viewportEvent(event);
 }
 
+// Each pixel once: the part of the drawing area shown, then the bands around it. Bands that share
+// an edge with it are rounded to the same device pixel, so together they cover `rect` whole.
 void MapView::drawBackground(QPainter *painter, const QRectF &rect)
 {
-    painter->fillRect(rect, kBeyondMapBackground);
-    painter->fillRect(rect & kDrawingArea, kMapBackground);
+    const QRectF area = rect & kDrawingArea;
+    if (area.isEmpty()) {
+        painter->fillRect(rect, kBeyondMapBackground);
+        return;
+    }
+    painter->fillRect(area, kMapBackground);
+    if (grid_.shown) {
+        drawGrid(painter, area);
+    }
+    const QRectF beyond[] = {
+        {rect.left(), rect.top(), rect.width(), area.top() - rect.top()},
+        {rect.left(), area.bottom(), rect.width(), rect.bottom() - area.bottom()},
+        {rect.left(), area.top(), area.left() - rect.left(), area.height()},
+        {area.right(), area.top(), rect.right() - area.right(), area.height()},
+    };
+    for (const QRectF &band : beyond) {
+        if (!band.isEmpty()) {
+            painter->fillRect(band, kBeyondMapBackground);
+        }
+    }
+}
+
+// --- The grid --------------------------------------------------------------------------------
+
+void MapView::setGrid(const GridOptions &grid)
+{
+    if (grid == grid_ || !isGridSize(grid.size)) {
+        return;
+    }
+    const bool redraw = grid.shown != grid_.shown || (grid.shown && grid.size != grid_.size);
+    grid_ = grid;
+    if (redraw) {
+        viewport()->update();
+    }
+    emit gridChanged();
+}
+
+// The lines through the grid points that `rect` (within the drawing area) holds, one pixel wide
+// at every zoom.
+void MapView::drawGrid(QPainter *painter, const QRectF &rect) const
+{
+    if (rect.isEmpty()) {
+        return;
+    }
+    const double size = grid_.size;
+    QVector<QLineF> lines;
+    for (double x = std::ceil(rect.left() / size) * size; x <= rect.right(); x += size) {
+        lines.append(QLineF(x, rect.top(), x, rect.bottom()));
+    }
+    for (double y = std::ceil(rect.top() / size) * size; y <= rect.bottom(); y += size) {
+        lines.append(QLineF(rect.left(), y, rect.right(), y));
+    }
+    painter->save();
+    painter->setPen(QPen(kGridLine, 0)); // cosmetic: one pixel whatever the zoom
+    painter->drawLines(lines);
+    painter->restore();
 }
 
 } // namespace grhw

@@ -8,27 +8,37 @@
 // the drawing area, a click on a marker, a marker (with the other selected ones) dragged and
 // dropped, a selection rectangle, the selection nudged or emptied. It keeps no level data; the
 // window hands those to the model and tells the view what the markers and the selection became.
+//
+// While the view has the keyboard focus it shows the keyboard cursor, a cross-hair the person
+// moves with Ctrl and the arrow keys; Enter there is a left click on the map, the Menu key and
+// Shift+F10 a right click, and Tab and Shift+Tab step through the entries.
 
 #include "model/entry.h"
+#include "model/grid.h"
 
 #include <QGraphicsView>
+#include <QPoint>
 #include <QPointF>
 
 #include <array>
 #include <map>
+#include <memory>
 #include <optional>
+#include <set>
 #include <vector>
 
 class QRubberBand;
 
 namespace grhw {
 
+class KeyboardCursorItem;
+class MapAccessibility;
 class MarkerItem;
 class PalettePictures;
 
 // The zoom steps, 1 being 100 % (15 map units to a logical pixel).
-inline constexpr std::array<double, 13> kZoomSteps = {
-    0.25, 1.0 / 3, 0.5, 2.0 / 3, 0.75, 1.0, 1.25, 1.5, 2.0, 3.0, 4.0, 6.0, 8.0};
+inline constexpr std::array<double, 13> kZoomSteps = {0.25, 1.0 / 3, 0.5, 2.0 / 3, 0.75, 1.0, 1.25,
+                                                      1.5,  2.0,     3.0, 4.0,     6.0,  8.0};
 
 // The zoom as a person reads it: "100%", "33%".
 QString zoomText(double zoom);
@@ -50,6 +60,7 @@ public:
     void setMarkerToolTip(int entry, const QString &text);
     // The marker of `entry` carries the frame; no marker does for 0.
     void highlightMarker(int entry);
+    int highlightedMarker() const { return highlighted_; }
     // The selected entries' markers are drawn as selected, the others not; `entries` increasing.
     void showSelection(const std::vector<int> &entries);
     void showMarkerInSelection(int entry, bool inSelection);
@@ -79,21 +90,49 @@ public:
     QRectF shownArea() const;
     // Scrolls by the least amount that brings the map point into the viewport.
     void scrollIntoView(const QPointF &mapPoint);
+    // Scrolls by the least amount that shows marker `entry` whole (its top-left corner where the
+    // viewport is smaller than the marker); nothing for an entry without a marker.
+    void scrollMarkerIntoView(int entry);
     // The map point under the pointer while it is over the drawing area.
     std::optional<QPointF> pointerOnDrawingArea() const;
+
+    // --- The keyboard ------------------------------------------------------------------------
+
+    // The keyboard cursor's map position, whole map units on the drawing area, while it is
+    // shown: while the view has the keyboard focus.
+    std::optional<QPoint> keyboardCursor() const;
+    // Moves the keyboard cursor by `step` map units (Ctrl+arrow keys), kept on the drawing area,
+    // and scrolls the view by the least amount that keeps it whole in sight.
+    void moveKeyboardCursorBy(QPoint step);
+    void moveKeyboardCursorAlongGrid(QPoint step, int points);
+    void moveKeyboardCursorTo(QPoint at);
+
+    // The markers' elements for screen readers.
+    MapAccessibility &accessibility() const { return *accessibility_; }
+
+    // --- The grid ----------------------------------------------------------------------------
+
+    // Drawn over the drawing area, under the markers, while shown; a dragged marker snaps to it
+    // while snapping is on, and Ctrl held does the opposite for that drag.
+    const GridOptions &grid() const { return grid_; }
+    void setGrid(const GridOptions &grid);
 
 signals:
     // A left or right button pressed on the map, not on a marker, and released over the part of
     // the drawing area the view shows (its edges count as inside; the right button anywhere in
-    // the view); `at` in map units.
+    // the view); `at` in map units. Enter (the left button) and the Menu key or Shift+F10 (the
+    // right) at the keyboard cursor are such a release there, whatever marker lies under it.
     void released(Qt::MouseButton button, QPointF at);
+    // Tab and Shift+Tab: the entry after or before the current one is to become current.
+    void entryStepRequested(bool forward);
     // A left click on a shown, enabled marker, with the keys held at the press.
     void markerClicked(int entry, Qt::KeyboardModifiers modifiers);
     // The left button, pressed on the marker, has moved the desktop's drag distance. The other
     // selected markers, as the selection stands once this is handled, move with it.
     void markerDragStarted(int entry);
     // The button was released after a drag; left, top is the marker's new top-left corner in
-    // map units, kept inside the drawing area (with the others moved, clamped as a group).
+    // map units, kept inside the drawing area (on the grid when snapped; with the others moved,
+    // clamped as a group).
     void markerDropped(int entry, float left, float top);
     // The left button, pressed on the map away from the markers, moved the drag distance and
     // released: the rectangle between the two points, in map units, and the keys held at the
@@ -103,6 +142,8 @@ signals:
     void selectionNudged(const QPointF &offset);
     // Escape, with no selection rectangle being drawn.
     void selectionCleared();
+    // The grid's options changed.
+    void gridChanged();
     // The zoom changed, or the map point under the pointer did.
     void zoomChanged();
     void pointerMoved();
@@ -114,6 +155,10 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    bool event(QEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     bool viewportEvent(QEvent *event) override;
     void drawBackground(QPainter *painter, const QRectF &rect) override;
@@ -136,9 +181,11 @@ private:
 
     MarkerItem *markerAt(const QPointF &viewportPoint) const;
     bool isOnMarker(const MarkerItem &item, const QPointF &viewportPoint) const;
-    QPointF draggedCorner(const MarkerItem &item, const QPointF &viewportPoint) const;
+    QPointF draggedCorner(const MarkerItem &item, const QPointF &viewportPoint,
+                          Qt::KeyboardModifiers modifiers) const;
+    void drawGrid(QPainter *painter, const QRectF &rect) const;
     void startGroupDrag();
-    void showGroupDraggedTo(const QPointF &viewportPoint);
+    void showGroupDraggedTo(const QPointF &viewportPoint, Qt::KeyboardModifiers modifiers);
     void restoreDraggedMarkers();
     void showSelectionBox(const QPointF &pointer);
     void endSelectionBox();
@@ -148,6 +195,10 @@ private:
     void settleScrollBars();
     void scrollBy(const QPointF &pixels);
     void pointerAt(std::optional<QPointF> point);
+    // Does what a key of the keyboard cursor or Tab does; false for any other key.
+    bool keyboardCursorKey(const QKeyEvent &event);
+    void showKeyboardCursor(bool shown);
+    void placeKeyboardCursor(QPoint at);
 
     const PalettePictures &pictures_;
     std::map<int, MarkerItem *> markers_; // by entry number, owned by the scene
@@ -167,6 +218,10 @@ private:
     };
     std::optional<Pan> pan_;
     std::optional<QPointF> pointer_; // over the viewport
+    KeyboardCursorItem *keyboardCursor_ = nullptr; // owned by the scene
+    std::optional<QPoint> keyboardCursorAt_;       // kept while the view has no focus
+    std::unique_ptr<MapAccessibility> accessibility_;
+    GridOptions grid_;
 };
 
 } // namespace grhw

@@ -3,18 +3,20 @@
 #include "map_view.h"
 
 #include "document/level_document.h"
+#include "model/grid.h"
 #include "model/level.h"
 #include "model/marker_drag.h"
 #include "model/navigation.h"
 #include "model/numbers.h"
 #include "model/placement.h"
+#include "ui/accessibility.h"
 #include "ui/look.h"
 #include "ui/twips.h"
 #include "ui/widget_contract.h"
 
 #include <QCloseEvent>
-#include <QSplitter>
 #include <QLabel>
+#include <QSplitter>
 #include <QStatusBar>
 #include <QVBoxLayout>
 
@@ -59,6 +61,11 @@ MapWindow::MapWindow(LevelDocument &document, const PalettePictures &pictures,
     mapAndPanels->setChildrenCollapsible(false);
     view_ = new MapView(pictures, mapAndPanels);
     view_->setObjectName(QString::fromLatin1(kMapViewName));
+    describeForScreenReaders(
+        view_, QStringLiteral("Map"),
+        QStringLiteral("The level's markers: Tab and Shift+Tab step through the entries, "
+                       "Ctrl and the arrow keys move the cursor, Enter places there and the "
+                       "Menu key switches the palette"));
     panels_ = new QSplitter(Qt::Horizontal, mapAndPanels);
     panels_->setObjectName(QString::fromLatin1(kMapPanelsName));
     panels_->setChildrenCollapsible(false);
@@ -70,6 +77,8 @@ MapWindow::MapWindow(LevelDocument &document, const PalettePictures &pictures,
     // The pointer and the zoom are one part of the status bar; later parts stand beside it.
     status_ = new QLabel(statusBar);
     status_->setObjectName(QString::fromLatin1(kMapStatusName));
+    status_->setAccessibleDescription(
+        QStringLiteral("Where the pointer is on the map, in map units, and the zoom"));
     statusBar->addWidget(status_);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -81,6 +90,7 @@ MapWindow::MapWindow(LevelDocument &document, const PalettePictures &pictures,
     connect(view_, &MapView::markerClicked, this, &MapWindow::markerClicked);
     connect(view_, &MapView::markerDragStarted, this, &MapWindow::markerDragStarted);
     connect(view_, &MapView::markerDropped, this, &MapWindow::markerDropped);
+    connect(view_, &MapView::entryStepRequested, this, &MapWindow::stepEntry);
     connect(view_, &MapView::boxSelected, this, &MapWindow::boxSelected);
     connect(view_, &MapView::selectionNudged, this, &MapWindow::selectionNudged);
     connect(view_, &MapView::selectionCleared, this, [this] { document_.clearSelection(); });
@@ -93,11 +103,11 @@ MapWindow::MapWindow(LevelDocument &document, const PalettePictures &pictures,
         }
     }
     showCurrentEntry();
+    selectionChanged();
     showStatus();
     // The drawing area whole at 100 %, the status line below it.
-    const QSize area = mapToPixels(1.0).mapRect(QRectF(0, 0, kMapAreaWidth, kMapAreaHeight))
-                           .size()
-                           .toSize();
+    const QSize area =
+        mapToPixels(1.0).mapRect(QRectF(0, 0, kMapAreaWidth, kMapAreaHeight)).size().toSize();
     resize(area.width(), area.height() + statusBar->sizeHint().height());
     level_.addObserver(this);
     document_.addSelectionObserver(this);
@@ -157,8 +167,11 @@ void MapWindow::mapReleased(Qt::MouseButton button, QPointF position)
         return;
     }
     // Map units keep the fraction of a pixel the pointer reports, in single precision.
-    document_.releaseOnMap(*pressed, static_cast<float>(position.x()),
-                           static_cast<float>(position.y()));
+    MapPoint at{static_cast<float>(position.x()), static_cast<float>(position.y())};
+    if (*pressed == MouseButton::Left && view_->grid().snap) {
+        at = snappedPlacement(at, view_->grid().size);
+    }
+    document_.releaseOnMap(*pressed, at.x, at.y);
 }
 
 // Ctrl takes the marker in or out of the selection, Shift adds it.
@@ -186,6 +199,18 @@ void MapWindow::markerDragStarted(int entry)
 void MapWindow::markerDropped(int entry, float left, float top)
 {
     document_.dropMarker(entry, left, top);
+}
+
+// Tab and Shift+Tab, as Next and Prev; the new current entry's marker is brought into sight.
+void MapWindow::stepEntry(bool forward)
+{
+    if (!(forward ? document_.next() : document_.prev())) {
+        return;
+    }
+    if (const Marker *marker = level_.marker(currentEntryNumber(level_)); marker && marker->shown) {
+        view_->scrollIntoView(QPointF(marker->left + marker->width, marker->top + marker->height));
+        view_->scrollIntoView(QPointF(marker->left, marker->top));
+    }
 }
 
 void MapWindow::boxSelected(const QRectF &area, Qt::KeyboardModifiers modifiers)
@@ -227,11 +252,11 @@ void MapWindow::showToolTipOf(int entry)
         return;
     }
     view_->setMarkerToolTip(
-        entry, QStringLiteral("Entry %1: %2, Rank %3, Team %4, X %5, Z %6")
-                   .arg(QString::number(entry), QString::fromLatin1(typeName(marker->picture)),
-                        fieldText(level_, entry, Field::Rank), fieldText(level_, entry, Field::Team),
-                        fieldText(level_, entry, Field::XPos),
-                        fieldText(level_, entry, Field::ZPos)));
+        entry,
+        QStringLiteral("Entry %1: %2, Rank %3, Team %4, X %5, Z %6")
+            .arg(QString::number(entry), QString::fromLatin1(typeName(marker->picture)),
+                 fieldText(level_, entry, Field::Rank), fieldText(level_, entry, Field::Team),
+                 fieldText(level_, entry, Field::XPos), fieldText(level_, entry, Field::ZPos)));
 }
 
 void MapWindow::showCurrentEntry()
@@ -259,6 +284,8 @@ void MapWindow::showStatus()
     const QString text = statusText();
     if (status_->text() != text) {
         status_->setText(text);
+        // A new accessible name is told to screen readers as it is set.
+        status_->setAccessibleName(QStringLiteral("Status: ") + text);
     }
 }
 

@@ -64,6 +64,7 @@ private:
     void markerClicked(int entry, Qt::KeyboardModifiers modifiers);
     void markerDragStarted(int entry);
     void markerDropped(int entry, float left, float top);
+    void stepEntry(bool forward);
     void boxSelected(const QRectF &area, Qt::KeyboardModifiers modifiers);
     void selectionNudged(const QPointF &offset);
     void showSelectionOf(int entry);

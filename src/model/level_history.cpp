@@ -182,8 +182,8 @@ void LevelHistory::noteChangedEntries(const Step &step, bool forward)
         if (!now) {
             continue;
         }
-        const bool stoodBefore = std::any_of(
-            step.changes.begin(), step.changes.end(), [&](const EntryChange &other) {
+        const bool stoodBefore =
+            std::any_of(step.changes.begin(), step.changes.end(), [&](const EntryChange &other) {
                 const SharedEntryRecord &then = forward ? other.before : other.after;
                 return then && then->id == now->id && then->texts == now->texts &&
                        then->marker == now->marker;
@@ -345,8 +345,9 @@ void LevelHistory::jumpTo(std::size_t position)
     // Each entry's record at the target: the last step walked through that touched it decides.
     std::vector<std::pair<int, SharedEntryRecord>> targets;
     const auto settle = [&targets](int entry, const SharedEntryRecord &record) {
-        const auto found = std::find_if(targets.begin(), targets.end(),
-                                        [entry](const auto &target) { return target.first == entry; });
+        const auto found =
+            std::find_if(targets.begin(), targets.end(),
+                         [entry](const auto &target) { return target.first == entry; });
         if (found == targets.end()) {
             targets.emplace_back(entry, record);
         } else {
@@ -371,9 +372,10 @@ void LevelHistory::jumpTo(std::size_t position)
     jump.before = captureFrame(level_);
     jump.after = forward ? steps_[position - 1].after : steps_[position].before;
     for (const auto &[entry, record] : targets) {
-        jump.changes.push_back({entry, records_.size() > static_cast<std::size_t>(entry)
-                                           ? records_[static_cast<std::size_t>(entry)]
-                                           : nullptr,
+        jump.changes.push_back({entry,
+                                records_.size() > static_cast<std::size_t>(entry)
+                                    ? records_[static_cast<std::size_t>(entry)]
+                                    : nullptr,
                                 record});
     }
     apply(jump, true);
@@ -392,6 +394,12 @@ void LevelHistory::markSaved()
 {
     endEditRun();
     savedId_ = positionId();
+    tellObservers();
+}
+
+void LevelHistory::markUnsaved()
+{
+    savedId_ = kNoPosition;
     tellObservers();
 }
 

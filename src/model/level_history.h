@@ -37,6 +37,7 @@ std::string drag(const Level &level, int entry); // "Move Gunner"
 inline constexpr std::string_view kDeleteEntry = "Delete Entry";
 inline constexpr std::string_view kNew = "New";
 inline constexpr std::string_view kOpen = "Open";
+inline constexpr std::string_view kReload = "Reload";
 } // namespace stepLabels
 
 // What the Edit menu listens to: told after anything that may have changed the counts, the
@@ -52,6 +53,7 @@ class LevelHistory : private LevelObserver
 {
 public:
     static constexpr std::size_t kDefaultLimit = 1000;
+    static constexpr std::uint64_t kNoPosition = ~std::uint64_t{0};
 
     // Observes `level`, which must outlive the history. The level as it stands is the saved
     // starting point.
@@ -124,6 +126,15 @@ public:
     // ends). Position 0 is the level before the oldest kept step.
     std::vector<std::string> labels() const;
     std::size_t position() const { return applied_; }
+    // One kept step, 0 the oldest, for a list that follows the history without copying it: its
+    // label, and a number no other step of this history has had (a list tells by it which of its
+    // rows are still the same steps).
+    std::size_t stepCount() const { return steps_.size(); }
+    const std::string &stepLabel(std::size_t index) const { return steps_[index].label; }
+    std::uint64_t stepId(std::size_t index) const { return steps_[index].id; }
+    // Names the level as it stands among all it has been: the same id whenever Undo and Redo
+    // bring that level back, a new one for each step recorded.
+    std::uint64_t positionId() const;
     // Takes the level to just after step `position` (0: before the oldest), as the Undos or Redos
     // in between would, in one action: each entry is put back once, as it ends up, and the
     // steps stay as they are, so every position can be reached again. Ignored inside a step.
@@ -133,6 +144,9 @@ public:
 
     // The level as it stands has been saved, or opened (call after the Open step).
     void markSaved();
+    // The level matches no saved file any more, wherever the history stands (its file was
+    // removed, or it was recovered after a crash), until the next markSaved.
+    void markUnsaved();
     // The history stands elsewhere than where it was saved and the map holds an entry.
     bool isUnsaved() const;
 
@@ -175,7 +189,6 @@ private:
     void push(Step step);
     void apply(const Step &step, bool forward);
     bool openRunCounts() const;
-    std::uint64_t positionId() const;
     SharedEntryRecord &recordSlot(int entry);
     void tellObservers();
     void noteChangedEntries(const Step &step, bool forward);
@@ -194,7 +207,7 @@ private:
     std::optional<std::string> run_; // the open step is the run of this key
     std::uint64_t nextId_ = 0;
     std::uint64_t baseId_ = 0;  // the position below the oldest kept step
-    std::uint64_t savedId_ = 0; // the position that was saved
+    std::uint64_t savedId_ = 0; // the position that was saved; kNoPosition when none is
     std::vector<int> lastChanged_;
 };
 

@@ -4,6 +4,8 @@
 #include "numbers.h"
 #include "placement.h"
 
+#include <algorithm>
+
 namespace grhw {
 namespace {
 
@@ -33,6 +35,17 @@ FieldTexts entryItems(const std::vector<std::string> &items, int entry)
     return texts;
 }
 
+// The marker of an entry whose texts are set, placed where they say.
+void placeLoadedMarker(Level &level, int entry)
+{
+    const Marker *marker = level.marker(entry);
+    const ObjectType picture = pictureOfLoadedType(level.field(entry, Field::Type),
+                                                   marker ? marker->picture : ObjectType::None);
+    const auto left = static_cast<float>(readLenient(level.field(entry, Field::XPos)));
+    const auto top = static_cast<float>(kMapSize - readLenient(level.field(entry, Field::ZPos)));
+    placeMarker(level, entry, picture, left, top);
+}
+
 } // namespace
 
 void loadEntry(Level &level, int entry, const FieldTexts &texts)
@@ -46,13 +59,8 @@ void loadEntry(Level &level, int entry, const FieldTexts &texts)
         level.setField(entry, field, texts[fieldIndex(field)]);
     }
 
-    const Marker *marker = level.marker(entry);
-    const ObjectType picture = pictureOfLoadedType(level.field(entry, Field::Type),
-                                                   marker ? marker->picture : ObjectType::None);
     // The texts after their rules: a corrected coordinate places the marker where it now says.
-    const auto left = static_cast<float>(readLenient(level.field(entry, Field::XPos)));
-    const auto top = static_cast<float>(kMapSize - readLenient(level.field(entry, Field::ZPos)));
-    placeMarker(level, entry, picture, left, top);
+    placeLoadedMarker(level, entry);
 }
 
 void loadLevel(Level &level, const std::vector<std::string> &items)
@@ -70,6 +78,31 @@ void loadLevel(Level &level, const std::vector<std::string> &items)
     // The palette as placing the Player leaves it.
     level.setPlayerOptionEnabled(false);
     level.selectOption(ObjectType::Gunner);
+}
+
+void putBackLevel(Level &level, const std::vector<FieldTexts> &entries, bool playerPlaced)
+{
+    const Level::ChangeBatch batch(level);
+    const int count = static_cast<int>(entries.size());
+    level.setCounter(Counter::EntryCount, std::max(count, 1));
+    for (int entry = 1; entry <= count; ++entry) {
+        const bool marked = entry > 1 || playerPlaced;
+        if (marked) {
+            level.createEntry(entry);
+        }
+        if (entry == 1 && marked) {
+            level.setMarkerPicture(1, ObjectType::Player);
+        }
+        const FieldTexts &texts = entries[static_cast<std::size_t>(entry - 1)];
+        for (const Field field : kFieldsInFileOrder) {
+            level.restoreField(entry, field, texts[fieldIndex(field)]);
+        }
+        if (marked) {
+            placeLoadedMarker(level, entry);
+        }
+    }
+    level.setPlayerOptionEnabled(!playerPlaced);
+    level.selectOption(playerPlaced ? ObjectType::Gunner : ObjectType::Player);
 }
 
 } // namespace grhw

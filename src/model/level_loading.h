@@ -27,4 +27,11 @@ void loadLevel(Level &level, const std::vector<std::string> &items);
 // rule, its marker shown where the corrected coordinates say with the picture its type gives.
 void loadEntry(Level &level, int entry, const std::array<std::string, 5> &texts);
 
+// Puts back on an empty map a level kept as its entries' texts (entry i at index i - 1), each
+// text stored exactly as it stands, running no rule and showing no message: the markers where
+// their coordinates say with the pictures their types give, as loading leaves them, entry 1's
+// only when `playerPlaced` (its texts are kept either way), and the palette as placing leaves it.
+void putBackLevel(Level &level, const std::vector<std::array<std::string, 5>> &entries,
+                  bool playerPlaced);
+
 } // namespace grhw

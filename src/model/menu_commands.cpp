@@ -13,6 +13,11 @@ void newLevel(Level &level)
         level.showMessage(messages::kNothingToClear);
         return;
     }
+    clearMap(level);
+}
+
+void clearMap(Level &level)
+{
     const double count = readStrict(level.counterCaption(Counter::EntryCount)).value_or(1.0);
     for (double i = count; i >= 2; i -= 1.0) {
         if (const std::optional<std::int16_t> entry = toEntryNumber(i)) {

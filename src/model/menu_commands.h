@@ -23,6 +23,8 @@ inline constexpr std::string_view kHelpMe =
 // counters to 1 and the palette to an enabled, selected Player. Refused with a message while
 // the Player is not placed.
 void newLevel(Level &level);
+// What New does once allowed, on any map: an empty one stays as it is.
+void clearMap(Level &level);
 
 void showAbout(Level &level);
 void showHelp(Level &level);

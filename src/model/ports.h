@@ -15,6 +15,15 @@ public:
     virtual void showMessage(const std::string &text) = 0;
 };
 
+// Keeps the last message instead of showing it: after a refused command it says why. For work
+// done without a window (a level drawn or counted apart from the one being edited).
+class LastMessagePort : public MessagePort
+{
+public:
+    void showMessage(const std::string &text) override { last = text; }
+    std::string last;
+};
+
 // The buttons a question box may offer, each captioned with its name ("Save", "Reload").
 enum class Answer
 {

@@ -4,8 +4,10 @@
 #include "scenario_text.h"
 #include "script_error.h"
 
+#include "mapwindow/levels_panel.h"
 #include "mapwindow/map_view.h"
 #include "mapwindow/marker_item.h"
+#include "mapwindow/problems_panel.h"
 #include "model/numbers.h"
 #include "ui/widget_contract.h"
 
@@ -16,14 +18,19 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QListView>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QTreeWidget>
 #include <QWheelEvent>
 #include <QtTest/QTest>
 #include <QtTest/qtestspontaneevent.h>
+#include <QWheelEvent>
+#include <QWindow>
 
 #include <algorithm>
 #include <array>
@@ -67,6 +74,23 @@ void keystroke(QWidget *target, Qt::Key key, const QString &text,
         QSpontaneKeyEvent::setSpontaneous(&release);
         QApplication::sendEvent(target, &release);
     }
+}
+
+// A key combination as the platform delivers a person's keys: to the window that has the
+// keyboard (an open menu's while one is open, else `window`), each modifier pressed first and
+// released last, every press offered to Qt's shortcuts (the menus' access keys among them) and
+// to the menu bar's Alt handling before the focus widget sees it.
+void pressKeyCombination(QWidget *window, QKeyCombination keys)
+{
+    QWidget *receiver = QApplication::activePopupWidget();
+    if (receiver == nullptr) {
+        receiver = window;
+    }
+    QWindow *handle = receiver->windowHandle();
+    if (handle == nullptr) {
+        throw ScriptError{"the window that would take the keys is not shown"};
+    }
+    QTest::keyClick(handle, keys.key(), keys.keyboardModifiers());
 }
 
 // The key a person presses for a character. Return and Tab are keys of their own in a
@@ -202,13 +226,15 @@ void EditorDriver::clickMarker(int entry, Qt::KeyboardModifiers modifiers)
                modifiers);
 }
 
-void EditorDriver::dragMarker(int entry, double x, double y)
+// The pointer's events go to the view, which keeps the pointer while the button is held.
+void EditorDriver::dragMarker(int entry, double x, double y, Qt::KeyboardModifiers modifiers)
 {
     const MarkerItem &marker = shownMarker(entry);
     const QPointF pressed = markerCentreInView(marker);
     const QPointF corner(marker.marker().left, marker.marker().top);
     const QPointF grab = mapView().mapPoint(pressed) - corner;
-    mouseDrag(mapView().viewport(), pressed, mapView().viewportPoint(QPointF(x, y) + grab));
+    mouseDrag(mapView().viewport(), pressed, mapView().viewportPoint(QPointF(x, y) + grab),
+              modifiers);
 }
 
 void EditorDriver::turnWheel(double x, double y, int steps, Qt::KeyboardModifiers modifiers)
@@ -305,18 +331,21 @@ void EditorDriver::pressKeys(const QString &sequence)
 {
     const QKeyCombination keys = keyCombination(sequence);
     QWidget *window = toolsWindow();
-    activate(window);
-    QWidget *focused = window->focusWidget();
-    QTest::keyClick(focused != nullptr ? focused : window, keys.key(), keys.keyboardModifiers());
+    if (QApplication::activePopupWidget() == nullptr) {
+        activate(window);
+    }
+    pressKeyCombination(window, keys);
 }
 
 void EditorDriver::pressMapKeys(const QString &sequence)
 {
     const QKeyCombination keys = keyCombination(sequence);
     MapView &view = mapView();
-    activate(view.window());
-    view.setFocus(Qt::OtherFocusReason);
-    QTest::keyClick(&view, keys.key(), keys.keyboardModifiers());
+    if (QApplication::activePopupWidget() == nullptr) {
+        activate(view.window());
+        view.setFocus(Qt::OtherFocusReason);
+    }
+    pressKeyCombination(view.window(), keys);
 }
 
 // Each key goes where the keyboard focus is, as a person's does: after a Tab the following
@@ -414,6 +443,135 @@ void EditorDriver::clickMenu(const QString &name)
     action->trigger();
 }
 
+void EditorDriver::clickRecentFile(int number)
+{
+    auto *submenu = toolsWindow()->findChild<QAction *>(QString::fromLatin1(kOpenRecentMenuName));
+    if (submenu == nullptr) {
+        throw ScriptError{"the File menu has no Open Recent"};
+    }
+    int shown = 0;
+    QAction *chosen = nullptr;
+    for (QAction *item : submenu->menu()->actions()) {
+        if (item->isVisible()) {
+            ++shown;
+            chosen = shown == number ? item : chosen;
+        }
+    }
+    if (!submenu->isEnabled() || chosen == nullptr) {
+        throw ScriptError{"File > Open Recent has no item " + std::to_string(number) + " (it has " +
+                          std::to_string(submenu->isEnabled() ? shown : 0) + ")"};
+    }
+    chosen->trigger();
+}
+
+QListView &EditorDriver::historyList() const
+{
+    auto *list = find<QListView>(&editor_.mapWindow(), QString::fromLatin1(kHistoryListName));
+    if (list == nullptr) {
+        throw ScriptError{"the Map window has no History list"};
+    }
+    return *list;
+}
+
+void EditorDriver::clickHistoryRow(int row)
+{
+    QListView &list = historyList();
+    if (!list.isVisible()) {
+        throw ScriptError{"the History panel is hidden"};
+    }
+    const int rows = list.model()->rowCount();
+    if (row < 1 || row > rows) {
+        throw ScriptError{"the History panel has no row " + std::to_string(row) + " (1 to " +
+                          std::to_string(rows) + ")"};
+    }
+    const QModelIndex index = list.model()->index(row - 1, 0);
+    list.scrollTo(index);
+    mouseClick(list.viewport(), QRectF(list.visualRect(index)).center(), Qt::LeftButton);
+}
+
+void EditorDriver::clickLevelsButton(const QString &name)
+{
+    auto *button = find<QAbstractButton>(shownLevelsPanel(), name);
+    if (button == nullptr) {
+        throw ScriptError{"the Levels panel has no button " + utf8(name)};
+    }
+    if (!button->isEnabled()) {
+        throw ScriptError{"the Levels panel's button " + utf8(button->text()) + " is disabled"};
+    }
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+// --- The Levels panel ------------------------------------------------------------------------
+
+QWidget *EditorDriver::shownLevelsPanel() const
+{
+    LevelsPanel &panel = editor_.levelsPanel();
+    if (!panel.isVisible()) {
+        throw ScriptError{"the Levels panel is hidden"};
+    }
+    return &panel;
+}
+
+// The row's centre in the list's viewport, the list scrolled to show it first.
+QPoint EditorDriver::levelRowCentre(int row) const
+{
+    static_cast<void>(shownLevelsPanel());
+    QApplication::processEvents(); // a panel shown just now is laid out
+    QTreeWidget *list = editor_.levelsPanel().list();
+    QTreeWidgetItem *item = list->topLevelItem(row - 1);
+    if (row < 1 || item == nullptr) {
+        throw ScriptError{"the Levels panel has no row " + std::to_string(row) + " (it has " +
+                          std::to_string(list->topLevelItemCount()) + ")"};
+    }
+    list->scrollToItem(item);
+    return list->visualItemRect(item).center();
+}
+
+void EditorDriver::clickLevelRow(int row)
+{
+    const QPoint centre = levelRowCentre(row);
+    QTest::mouseClick(editor_.levelsPanel().list()->viewport(), Qt::LeftButton, {}, centre);
+}
+
+void EditorDriver::doubleClickLevelRow(int row)
+{
+    const QPoint centre = levelRowCentre(row);
+    QWidget *viewport = editor_.levelsPanel().list()->viewport();
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, centre);
+    QTest::mouseDClick(viewport, Qt::LeftButton, {}, centre);
+}
+
+std::vector<std::string> EditorDriver::levelLines()
+{
+    LevelsPanel &panel = editor_.levelsPanel();
+    // What other programs did to the folder reaches the watch as events; once they are taken in,
+    // the list is read again after its quiet time, and the counts come from the panel's thread.
+    QApplication::processEvents();
+    if (!QTest::qWaitFor([&panel] { return panel.isSettled(); }, 5000)) {
+        throw ScriptError{"the Levels panel's counts are not known after five seconds"};
+    }
+    const QTreeWidget *list = panel.list();
+    std::vector<std::string> lines;
+    for (int row = 0; row < list->topLevelItemCount(); ++row) {
+        const QTreeWidgetItem *item = list->topLevelItem(row);
+        const auto column = [item](int index) { return utf8(item->text(index)); };
+        const std::string number = column(LevelsPanel::NumberColumn);
+        const std::string note = column(LevelsPanel::NoteColumn);
+        if (note == "gap") {
+            lines.push_back("level " + number + " gap");
+            continue;
+        }
+        lines.push_back("level " + number + " " + quotedText(column(LevelsPanel::NameColumn)) +
+                        " " + column(LevelsPanel::EntriesColumn) + " " +
+                        column(LevelsPanel::ErrorsColumn) + " " +
+                        column(LevelsPanel::WarningsColumn) + (note.empty() ? "" : " " + note));
+    }
+    if (lines.empty()) {
+        lines.push_back("levels none");
+    }
+    return lines;
+}
+
 void EditorDriver::setClipboardText(const QString &text)
 {
     QGuiApplication::clipboard()->setText(text);
@@ -438,6 +596,22 @@ std::string EditorDriver::historyLine() const
     const LevelHistory &history = editor_.history();
     return "history undo " + std::to_string(history.undoCount()) + " redo " +
            std::to_string(history.redoCount());
+}
+
+std::vector<std::string> EditorDriver::historyListLines() const
+{
+    const QAbstractItemModel &rows = *historyList().model();
+    const QString current = QString::fromLatin1(kHistoryCurrentRowDescription);
+    const QString redoable = QString::fromLatin1(kHistoryRedoRowDescription);
+    std::vector<std::string> lines;
+    for (int row = 0; row < rows.rowCount(); ++row) {
+        const QModelIndex index = rows.index(row, 0);
+        const QString description = index.data(Qt::AccessibleDescriptionRole).toString();
+        lines.push_back("step " + quotedText(utf8(index.data(Qt::DisplayRole).toString())) +
+                        (description == current ? " <-" : "") +
+                        (description == redoable ? " (redo)" : ""));
+    }
+    return lines;
 }
 
 std::string EditorDriver::counterLine() const
@@ -556,9 +730,8 @@ std::vector<std::string> EditorDriver::markerLines() const
         lines.push_back("marker " + std::to_string(entry) + " " +
                         std::string(typeName(marker.picture)) + " " + numberText(marker.left) +
                         " " + numberText(marker.top) + " " + numberText(marker.width) + "x" +
-                        numberText(marker.height) + " " +
-                        (item->isVisible() ? "shown" : "hidden") + " " +
-                        (item->isEnabled() ? "enabled" : "disabled"));
+                        numberText(marker.height) + " " + (item->isVisible() ? "shown" : "hidden") +
+                        " " + (item->isEnabled() ? "enabled" : "disabled"));
     }
     return lines;
 }
@@ -611,12 +784,63 @@ std::string EditorDriver::clipboardLine() const
 
 std::string EditorDriver::statusLine() const
 {
-    const auto *status =
-        find<QLabel>(&editor_.mapWindow(), QString::fromLatin1(kMapStatusName));
+    const auto *status = find<QLabel>(&editor_.mapWindow(), QString::fromLatin1(kMapStatusName));
     if (status == nullptr) {
         throw ScriptError{"the Map window has no status line"};
     }
     return "status " + quotedText(utf8(status->text()));
+}
+
+std::string EditorDriver::cursorLine() const
+{
+    const std::optional<QPoint> cursor = mapView().keyboardCursor();
+    if (!cursor) {
+        return "cursor none";
+    }
+    return "cursor " + std::to_string(cursor->x()) + " " + std::to_string(cursor->y());
+}
+
+// `problem "TEXT"`, TEXT being the row as it reads (its severity and its sentence, with the
+// row's own escapes for characters a screen does not show), written between the quotes as it
+// is, without the transcript's escapes: the row holds no control character, and its last
+// quote ends the line, so `problem "error: entry 2, X Pos: "12000": ..."` reads as the row does.
+std::vector<std::string> EditorDriver::problemLines() const
+{
+    const ProblemsList &list = editor_.problemsPanel().list();
+    if (list.topLevelItemCount() == 0) {
+        return {"problems none"};
+    }
+    std::vector<std::string> lines;
+    for (int row = 0; row < list.topLevelItemCount(); ++row) {
+        lines.push_back("problem \"" + utf8(list.rowText(row)) + "\"");
+    }
+    return lines;
+}
+
+void EditorDriver::chooseProblem(int row)
+{
+    ProblemsList &list = editor_.problemsPanel().list();
+    if (!list.isVisible()) {
+        throw ScriptError{"the Problems list is hidden"};
+    }
+    QTreeWidgetItem *item = list.topLevelItem(row - 1);
+    if (item == nullptr) {
+        throw ScriptError{"the Problems list has no row " + std::to_string(row) + " (" +
+                          std::to_string(list.topLevelItemCount()) + " rows)"};
+    }
+    activate(list.window());
+    list.scrollToItem(item);
+    const QPointF at = QRectF(list.visualItemRect(item)).center();
+    QPointer<QWidget> viewport(list.viewport());
+    sendMouse(viewport, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+    for (const QEvent::Type type : {QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+                                    QEvent::MouseButtonRelease}) {
+        if (!viewport) {
+            return;
+        }
+        const bool pressed = type == QEvent::MouseButtonDblClick;
+        sendMouse(viewport, type, at, Qt::LeftButton, pressed ? Qt::LeftButton : Qt::NoButton);
+    }
 }
 
 } // namespace grhw::scenario

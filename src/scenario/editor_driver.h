@@ -15,6 +15,7 @@
 #include <vector>
 
 class QLineEdit;
+class QListView;
 class QWidget;
 
 namespace grhw {
@@ -44,7 +45,9 @@ public:
     // Presses the left button at the centre of marker `entry` (scrolled into view first), moves
     // the pointer in steps to where the marker's top-left corner stands at map position x, y,
     // keeping the pointer's offset inside the marker, and releases it there.
-    void dragMarker(int entry, double x, double y);
+    // `modifiers` are held during the whole drag.
+    void dragMarker(int entry, double x, double y,
+                    Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     // `steps` notches of the wheel over map position x, y, negative towards the person.
     void turnWheel(double x, double y, int steps, Qt::KeyboardModifiers modifiers);
     // The middle button dragged from the view's centre by dx, dy pixels.
@@ -53,8 +56,9 @@ public:
     // The Map window's client area made width x height pixels.
     void resizeMap(int width, int height);
 
-    // A key combination in Qt's portable text ("Ctrl+Z", "Delete") on the Tools window's focus
-    // widget, the window made active first; shortcuts see it as they see a person's keys.
+    // A key combination in Qt's portable text ("Ctrl+Z", "Alt+F", "F10") on the Tools window's
+    // focus widget, the window made active first, or on the open menu while one is open; it
+    // takes the path of a person's keys, through the shortcuts and the menus' access keys.
     void pressKeys(const QString &sequence);
     // The same on the Map window's view, the window made active and the view focused first.
     void pressMapKeys(const QString &sequence);
@@ -69,6 +73,19 @@ public:
     void clickPicture(int number);         // 1 to 3
     void clickButton(const QString &name); // Next or Prev
     void clickMenu(const QString &name);   // the menu item's object name
+    void clickRecentFile(int number);      // item `number` of File > Open Recent, 1 the newest
+    // A click on row `row` (1 the top) of the History panel, scrolled into view first.
+    void clickHistoryRow(int row);
+    // A button of the Levels panel, by object name; a script error while the panel is hidden or
+    // the button disabled.
+    void clickLevelsButton(const QString &name);
+
+    // Row `row` (from 1) of the Levels panel clicked, or double-clicked; a script error while
+    // the panel is hidden.
+    void clickLevelRow(int row);
+    void doubleClickLevelRow(int row);
+    // The lines of the `levels` command, once every row's counts are known.
+    std::vector<std::string> levelLines();
     // The clipboard's plain text set as another program sets it.
     void setClipboardText(const QString &text);
 
@@ -77,11 +94,22 @@ public:
     std::string historyLine() const;
     std::string viewLine() const;   // view ZOOM LEFT TOP RIGHT BOTTOM
     std::string statusLine() const; // status "TEXT"
+    std::string cursorLine() const; // cursor X Y, or cursor none when it is not shown
+    // The lines of `historylist`: step "LABEL"[ <-][ (redo)].
+    std::vector<std::string> historyListLines() const;
+
+    // The Problems list's rows, top to bottom, or `problems none`; whether shown or not.
+    std::vector<std::string> problemLines() const;
+    // Double-clicks row `row` (1 the top) of the shown Problems list.
+    void chooseProblem(int row);
     std::string selectionLine() const; // selection LIST
     std::string clipboardLine() const; // clipboard "TEXT"
 
 private:
     QWidget *toolsWindow() const;
+    QListView &historyList() const;
+    QWidget *shownLevelsPanel() const;
+    QPoint levelRowCentre(int row) const;
     MapView &mapView() const;
     QPointF shownPoint(double x, double y) const;
     const MarkerItem &shownMarker(int entry) const;

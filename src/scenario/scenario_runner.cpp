@@ -1,17 +1,21 @@
 #include "scenario_runner.h"
 
 #include "app/editor.h"
+#include "app/settings_recent_files.h"
 #include "editor_driver.h"
 #include "scenario_text.h"
 #include "script_error.h"
 
 #include "levelfile/file_dialog_port.h"
+#include "model/grid.h"
 #include "model/ports.h"
 #include "ui/widget_contract.h"
 
+#include <QtTest/QTest>
+
 #include <algorithm>
 #include <array>
-#include <cctype>
+#include <chrono>
 #include <charconv>
 #include <cmath>
 #include <deque>
@@ -21,6 +25,7 @@
 #include <iterator>
 #include <map>
 #include <optional>
+#include <set>
 #include <string_view>
 #include <utility>
 
@@ -59,6 +64,8 @@ public:
     {
         return answer(title, filter);
     }
+    // A folder dialog has no filter: written as an empty one.
+    std::string folderName(const std::string &title) override { return answer(title, {}); }
 
 private:
     std::string answer(const std::string &title, const std::string &filter)
@@ -85,9 +92,11 @@ constexpr std::array<Answer, 9> kAnswers = {Answer::Save,    Answer::Discard, An
 
 std::string answerWord(Answer answer)
 {
+    // ASCII's lower case, whatever the locale: a Turkish one lowers "I" to no "i" at all.
     std::string word(answerCaption(answer));
-    std::transform(word.begin(), word.end(), word.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(word.begin(), word.end(), word.begin(), [](char c) {
+        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    });
     return word;
 }
 
@@ -111,8 +120,8 @@ public:
             if (std::find(buttons.begin(), buttons.end(), queued) != buttons.end()) {
                 answer = queued;
             } else if (!error_) {
-                error_ = "the answer \"" + answerWord(queued) + "\" names no button of the question \"" +
-                         question + "\"";
+                error_ = "the answer \"" + answerWord(queued) +
+                         "\" names no button of the question \"" + question + "\"";
             }
         }
         transcript_.push_back("question " + quotedText(question) + " -> " + answerWord(answer));
@@ -235,6 +244,30 @@ Qt::KeyboardModifiers modifierOfWord(std::string_view word)
     throw ScriptError{"unknown modifier \"" + std::string(word) + "\" (ctrl or shift)"};
 }
 
+// "Open Recent N": the number N, or nothing for another caption.
+std::optional<int> recentFileNumber(std::string_view caption)
+{
+    constexpr std::string_view kPrefix = "Open Recent ";
+    if (!caption.starts_with(kPrefix)) {
+        return std::nullopt;
+    }
+    return wholeNumber(caption.substr(kPrefix.size()), "Open Recent's item number");
+}
+
+// The Levels panel's buttons, which `menu` clicks too.
+std::optional<QString> levelsButton(std::string_view caption)
+{
+    static const std::map<std::string_view, const char *> kButtons = {
+        {"Close Gaps", kCloseGapsButtonName},
+        {"Move Up", kMoveUpButtonName},
+        {"Move Down", kMoveDownButtonName}};
+    const auto found = kButtons.find(caption);
+    if (found == kButtons.end()) {
+        return std::nullopt;
+    }
+    return QString::fromLatin1(found->second);
+}
+
 QString menuItem(std::string_view caption)
 {
     static const std::map<std::string_view, const char *> kItems = {
@@ -254,14 +287,32 @@ QString menuItem(std::string_view caption)
         {"Zoom Out", kZoomOutMenuItemName},
         {"Fit Map", kFitMapMenuItemName},
         {"Actual Size", kActualSizeMenuItemName},
+        {"Select All", kSelectAllMenuItemName},
+        {"Show Grid", kShowGridMenuItemName},
+        {"Snap to Grid", kSnapToGridMenuItemName},
+        {"History", kHistoryMenuItemName},
+        {"Problems", kProblemsMenuItemName},
+        {"Levels", kLevelsMenuItemName},
+        {"Open Folder", kOpenFolderMenuItemName},
         {"About", kAboutMenuItemName},
         {"Help Me!", kHelpMenuItemName}};
+    constexpr std::string_view kGridSize = "Grid Size ";
+    if (caption.starts_with(kGridSize)) {
+        const std::string_view size = caption.substr(kGridSize.size());
+        for (const int each : kGridSizes) {
+            if (size == std::to_string(each)) {
+                return gridSizeMenuItemName(each);
+            }
+        }
+    }
     const auto found = kItems.find(caption);
     if (found == kItems.end()) {
         throw ScriptError{"no menu item \"" + std::string(caption) +
-                          "\" (New, Save, Open, Close, Undo, Redo, Cut, Copy, Paste, Duplicate, "
-                          "Delete Entry, Select All, Zoom In, Zoom Out, Fit Map, Actual Size, "
-                          "About or Help Me!)"};
+                          "\" (New, Save, Open, Open Recent N, Open Folder, Close, Undo, Redo, "
+                          "Delete Entry, Cut, Copy, Paste, Duplicate, Select All, Zoom In, Zoom "
+                          "Out, Fit Map, Actual Size, Show Grid, Snap to Grid, Grid Size 150, "
+                          "300, 600 or 1500, Problems, Levels, History, Close Gaps, Move Up, "
+                          "Move Down, About or Help Me!)"};
     }
     return QString::fromLatin1(found->second);
 }
@@ -272,13 +323,9 @@ QString menuItem(std::string_view caption)
 class ScenarioRunner::Session
 {
 public:
-    Session()
-        : messages_(transcript_), dialogs_(transcript_), questions_(transcript_),
-          editor_(
-              std::make_unique<Editor>(messages_, dialogs_, questions_, [this] { endProgram(); })),
-          driver_(std::make_unique<EditorDriver>(*editor_))
+    Session() : messages_(transcript_), dialogs_(transcript_), questions_(transcript_)
     {
-        editor_->show();
+        startEditor(std::nullopt);
     }
 
     void execute(std::string_view line)
@@ -299,8 +346,11 @@ public:
         if (command == commands().end()) {
             throw ScriptError{"unknown command \"" + std::string(name) + "\""};
         }
-        if (!editor_) {
-            throw ScriptError{"the program has ended; only file and write may follow"};
+        static const std::set<std::string_view> kAfterTheEnd = {"remove", "settle", "answer",
+                                                                "dialog", "start"};
+        if (!editor_ && !kAfterTheEnd.contains(name)) {
+            throw ScriptError{"the program has ended; only file, write, remove, settle, answer, "
+                              "dialog and start may follow"};
         }
         command->second(*this, arguments);
         questions_.raiseError();
@@ -344,6 +394,20 @@ private:
             {"view", [](Session &s, Arguments &a) { s.writeLine(a, &EditorDriver::viewLine); }},
             {"status",
              [](Session &s, Arguments &a) { s.writeLine(a, &EditorDriver::statusLine); }},
+            {"historylist", &Session::historyList},
+            {"historyrow", &Session::historyRow},
+            {"problems", &Session::problems},
+            {"problem", &Session::problem},
+            {"levels", &Session::levels},
+            {"levelrow", [](Session &s, Arguments &a) { s.driver_->clickLevelRow(s.rowNumber(a)); }},
+            {"openlevel",
+             [](Session &s, Arguments &a) { s.driver_->doubleClickLevelRow(s.rowNumber(a)); }},
+            {"remove", &Session::remove},
+            {"settle", &Session::settle},
+            {"crash", &Session::crash},
+            {"start", &Session::start},
+            {"titles", &Session::titles},
+            {"cursor", [](Session &s, Arguments &a) { s.writeLine(a, &EditorDriver::cursorLine); }},
             {"box", &Session::box},
             {"selection",
              [](Session &s, Arguments &a) { s.writeLine(a, &EditorDriver::selectionLine); }},
@@ -353,6 +417,77 @@ private:
              [](Session &s, Arguments &a) { s.driver_->setClipboardText(typedText(a.text())); }},
         };
         return kCommands;
+    }
+
+    // A fresh editor, as a program starting with `file` on its command line.
+    void startEditor(const std::optional<std::string> &file)
+    {
+        ended_ = false;
+        editor_ = std::make_unique<Editor>(messages_, dialogs_, questions_, recentFiles_,
+                                           [this] { endProgram(); });
+        driver_ = std::make_unique<EditorDriver>(*editor_);
+        editor_->show();
+        editor_->begin(file);
+    }
+
+    void start(Arguments &arguments)
+    {
+        if (editor_) {
+            throw ScriptError{"the editor is running; start follows only closed or crashed"};
+        }
+        std::optional<std::string> file;
+        if (!arguments.empty()) {
+            file = typedText(arguments.text()).toStdString();
+        }
+        startEditor(file);
+    }
+
+    void crash(Arguments &arguments)
+    {
+        arguments.end();
+        // What the system leaves of a dead process: the files it wrote, no lock, no window.
+        editor_->document().abandonRecovery();
+        driver_.reset();
+        editor_.reset();
+        transcript_.push_back("crashed");
+    }
+
+    // Until the watchers have reported what the system told them and the background writes
+    // are done, two seconds at most.
+    void settle(Arguments &arguments)
+    {
+        arguments.end();
+        using Clock = std::chrono::steady_clock;
+        constexpr std::chrono::milliseconds kStep(20);
+        const Clock::time_point deadline = Clock::now() + std::chrono::seconds(2);
+        // The system's notes of a change reach a watcher within moments; they are waited for
+        // first, so the watcher's own wait for quiet can be seen.
+        QTest::qWait(3 * static_cast<int>(kStep.count()));
+        while (editor_ && Clock::now() < deadline) {
+            LevelDocument &document = editor_->document();
+            if (!document.hasPendingFileChange() && document.waitForRecoveryWrites(kStep) &&
+                !document.hasPendingFileChange()) {
+                break;
+            }
+            QTest::qWait(static_cast<int>(kStep.count()));
+        }
+    }
+
+    void remove(Arguments &arguments)
+    {
+        const std::string name(arguments.text());
+        std::error_code error;
+        if (name.empty() || !std::filesystem::remove(name, error)) {
+            throw ScriptError{"there is no file \"" + name + "\" to remove"};
+        }
+    }
+
+    void titles(Arguments &arguments)
+    {
+        arguments.end();
+        transcript_.push_back(
+            "titles " + quotedText(editor_->toolsWindow().windowTitle().toStdString()) + " " +
+            quotedText(editor_->mapWindow().windowTitle().toStdString()));
     }
 
     void endProgram()
@@ -407,8 +542,16 @@ private:
         const int entry = wholeNumber(arguments.word("marker number"), "marker number");
         const double x = number(arguments.word("X"), "X");
         const double y = number(arguments.word("Y"), "Y");
+        Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+        if (!arguments.empty()) {
+            const std::string_view word = arguments.word("modifier");
+            if (word != "ctrl") {
+                throw ScriptError{"unknown modifier \"" + std::string(word) + "\" (ctrl)"};
+            }
+            modifiers = Qt::ControlModifier;
+        }
         arguments.end();
-        driver_->dragMarker(entry, x, y);
+        driver_->dragMarker(entry, x, y, modifiers);
     }
 
     static QString keySequence(Arguments &arguments)
@@ -465,6 +608,20 @@ private:
         transcript_.push_back(((*driver_).*line)());
     }
 
+    void problems(Arguments &arguments)
+    {
+        arguments.end();
+        const Transcript lines = driver_->problemLines();
+        transcript_.insert(transcript_.end(), lines.begin(), lines.end());
+    }
+
+    void problem(Arguments &arguments)
+    {
+        const int row = wholeNumber(arguments.word("row number"), "row number");
+        arguments.end();
+        driver_->chooseProblem(row);
+    }
+
     void answer(Arguments &arguments)
     {
         const std::string_view word = arguments.word("answer");
@@ -484,6 +641,20 @@ private:
     {
         arguments.end();
         transcript_.push_back(driver_->historyLine());
+    }
+
+    void historyList(Arguments &arguments)
+    {
+        arguments.end();
+        const Transcript lines = driver_->historyListLines();
+        transcript_.insert(transcript_.end(), lines.begin(), lines.end());
+    }
+
+    void historyRow(Arguments &arguments)
+    {
+        const int row = wholeNumber(arguments.word("row number"), "row number");
+        arguments.end();
+        driver_->clickHistoryRow(row);
     }
 
     void marker(Arguments &arguments)
@@ -559,7 +730,33 @@ private:
         driver_->clickButton(QString::fromLatin1(name));
     }
 
-    void menu(Arguments &arguments) { driver_->clickMenu(menuItem(arguments.text())); }
+    void menu(Arguments &arguments)
+    {
+        const std::string_view caption = arguments.text();
+        if (const std::optional<int> number = recentFileNumber(caption)) {
+            driver_->clickRecentFile(*number);
+            return;
+        }
+        if (const std::optional<QString> button = levelsButton(caption)) {
+            driver_->clickLevelsButton(*button);
+        } else {
+            driver_->clickMenu(menuItem(caption));
+        }
+    }
+
+    void levels(Arguments &arguments)
+    {
+        arguments.end();
+        const Transcript lines = driver_->levelLines();
+        transcript_.insert(transcript_.end(), lines.begin(), lines.end());
+    }
+
+    int rowNumber(Arguments &arguments)
+    {
+        const int row = wholeNumber(arguments.word("row number"), "row number");
+        arguments.end();
+        return row;
+    }
 
     void dialog(Arguments &arguments)
     {
@@ -611,6 +808,7 @@ private:
     RecordingMessages messages_;
     QueuedDialogs dialogs_;
     QueuedQuestions questions_;
+    SettingsRecentFilesStore recentFiles_; // in the runner's own configuration folder
     bool ended_ = false;
     std::unique_ptr<Editor> editor_;
     std::unique_ptr<EditorDriver> driver_;

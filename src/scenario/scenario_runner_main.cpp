@@ -33,12 +33,17 @@ struct Options
     std::string script;
 };
 
-// Notes of the platform that say nothing about the script, printed on every run of the offscreen
+// Notes of the platform that say nothing about the script, printed on runs of the offscreen
 // platform as root or without a session; everything else Qt reports still goes to stderr.
 void dropPlatformNotes(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
-    const bool note = message.contains(QLatin1String("propagateSizeHints")) ||
-                      message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR"));
+    // The offscreen platform cannot raise a window or grab the keyboard for an open menu; the
+    // menu works all the same.
+    const bool note =
+        message.contains(QLatin1String("propagateSizeHints")) ||
+        message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR")) ||
+        message == QLatin1String("This plugin does not support raise()") ||
+        message == QLatin1String("This plugin does not support grabbing the keyboard");
     if (!note || type == QtCriticalMsg || type == QtFatalMsg) {
         std::cerr << qFormatLogMessage(type, context, message).toStdString() << "\n";
     }
@@ -92,16 +97,16 @@ std::optional<std::string> readScript(const std::string &path)
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-// Runs the script in a fresh empty folder, the current one while it runs; removed afterwards.
-int runScript(const Options &options, const grhw::scenario::Script &script)
+// Runs the script in `folder`, the current folder while it runs.
+int runScript(const Options &options, const grhw::scenario::Script &script,
+              const QTemporaryDir &folder)
 {
-    QTemporaryDir folder;
-    if (!folder.isValid()) {
-        std::cerr << options.script << ": no temporary folder can be made to run it in\n";
-        return kScriptError;
-    }
     const QString previous = QDir::currentPath();
     QDir::setCurrent(folder.path());
+    // Every editor the script starts keeps its recovery files and settings here, and finds
+    // those of the editors before it.
+    qputenv("XDG_STATE_HOME", QFile::encodeName(folder.filePath(QStringLiteral(".state"))));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder.filePath(QStringLiteral(".config"))));
     std::vector<std::string> transcript;
     try {
         grhw::scenario::ScenarioRunner runner;
@@ -141,10 +146,22 @@ int main(int argc, char *argv[])
     }
     const grhw::scenario::Script script = grhw::scenario::parseScript(*content);
 
+    // A fresh empty folder for the script, removed afterwards. Every editor the script starts
+    // keeps its settings in a folder inside it, never in the user's own: set before Qt starts.
+    QTemporaryDir folder;
+    if (!folder.isValid()) {
+        std::cerr << options->script << ": no temporary folder can be made to run it in\n";
+        return kScriptError;
+    }
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder.filePath(QStringLiteral(".config"))));
+
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
     QTemporaryFile screen(QDir::temp().filePath(QStringLiteral("scenario-screen-XXXXXX.json")));
     useOffscreenScreen(screen);
     qInstallMessageHandler(dropPlatformNotes);
     QApplication app(argc, argv);
     grhw::setUpApplicationLook(); // as grhw-editor has it
-    return runScript(*options, script);
+    return runScript(*options, script, folder);
 }

@@ -1,5 +1,6 @@
 #include "edit_menu.h"
 
+#include "ui/menu_items.h"
 #include "ui/widget_contract.h"
 
 #include "document/level_document.h"
@@ -11,10 +12,10 @@
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QMimeData>
 #include <QKeyCombination>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 
 namespace grhw {
 namespace {
@@ -53,33 +54,31 @@ bool isHistoryShortcut(const QKeySequence &pressed)
 EditMenu::EditMenu(QMenuBar *menuBar, LevelDocument &document)
     : QObject(menuBar), document_(document), level_(document.level())
 {
-    QMenu *menu = menuBar->addMenu(QStringLiteral("Edit"));
-    menu->setObjectName(QStringLiteral("Edit"));
-    const auto addItem = [this, menu](const char *name, const char *caption,
+    QMenu *menu = addMenu(menuBar, "Edit", "Edit", 'E');
+    const auto addItem = [this, menu](const char *name, const char *caption, char key,
                                       const QList<QKeySequence> &shortcuts, auto command) {
-        QAction *action = menu->addAction(QString::fromLatin1(caption));
-        action->setObjectName(QString::fromLatin1(name));
-        action->setShortcuts(shortcuts);
-        // The keys work in the Map window too, which has no menu of its own.
-        action->setShortcutContext(Qt::ApplicationShortcut);
+        QAction *action = addMenuItem(menu, name, caption, key);
+        setApplicationShortcuts(action, shortcuts);
         connect(action, &QAction::triggered, this, command);
         return action;
     };
-    undo_ = addItem(kUndoMenuItemName, "Undo", undoShortcuts(), [this] { document_.undo(); });
-    redo_ = addItem(kRedoMenuItemName, "Redo", redoShortcuts(), [this] { document_.redo(); });
+    undo_ = addItem(kUndoMenuItemName, "Undo", 'U', undoShortcuts(), [this] { document_.undo(); });
+    redo_ = addItem(kRedoMenuItemName, "Redo", 'R', redoShortcuts(), [this] { document_.redo(); });
     menu->addSeparator();
-    cut_ = addItem(kCutMenuItemName, "Cut", {QKeySequence(Qt::CTRL | Qt::Key_X)}, [this] { cut(); });
-    copy_ =
-        addItem(kCopyMenuItemName, "Copy", {QKeySequence(Qt::CTRL | Qt::Key_C)}, [this] { copy(); });
-    paste_ = addItem(kPasteMenuItemName, "Paste", {QKeySequence(Qt::CTRL | Qt::Key_V)},
+    cut_ = addItem(kCutMenuItemName, "Cut", 't', {QKeySequence(Qt::CTRL | Qt::Key_X)},
+                   [this] { cut(); });
+    copy_ = addItem(kCopyMenuItemName, "Copy", 'C', {QKeySequence(Qt::CTRL | Qt::Key_C)},
+                    [this] { copy(); });
+    paste_ = addItem(kPasteMenuItemName, "Paste", 'P', {QKeySequence(Qt::CTRL | Qt::Key_V)},
                      [this] { paste(); });
-    duplicate_ = addItem(kDuplicateMenuItemName, "Duplicate", {QKeySequence(Qt::CTRL | Qt::Key_D)},
+    duplicate_ = addItem(kDuplicateMenuItemName, "Duplicate", 'l',
+                         {QKeySequence(Qt::CTRL | Qt::Key_D)},
                          [this] { document_.duplicateSelection(); });
-    deleteEntry_ = addItem(kDeleteEntryMenuItemName, "Delete Entry", deleteEntryShortcuts(),
+    deleteEntry_ = addItem(kDeleteEntryMenuItemName, "Delete Entry", 'D', deleteEntryShortcuts(),
                            [this] { document_.deleteEntries(); });
     menu->addSeparator();
-    selectAll_ = addItem(kSelectAllMenuItemName, "Select All", {QKeySequence(Qt::CTRL | Qt::Key_A)},
-                         [this] { document_.selectAll(); });
+    selectAll_ = addItem(kSelectAllMenuItemName, "Select All", 'A',
+                         {QKeySequence(Qt::CTRL | Qt::Key_A)}, [this] { document_.selectAll(); });
 
     showItemStates();
     level_.addObserver(this);
@@ -138,6 +137,7 @@ void EditMenu::showMarkerDependentStates()
 
 void EditMenu::showItemStates()
 {
+    // The step's name follows the verb, whose first letter stays the access key.
     const auto caption = [](const char *verb, const std::string &label) {
         return label.empty() ? QString::fromLatin1(verb)
                              : QStringLiteral("%1 %2").arg(QString::fromLatin1(verb),
@@ -145,9 +145,9 @@ void EditMenu::showItemStates()
     };
     const LevelHistory &history = document_.history();
     undo_->setEnabled(history.canUndo());
-    undo_->setText(caption("Undo", history.undoLabel()));
+    setMenuItemCaption(undo_, caption("Undo", history.undoLabel()), u'U');
     redo_->setEnabled(history.canRedo());
-    redo_->setText(caption("Redo", history.redoLabel()));
+    setMenuItemCaption(redo_, caption("Redo", history.redoLabel()), u'R');
     deleteEntry_->setEnabled(document_.canDelete());
     cut_->setEnabled(document_.canCopy());
     copy_->setEnabled(document_.canCopy());

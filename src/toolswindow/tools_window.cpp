@@ -2,8 +2,11 @@
 
 #include "edit_menu.h"
 #include "field_box.h"
+#include "open_recent_menu.h"
 #include "single_line_validator.h"
+#include "ui/accessibility.h"
 #include "ui/look.h"
+#include "ui/menu_items.h"
 #include "ui/twips.h"
 #include "ui/widget_contract.h"
 
@@ -15,9 +18,11 @@
 #include <QAction>
 #include <QButtonGroup>
 #include <QCloseEvent>
+#include <QDeadlineTimer>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -121,6 +126,28 @@ protected:
     }
 };
 
+// What a field box holds, for a screen reader: "X position of entry 3 in map units, ...".
+QString fieldDescription(Field field, int entry)
+{
+    const QString what = [field] {
+        switch (field) {
+        case Field::Type:
+            return QStringLiteral("Type of entry %1: 1 the Player, 2 a gunner, 3 a bunker");
+        case Field::Rank:
+            return QStringLiteral("Rank of entry %1");
+        case Field::Team:
+            return QStringLiteral("Team of entry %1");
+        case Field::XPos:
+            return QStringLiteral("X position of entry %1 in map units, from the map's left edge");
+        case Field::ZPos:
+            return QStringLiteral(
+                "Z position of entry %1 in map units, up from the map's bottom edge");
+        }
+        return QString();
+    }();
+    return what.arg(entry);
+}
+
 template <typename Widget> Widget *placed(Widget *widget, const char *name, const QRect &geometry)
 {
     widget->setObjectName(QString::fromLatin1(name));
@@ -140,12 +167,17 @@ QLabel *makeLabel(QWidget *client, const char *name, std::string_view caption,
 } // namespace
 
 ToolsWindow::ToolsWindow(LevelDocument &document, const PalettePictures &pictures,
-                         FileDialogPort &dialogs, std::function<bool()> close)
+                         FileDialogPort &dialogs, RecentFiles &recentFiles,
+                         std::function<bool()> close)
     : document_(document), level_(document.level()), dialogs_(dialogs), close_(std::move(close))
 {
+    // Before anything tells a screen reader of this window, or of the Map window made next.
+    presentEditorWindowsAsWindows();
     setObjectName(QString::fromLatin1(kToolsWindowName));
     setWindowTitle(QStringLiteral("Tools"));
     setWindowFlags(frameWithoutMaximizeButton());
+    setAccessibleDescription(
+        QStringLiteral("The palette, the current entry's fields and the entry counter"));
 
     singleLine_ = new SingleLineValidator(this);
     client_ = new QWidget(this);
@@ -167,7 +199,7 @@ ToolsWindow::ToolsWindow(LevelDocument &document, const PalettePictures &picture
     layout->setMenuBar(menuBar_);
     layout->addWidget(scrollArea_);
 
-    buildMenus();
+    buildMenus(recentFiles);
     buildPalette(client_, pictures);
     buildFieldLabels(client_);
     buildCounterLine(client_);
@@ -180,7 +212,12 @@ ToolsWindow::ToolsWindow(LevelDocument &document, const PalettePictures &picture
 
     const QRect client = twipsRect(0, 0, kClientWidth, kClientHeight);
     client_->resize(client.size());
-    resize(client.width(), client.height() + menuBar()->sizeHint().height());
+    // The window shrinks no further than shows all the client area holds, but on a screen too
+    // low for it (fitInto) it may be smaller, and its client area scrolls.
+    client_->setMinimumSize(client.size());
+    const QSize whole(client.width(), client.height() + menuBar()->sizeHint().height());
+    setMinimumSize(whole);
+    resize(whole);
     optionButtons_.at(ObjectType::Player)->setFocus();
 
     level_.addObserver(this);
@@ -199,7 +236,22 @@ void ToolsWindow::fitInto(const QRect &available, const QSize &frame)
     }
     // The vertical scroll bar takes its room beside the client area, which keeps its width.
     const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scrollArea_);
+    setMinimumSize(std::min(minimumWidth(), client_->width() + bar), room);
     resize(client_->width() + bar, room);
+}
+
+bool ToolsWindow::focusField(int entry, Field field)
+{
+    const auto found = fieldBoxes_.find(entry);
+    if (found == fieldBoxes_.end() || found->second[fieldIndex(field)]->isHidden()) {
+        return false;
+    }
+    QLineEdit *box = found->second[fieldIndex(field)];
+    activateWindow();
+    scrollArea_->ensureWidgetVisible(box);
+    box->setFocus(Qt::OtherFocusReason);
+    box->selectAll();
+    return true;
 }
 
 void ToolsWindow::closeEvent(QCloseEvent *event)
@@ -222,40 +274,80 @@ void ToolsWindow::changeEvent(QEvent *event)
 
 // --- Building the window ---------------------------------------------------------------------
 
-void ToolsWindow::buildMenus()
+void ToolsWindow::buildMenus(RecentFiles &recentFiles)
 {
     struct Item
     {
         const char *name;
         const char *caption;
+        char key;
+        QKeySequence shortcut;
         std::function<void()> command;
     };
-    const auto addMenu = [this](const char *caption, std::initializer_list<Item> items) {
-        QMenu *menu = menuBar()->addMenu(QString::fromLatin1(caption));
-        menu->setObjectName(QString::fromLatin1(caption));
+    const auto addItems = [this](QMenu *menu, std::initializer_list<Item> items) {
         for (const Item &item : items) {
-            QAction *action = menu->addAction(QString::fromLatin1(item.caption));
-            action->setObjectName(QString::fromLatin1(item.name));
+            QAction *action = addMenuItem(menu, item.name, item.caption, item.key);
+            if (!item.shortcut.isEmpty()) {
+                setApplicationShortcuts(action, {item.shortcut});
+            }
             connect(action, &QAction::triggered, this, item.command);
         }
         return menu;
     };
-    addMenu("File",
-            {
-                {kNewMenuItemName, "New", [this] { document_.newLevel(); }},
-                {kSaveMenuItemName, "Save", [this] { document_.save(dialogs_); }},
-                {kOpenMenuItemName, "Open", [this] { document_.open(dialogs_); }},
-                {kCloseMenuItemName, "Close", [this] { close_(); }},
-            });
+    QMenu *file = addMenu(menuBar(), "File", "File", 'F');
+    addItems(file, {
+                       {kNewMenuItemName, "New", 'N', QKeySequence(Qt::CTRL | Qt::Key_N),
+                        [this] { document_.newLevel(); }},
+                       {kSaveMenuItemName, "Save", 'S', QKeySequence(Qt::CTRL | Qt::Key_S),
+                        [this] { document_.save(dialogs_); }},
+                       {kOpenMenuItemName, "Open", 'O', QKeySequence(Qt::CTRL | Qt::Key_O),
+                        [this] { document_.open(dialogs_); }},
+                   });
+    new OpenRecentMenu(file, document_, recentFiles);
+    addItems(file, {{kCloseMenuItemName, "Close", 'C', QKeySequence(Qt::CTRL | Qt::Key_Q),
+                     [this] { close_(); }}});
+    closeItem_ = file->actions().back();
     new EditMenu(menuBar(), document_);
     // The View menu comes in before Help, from the Map window's side.
-    helpMenu_ = addMenu("Help",
-                        {
-                            {kAboutMenuItemName, "About", [this] { document_.interact(showAbout); }},
-                            {kHelpMenuItemName, "Help Me!",
-                             [this] { document_.interact(showHelp); }},
-                        })
-                    ->menuAction();
+    QMenu *help = addMenu(menuBar(), "Help", "Help", 'H');
+    helpMenu_ = help->menuAction();
+    addItems(help, {
+                       {kAboutMenuItemName, "About", 'A', QKeySequence(),
+                        [this] { document_.interact(showAbout); }},
+                       {kHelpMenuItemName, "Help Me!", 'H', QKeySequence(Qt::Key_F1),
+                        [this] { document_.interact(showHelp); }},
+                   });
+
+    // F10 opens the first menu from either window, as on other desktops; Alt and a menu's
+    // access key open that menu while the Tools window is active.
+    auto *enterMenuBar = new QAction(this);
+    enterMenuBar->setObjectName(QString::fromLatin1(kEnterMenuBarActionName));
+    setApplicationShortcuts(enterMenuBar, {QKeySequence(Qt::Key_F10)});
+    connect(enterMenuBar, &QAction::triggered, this, &ToolsWindow::enterMenuBar);
+    addAction(enterMenuBar);
+}
+
+// From the Map window the Tools window is activated first, and its menu opened once it is
+// active: a menu opened in a window not yet active would hand the keyboard back to no widget
+// when it closes. A window manager that does not activate it within a second leaves it be.
+void ToolsWindow::enterMenuBar()
+{
+    if (isActiveWindow()) {
+        menuBar()->setActiveAction(menuBar()->actions().constFirst());
+        return;
+    }
+    menuBarOnActivation_ = QDeadlineTimer(1000);
+    raise();
+    activateWindow();
+}
+
+bool ToolsWindow::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate && !menuBarOnActivation_.hasExpired()) {
+        menuBarOnActivation_ = QDeadlineTimer(0);
+        QMetaObject::invokeMethod(this, &ToolsWindow::enterMenuBar, Qt::QueuedConnection);
+    }
+    return QWidget::event(event);
 }
 
 void ToolsWindow::buildPalette(QWidget *client, const PalettePictures &pictures)
@@ -275,6 +367,10 @@ void ToolsWindow::buildPalette(QWidget *client, const PalettePictures &pictures)
             twipsRect(120, top, static_cast<int>(kMarkerWidth), static_cast<int>(kMarkerHeight)));
         image->setPixmap(pictures.picture(type));
         image->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        const QString typeCaption = QString::fromLatin1(typeName(type));
+        describeForScreenReaders(
+            image, typeCaption + QStringLiteral(" picture"),
+            QStringLiteral("How a %1 marker looks on the map").arg(typeCaption));
 
         addPaletteOption(client, type, index, top);
     }
@@ -290,6 +386,11 @@ void ToolsWindow::addPaletteOption(QWidget *client, ObjectType option, int index
     button->setObjectName(optionName(option));
     button->setGeometry(twipsRect(840, top + 120, 2775, 375));
     options_->addButton(button, index);
+    describeForScreenReaders(button, button->text(),
+                             QStringLiteral("Palette: a left click on the map places %1")
+                                 .arg(option == ObjectType::Player
+                                          ? QStringLiteral("the Player")
+                                          : QStringLiteral("a ") + button->text().toLower()));
     optionButtons_[option] = button;
     // The model decides: a refused choice is put back by showPalette().
     connect(button, &QAbstractButton::clicked, this, [this, option] {
@@ -315,6 +416,12 @@ void ToolsWindow::buildCounterLine(QWidget *client)
     for (QPushButton *button : {prev, next}) {
         button->setAutoDefault(false);
     }
+    // Their captions' arrows say nothing spoken.
+    describeForScreenReaders(
+        prev, QStringLiteral("Previous entry"),
+        QStringLiteral("Shows the fields of the entry before the current one"));
+    describeForScreenReaders(next, QStringLiteral("Next entry"),
+                             QStringLiteral("Shows the fields of the entry after the current one"));
     connect(prev, &QPushButton::clicked, this, [this] { document_.prev(); });
     connect(next, &QPushButton::clicked, this, [this] { document_.next(); });
     prevButton_ = prev;
@@ -332,6 +439,10 @@ void ToolsWindow::buildCounterLine(QWidget *client)
     entryCount_ = makeLabel(client, kEntryCountLabelName, "", twipsRect(2115, 7080, 750, 495));
     entryCount_->setFont(counterFont);
     entryCount_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    currentEntry_->setAccessibleDescription(
+        QStringLiteral("The entry whose fields are shown; Next entry and Previous entry step "
+                       "through the entries"));
+    entryCount_->setAccessibleDescription(QStringLiteral("How many entries the level holds"));
 }
 
 // The palette, then "--> Next" and "<-- Prev"; each group's boxes take their place between the
@@ -365,6 +476,8 @@ ToolsWindow::FieldBoxes &ToolsWindow::makeFieldBoxes(int entry)
         box->setMaxLength(std::numeric_limits<int>::max());
         box->setValidator(singleLine_);
         const Field field = row.field;
+        describeForScreenReaders(box, QString::fromLatin1(fieldLabel(field)),
+                                 fieldDescription(field, entry));
         // Every single edit is one change of the field's text; edits in a row make one step.
         connect(box, &QLineEdit::textEdited, this, [this, entry, field](const QString &text) {
             document_.editField(entry, field, text.toStdString());
@@ -462,10 +575,22 @@ void ToolsWindow::fieldTextChanged(int entry, Field field)
 
 // --- Counters and palette --------------------------------------------------------------------
 
+// A counter's bare number says nothing spoken, so its accessible name carries the number with
+// what it counts. Qt announces a new name, and a label's new text, to screen readers: the name
+// comes first, so both announcements read it, and a counter that stays is not announced.
 void ToolsWindow::showCounters()
 {
-    currentEntry_->setText(QString::fromStdString(level_.counterCaption(Counter::CurrentEntry)));
-    entryCount_->setText(QString::fromStdString(level_.counterCaption(Counter::EntryCount)));
+    const auto show = [](QLabel *counter, const QString &caption, const QString &spoken) {
+        if (counter->text() == caption) {
+            return;
+        }
+        counter->setAccessibleName(spoken + caption);
+        counter->setText(caption);
+    };
+    show(currentEntry_, QString::fromStdString(level_.counterCaption(Counter::CurrentEntry)),
+         QStringLiteral("Current entry: "));
+    show(entryCount_, QString::fromStdString(level_.counterCaption(Counter::EntryCount)),
+         QStringLiteral("Entry count: "));
 }
 
 void ToolsWindow::counterChanged(Counter /*counter*/)

@@ -16,6 +16,7 @@
 #include "model/entry.h"
 #include "model/level_observer.h"
 
+#include <QDeadlineTimer>
 #include <QWidget>
 
 #include <array>
@@ -37,6 +38,7 @@ class FileDialogPort;
 class Level;
 class LevelDocument;
 class PalettePictures;
+class RecentFiles;
 
 class ToolsWindow : public QWidget, private LevelObserver
 {
@@ -47,17 +49,24 @@ public:
     // program ends (the user may keep it to save the level first). The pictures outlive the
     // window.
     ToolsWindow(LevelDocument &document, const PalettePictures &pictures, FileDialogPort &dialogs,
-                std::function<bool()> close);
+                RecentFiles &recentFiles, std::function<bool()> close);
     ~ToolsWindow() override;
 
     QMenuBar *menuBar() const { return menuBar_; }
     QWidget *clientArea() const { return client_; } // below the menu bar, the layout's form
     QAction *helpMenuAction() const { return helpMenu_; }
+    // File > Close, before which other windows' file items come in.
+    QAction *closeMenuItem() const { return closeItem_; }
     // Where the window with its frame (`frame` larger than the window) is taller than the
     // screen's free area `available`, it is made as tall as fits and its client area scrolls.
     void fitInto(const QRect &available, const QSize &frame);
+    // Gives the box of `field` in entry `entry`'s group the keyboard focus with its whole text
+    // selected, the window made active and scrolled to show the box; false, doing nothing,
+    // where the group shows no box (it is hidden, or not there).
+    bool focusField(int entry, Field field);
 
 protected:
+    bool event(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
 
@@ -67,7 +76,8 @@ private:
     void buildPalette(QWidget *client, const PalettePictures &pictures);
     void buildFieldLabels(QWidget *client);
     void buildCounterLine(QWidget *client);
-    void buildMenus();
+    void buildMenus(RecentFiles &recentFiles);
+    void enterMenuBar(); // F10
     void setFocusOrder();
     void addPaletteOption(QWidget *client, ObjectType option, int index, int top);
 
@@ -95,6 +105,7 @@ private:
     QWidget *client_ = nullptr;
     QScrollArea *scrollArea_ = nullptr; // around the client area
     QAction *helpMenu_ = nullptr;
+    QAction *closeItem_ = nullptr;
     QValidator *singleLine_ = nullptr; // shared by every field box
     QButtonGroup *options_ = nullptr;
     std::map<ObjectType, QRadioButton *> optionButtons_;
@@ -103,6 +114,7 @@ private:
     QLabel *entryCount_ = nullptr;         // NumOFObj
     QWidget *nextButton_ = nullptr;
     QWidget *prevButton_ = nullptr;
+    QDeadlineTimer menuBarOnActivation_{0}; // F10 came from another window: open on activation
 };
 
 } // namespace grhw

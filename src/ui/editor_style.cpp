@@ -84,4 +84,18 @@ QIcon EditorStyle::standardIcon(StandardPixmap icon, const QStyleOption *option,
     return QIcon(new DeferredStyleIconEngine(baseStyle(), icon, direction));
 }
 
+void EditorStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex *option,
+                                     QPainter *painter, const QWidget *widget) const
+{
+    // The pictures are known to stand in for Fusion's bars; another style draws its own.
+    if (control == CC_ScrollBar && painter != nullptr &&
+        baseStyle()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) == 0) {
+        const auto *bar = qstyleoption_cast<const QStyleOptionSlider *>(option);
+        if (bar != nullptr && scrollBars_.draw(*baseStyle(), *bar, *painter, widget)) {
+            return;
+        }
+    }
+    QProxyStyle::drawComplexControl(control, option, painter, widget);
+}
+
 } // namespace grhw

@@ -4,7 +4,11 @@
 // own, except that the icons of a tool or menu bar's overflow button are read only once the
 // button is painted. Building a QMenuBar asks the style for that icon at once; reading it means
 // asking every installed image plugin whether it reads the file, so each plugin is loaded at
-// start-up for a button that shows only when the menus do not fit on the bar.
+// start-up for a button that shows only when the menus do not fit on the bar. Fusion's scroll
+// bars are drawn from pictures of them (scroll_bar_pictures.h), pixel for pixel as Fusion draws
+// them.
+
+#include "scroll_bar_pictures.h"
 
 #include <QProxyStyle>
 
@@ -18,6 +22,11 @@ public:
 
     QIcon standardIcon(StandardPixmap icon, const QStyleOption *option = nullptr,
                        const QWidget *widget = nullptr) const override;
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex *option,
+                            QPainter *painter, const QWidget *widget = nullptr) const override;
+
+private:
+    mutable ScrollBarPictures scrollBars_; // drawing keeps them
 };
 
 } // namespace grhw

@@ -2,6 +2,7 @@
 
 #include "twips.h"
 
+#include <QImage>
 #include <QPainter>
 #include <QPixmap>
 #include <QTransform>
@@ -46,7 +47,29 @@ void paintInDevicePixels(QPainter &painter)
     painter.setWorldTransform(painter.combinedTransform().inverted() * painter.worldTransform());
 }
 
-void drawMarker(QPainter &painter, const QRectF &place, const QPixmap &picture)
+namespace {
+
+void drawPicture(QPainter &painter, const QPoint &at, const QPixmap &picture, const QRect &source)
+{
+    painter.drawPixmap(at, picture, source);
+}
+void drawPicture(QPainter &painter, const QRectF &target, const QPixmap &picture,
+                 const QRectF &source)
+{
+    painter.drawPixmap(target, picture, source);
+}
+void drawPicture(QPainter &painter, const QPoint &at, const QImage &picture, const QRect &source)
+{
+    painter.drawImage(at, picture, source);
+}
+void drawPicture(QPainter &painter, const QRectF &target, const QImage &picture,
+                 const QRectF &source)
+{
+    painter.drawImage(target, picture, source);
+}
+
+template <typename Picture>
+void drawMarkerPicture(QPainter &painter, const QRectF &place, const Picture &picture)
 {
     if (picture.isNull()) {
         return;
@@ -65,11 +88,23 @@ void drawMarker(QPainter &painter, const QRectF &place, const QPixmap &picture)
     paintInDevicePixels(painter);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, !isWhole(scale));
     if (isWhole(scale) && scale == 1.0) {
-        painter.drawPixmap(target.topLeft(), picture, source.toRect());
+        drawPicture(painter, target.topLeft(), picture, source.toRect());
     } else {
-        painter.drawPixmap(QRectF(target.topLeft(), source.size() * scale), picture, source);
+        drawPicture(painter, QRectF(target.topLeft(), source.size() * scale), picture, source);
     }
     painter.restore();
+}
+
+} // namespace
+
+void drawMarker(QPainter &painter, const QRectF &place, const QPixmap &picture)
+{
+    drawMarkerPicture(painter, place, picture);
+}
+
+void drawMarker(QPainter &painter, const QRectF &place, const QImage &picture)
+{
+    drawMarkerPicture(painter, place, picture);
 }
 
 } // namespace grhw

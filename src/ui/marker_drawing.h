@@ -7,6 +7,7 @@
 #include <QRect>
 #include <QRectF>
 
+class QImage;
 class QPainter;
 class QPixmap;
 class QTransform;
@@ -31,5 +32,7 @@ void paintInDevicePixels(QPainter &painter);
 // whole device pixels; a picture scaled by a whole factor is drawn without smoothing, so its
 // pixel art stays crisp, any other scale smoothed.
 void drawMarker(QPainter &painter, const QRectF &place, const QPixmap &picture);
+// The same from an image, which may be drawn outside the program's main thread.
+void drawMarker(QPainter &painter, const QRectF &place, const QImage &picture);
 
 } // namespace grhw

@@ -19,7 +19,7 @@ import sys
 import time
 
 from editor_smoke_test import (GUNNER_AT, MESSAGE_BOX, PLAYER_AT, WAIT_SECONDS, SmokeFailure,
-                               check, check_saved_file, close_message_box, on_a_desktop,
+                               check, check_saved_file, on_a_desktop, place_first_player,
                                save_through_the_dialog, smoke_main)
 
 # Dragged past the map's left and bottom edges, the gunner stops at left 0 and top 9600 - 645
@@ -53,11 +53,7 @@ def run_smoke(editor_path, work):
 def editing_steps(work, editor, tools, map_window):
     process = editor.process
 
-    editor.activate(map_window)
-    before = set(editor.visible_windows())
-    editor.click(map_window, *PLAYER_AT)
-    close_message_box(editor, editor.wait_for_window(MESSAGE_BOX, besides=before),
-                      "the Player's Type message")
+    place_first_player(editor, map_window, PLAYER_AT)
     editor.click(map_window, *GUNNER_AT)
 
     # The gunner's marker is 41 x 43 pixels; it is grabbed in its middle.

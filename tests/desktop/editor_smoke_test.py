@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The real grhw-editor on a real X server (Xvfb) under a real window manager (openbox).
 
-Driven as a user drives it, with pointer and key events from xdotool: maximize the Tools window
+Driven as a user drives it, with pointer and key events from xdotool: both windows' WM_CLASS must
+name the desktop entry's StartupWMClass; maximize the Tools window
 from its title bar and see it turned back, place the Player and a gunner on the Map (the Player's
 Type message must be transient for the Map window), File > Save (the reminder must be transient
 for the Tools window) through Qt's own file dialog by typing a path, compare the file's bytes,
@@ -53,6 +54,7 @@ class Desktop:
     """Xvfb on a display number of its own, openbox on it, and the processes started there."""
 
     def __init__(self, work, screen="1280x1024", scale=None):
+        # The editor's recovery files go to work/state, the test's own, whichever display runs.
         self.work = work
         self.screen = screen
         self.scale = scale
@@ -75,6 +77,7 @@ class Desktop:
             file.write(self.display + "\n")
         self.env = dict(os.environ, DISPLAY=self.display, HOME=self.work,
                         XDG_CONFIG_HOME=os.path.join(self.work, "config"),
+                        XDG_STATE_HOME=os.path.join(self.work, "state"),
                         XDG_RUNTIME_DIR=self.work, QT_QPA_PLATFORM="xcb")
         # Qt's own dialogs and look, whatever desktop the machine has.
         for name in ("QT_QPA_PLATFORMTHEME", "QT_STYLE_OVERRIDE", "QT_SCALE_FACTOR",
@@ -234,12 +237,13 @@ class Editor:
             self.xdotool("key", name)
             time.sleep(0.1)
 
-    def choose_from_file_menu(self, tools, downs):
-        """Opens File with the pointer and takes its item `downs` places down with the keys."""
+    def choose_from_file_menu(self, tools, downs=0, ups=0):
+        """Opens File with the pointer and takes its item `downs` places down (or `ups` places
+        up, from the bottom) with the keys."""
         self.activate(tools)
         self.click(tools, 19, 8)
         self.wait_for_window("menu")
-        self.keys(*(["Down"] * downs), "Return")
+        self.keys(*(["Down"] * downs + ["Up"] * ups), "Return")
 
     def transient_for(self, window):
         text = self.desktop.run(["xprop", "-id", str(window), "WM_TRANSIENT_FOR"], check=False)
@@ -286,9 +290,22 @@ def close_message_box(editor, box, what):
     editor.wait_until_gone(box, what)
 
 
+def place_first_player(editor, map_window, at):
+    """A click on the map places the Player, whose Type message is closed."""
+    editor.activate(map_window)
+    before = set(editor.visible_windows())
+    editor.click(map_window, *at)
+    close_message_box(editor, editor.wait_for_window(MESSAGE_BOX, besides=before),
+                      "the Player's Type message")
+
+
 def close_with_file_menu(editor, tools):
-    """File > Close (fourth item) ends the program at once, with status 0."""
-    editor.choose_from_file_menu(tools, downs=4)
+    """File > Close, opened with the pointer and taken with its access key C, ends the program
+    at once, with status 0."""
+    editor.activate(tools)
+    editor.click(tools, 19, 8)
+    editor.wait_for_window("menu")
+    editor.keys("c")
     try:
         status = editor.process.wait(timeout=WAIT_SECONDS)
     except subprocess.TimeoutExpired:
@@ -407,7 +424,26 @@ def run_smoke(editor_path, work):
                  smoke_steps(desktop, editor_path, work, editor, tools, map_window))
 
 
+DESKTOP_ENTRY = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "dist",
+                             "io.github.grimhollow.LevelEditor.desktop")
+
+
+def window_class_matches_the_desktop_entry(editor, windows):
+    """A dock ties a window to its launcher by the entry's StartupWMClass, one of the two
+    strings of the window's WM_CLASS (instance, class)."""
+    with open(DESKTOP_ENTRY, encoding="utf-8") as entry:
+        match = re.search(r"^StartupWMClass=(.+)$", entry.read(), re.MULTILINE)
+    check(match is not None, "the desktop entry has no StartupWMClass")
+    for window in windows:
+        text = editor.desktop.run(["xprop", "-id", str(window), "WM_CLASS"])
+        classes = re.findall(r'"([^"]*)"', text)
+        check(match.group(1) in classes,
+              f"WM_CLASS of window {window:#x} is {classes}, the desktop entry's StartupWMClass "
+              f"{match.group(1)!r}")
+
+
 def smoke_steps(desktop, editor_path, work, editor, tools, map_window):
+    window_class_matches_the_desktop_entry(editor, (tools, map_window))
     maximize_is_turned_back(editor, tools)
 
     # The Player option is selected at start. Placing the Player sets its Type, whose rule

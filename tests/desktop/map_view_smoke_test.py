@@ -2,7 +2,7 @@
 """The Map window's view on real screens: grhw-editor on Xvfb under openbox, driven by xdotool.
 
 At 1280x1024 the drawing area at 100 % is, pixel for pixel, what grhw-level render draws of the
-same level (the current entry's frame left out). At 800x600, and at 1920x1080 with
+same level (the current entry's frame and the keyboard cursor left out). At 800x600, and at 1920x1080 with
 QT_SCALE_FACTOR=2, both windows lie wholly on the screen; the map is zoomed in with Ctrl+=,
 scrolled with the wheel and Shift+wheel to the drawing area's bottom-right corner, and an entry
 placed there, which File > Save writes (through the Tools window, which scrolls where the screen
@@ -19,12 +19,15 @@ import subprocess
 import sys
 import time
 
-from editor_smoke_test import (GUNNER_AT, MESSAGE_BOX, PLAYER_AT, SmokeFailure, check,
-                               close_message_box, on_a_desktop, save_through_the_dialog,
-                               smoke_main)
+from editor_smoke_test import (GUNNER_AT, PLAYER_AT, SmokeFailure, check, on_a_desktop,
+                               place_first_player, save_through_the_dialog, smoke_main)
 
 MAP_AREA = (659, 640)  # the drawing area at 100 %, in pixels
 FRAME_ROOM = 5  # pixels around the current entry's marker its frame may cover
+# The keyboard cursor, shown while the map has the keyboard focus, where it starts: the map point
+# at the view's centre. Its cross-hair reaches 10 pixels each way, and a pixel of halo.
+CURSOR_AT = (MAP_AREA[0] // 2, MAP_AREA[1] // 2)
+CURSOR_ROOM = 12
 
 
 def screen_size(desktop):
@@ -42,14 +45,6 @@ def check_on_screen(editor, window, name):
           f"the {name} window ({w}x{h} at {x},{y}) runs off the {width}x{height} screen")
 
 
-def place_first_player(editor, map_window, at):
-    editor.activate(map_window)
-    before = set(editor.visible_windows())
-    editor.click(map_window, *at)
-    close_message_box(editor, editor.wait_for_window(MESSAGE_BOX, besides=before),
-                      "the Player's Type message")
-
-
 def raw_rgb(desktop, image, crop=None):
     command = ["convert", image]
     if crop is not None:
@@ -62,10 +57,11 @@ def raw_rgb(desktop, image, crop=None):
 
 def same_pixels_as_render(editor, map_window, level_tool, work):
     """The Map window at 100 % against grhw-level render of its saved level, the frame of the
-    current entry (the gunner) left out."""
+    current entry (the gunner) and the keyboard cursor left out."""
     desktop = editor.desktop
     saved = os.path.join(work, "saved", "level001.txt")
-    save_through_the_dialog(editor, editor.wait_for_window("Tools"), saved)
+    # The level is unsaved: its title says so.
+    save_through_the_dialog(editor, editor.wait_for_window("Tools*"), saved)
     rendered = os.path.join(work, "render.png")
     subprocess.run([level_tool, "render", saved, "-o", rendered], check=True, env=desktop.env,
                    timeout=30)
@@ -95,6 +91,8 @@ def same_pixels_as_render(editor, map_window, level_tool, work):
             for x in range(width):
                 if gx - FRAME_ROOM <= x < gx + 41 + FRAME_ROOM and \
                         gy - FRAME_ROOM <= y < gy + 43 + FRAME_ROOM:
+                    continue
+                if abs(x - CURSOR_AT[0]) <= CURSOR_ROOM and abs(y - CURSOR_AT[1]) <= CURSOR_ROOM:
                     continue
                 at = row + x * 3
                 if shown[at:at + 3] != drawn[at:at + 3]:

@@ -11,9 +11,13 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTimer>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 
 namespace grhw::testing {
 namespace {
@@ -157,6 +161,47 @@ TEST_F(LevelDocumentTest, SaveAndOpenMarkTheSavedPointAndMakeTheirFileTheLevels)
     EXPECT_FALSE(document.openFile(path)) << "the map is not empty";
 }
 
+// File > Open Recent: Open's rules without the dialog, and a file that is gone said to be so; every
+// successful Open and Save is told, the same file again too, for the list of recent files.
+TEST_F(LevelDocumentTest, ARecentFileOpensAsOpenDoesAndOneThatIsGoneIsSaidToBe)
+{
+    QSignalSpy used(&document, &LevelDocument::fileOpenedOrSaved);
+    place(1500, 2000);
+    place(3000, 4500);
+    const std::string path = pathOf("001.txt");
+    dialogs.answer(path);
+    dialogs.answer(path);
+    EXPECT_TRUE(document.save(dialogs));
+    EXPECT_TRUE(document.save(dialogs));
+    EXPECT_EQ(used.count(), 2);
+    messages.take();
+
+    const std::string gone = pathOf("gone.txt");
+    EXPECT_EQ(document.openRecentFile(gone), RecentOpenResult::Refused);
+    EXPECT_EQ(messages.take(), std::vector<std::string>{std::string(messages::kMapNotEmpty)})
+        << "the map's rule comes first, as File > Open's does before its dialog";
+
+    EXPECT_TRUE(document.newLevel());
+    EXPECT_EQ(document.openRecentFile(gone), RecentOpenResult::FileGone);
+    EXPECT_EQ(messages.take(), std::vector<std::string>{"The level file \"" + gone +
+                                                        "\" cannot be opened: it no longer "
+                                                        "exists. It has been taken off the list "
+                                                        "of recent files."});
+    EXPECT_EQ(document.openRecentFile(pathOf("")), RecentOpenResult::Refused) << "a folder";
+    std::ofstream(pathOf("empty.txt")).flush();
+    EXPECT_EQ(document.openRecentFile(pathOf("empty.txt")), RecentOpenResult::Refused);
+    EXPECT_EQ(messages.take().size(), 2U);
+    EXPECT_EQ(document.history().undoLabel(), "New") << "nothing opened, no step";
+    EXPECT_EQ(used.count(), 2);
+
+    EXPECT_EQ(document.openRecentFile(path), RecentOpenResult::Opened);
+    EXPECT_EQ(document.history().undoLabel(), "Open");
+    EXPECT_FALSE(document.isUnsaved());
+    EXPECT_EQ(document.filePath(), path);
+    ASSERT_EQ(used.count(), 3);
+    EXPECT_EQ(used.at(2).at(0).value<std::string>(), path);
+}
+
 // A rule's message box holds its step open while its event loop runs: a timer firing there
 // (a queued open, a reload) must not start a step of its own inside it, nor type, undo or save.
 TEST_F(LevelDocumentTest, NoActionStartsWhileAStepWaitsOnAMessageBox)
@@ -166,11 +211,11 @@ TEST_F(LevelDocumentTest, NoActionStartsWhileAStepWaitsOnAMessageBox)
     std::vector<bool> accepted;
     boxes.whileShown = [&] {
         EXPECT_TRUE(busy.isBusy());
-        accepted.push_back(busy.perform("Place", [](Level &level) {
-            mapMouseUp(level, MouseButton::Left, 3000, 4500);
-        }));
+        accepted.push_back(busy.perform(
+            "Place", [](Level &level) { mapMouseUp(level, MouseButton::Left, 3000, 4500); }));
         accepted.push_back(busy.editField(1, Field::Rank, "7"));
-        accepted.push_back(busy.interact([](Level &level) { level.selectOption(ObjectType::Bunker); }));
+        accepted.push_back(
+            busy.interact([](Level &level) { level.selectOption(ObjectType::Bunker); }));
         accepted.push_back(busy.undo());
         accepted.push_back(busy.newLevel());
         accepted.push_back(busy.save(dialogs));
@@ -366,6 +411,25 @@ TEST_F(SelectionTest, CopyGivesSavesBytesAndPasteAddsMovedEntriesAsOneStep)
     EXPECT_TRUE(messages.messages.empty());
 }
 
+TEST_F(SelectionTest, CopyingEveryEntryGivesTheBytesSaveWrites)
+{
+    placeAll({{1500, 2000}, {3000, 4500}, {5000, 2000}});
+    document.editField(2, Field::Rank, "élite ✓");
+    document.releaseOnMap(MouseButton::Right, 0, 0);
+    document.releaseOnMap(MouseButton::Left, 7000, 7000);
+    const std::string path = pathOf("copied.txt");
+    dialogs.answer(path);
+    ASSERT_TRUE(document.save(dialogs));
+    document.selectAll();
+    const std::optional<std::string> copied = document.copySelection();
+    ASSERT_TRUE(copied);
+    std::ifstream saved(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(saved)),
+                            std::istreambuf_iterator<char>());
+    EXPECT_EQ(*copied, bytes);
+    messages.take();
+}
+
 TEST_F(SelectionTest, PasteTakesWhatOpenTakesAndSaysWhyOrHowManyFit)
 {
     placeAll({{1500, 2000}, {3000, 4500}});
@@ -378,13 +442,15 @@ TEST_F(SelectionTest, PasteTakesWhatOpenTakesAndSaysWhyOrHowManyFit)
     } cases[] = {
         {"lines from a text editor", "2\n3\n4\n1000\n5000\n", {}, 1},
         {"a comma at the end", "3,1,2,100,200,", {}, 1},
-        {"garbage", "hello world",
+        {"garbage",
+         "hello world",
          {"The clipboard's text cannot be pasted: its 1 item (a line, or a text between commas) "
           "does not make a whole number of entries; each entry takes five lines, with one empty "
           "line between two entries."},
          0},
         {"nothing", "", {"The clipboard's text cannot be pasted: it is empty."}, 0},
-        {"over a mebibyte", std::string(1024 * 1024 + 1, '2'),
+        {"over a mebibyte",
+         std::string(1024 * 1024 + 1, '2'),
          {"The clipboard's text cannot be pasted: it is larger than 1 MiB, far more than any "
           "level file holds."},
          0},
@@ -437,14 +503,16 @@ TEST_F(SelectionTest, TheProblemsAfterEachActionAreThoseOfTheWholeLevel)
         [&] { document.editField(2, Field::Rank, "0"); },
         [&] { document.editField(2, Field::XPos, "\u202E12"); },
         [&] { document.editField(1, Field::Team, "2"); }, // every enemy now shares its team
-        [&] { document.dropMarker(4, 8000, 1000); },       // uncovers entry 3
-        [&] { document.dropMarker(3, 1500, 2000); },       // covers the Player and entry 2
+        [&] { document.dropMarker(4, 8000, 1000); },      // uncovers entry 3
+        [&] { document.dropMarker(3, 1500, 2000); },      // covers the Player and entry 2
         [&] { document.clickMarker(2, LevelDocument::SelectionGesture::Only); },
         [&] { document.deleteEntries(); },
         [&] { document.undo(); },
         [&] { document.redo(); },
         [&] { document.selectAll(); },
-        [&] { document.nudgeSelection({150, 150}); },
+        [&] {
+            document.nudgeSelection({150, 150});
+        },
         [&] { document.paste("2,1,2,1500,8000"); },
         [&] { document.newLevel(); },
         [&] { document.undo(); },
@@ -456,6 +524,31 @@ TEST_F(SelectionTest, TheProblemsAfterEachActionAreThoseOfTheWholeLevel)
     }
     EXPECT_GT(changes.count(), 5);
     messages.take();
+}
+
+// Another program renaming the level's file within its folder: the same file (device and inode)
+// under its new name is followed as the editor's own renames are; a file that is simply gone
+// leaves the level unsaved.
+TEST_F(SelectionTest, AFileRenamedByAnotherProgramIsFollowedAndARemovedOneIsNot)
+{
+    placeAll({{1500, 2000}, {3000, 4500}});
+    const std::string path = pathOf("004.txt");
+    dialogs.answer(path);
+    ASSERT_TRUE(document.save(dialogs));
+    messages.take();
+    const std::size_t steps = document.history().undoCount();
+    QSignalSpy renamed(&document, &LevelDocument::fileRenamed);
+
+    std::filesystem::rename(path, pathOf("003.txt"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return document.filePath() == pathOf("003.txt"); }, 3000));
+    EXPECT_EQ(renamed.count(), 1);
+    EXPECT_FALSE(document.isUnsaved());
+    EXPECT_EQ(document.history().undoCount(), steps) << "no Reload";
+
+    std::filesystem::remove(pathOf("003.txt"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return document.isUnsaved(); }, 3000));
+    EXPECT_EQ(document.filePath(), pathOf("003.txt"));
+    EXPECT_TRUE(messages.messages.empty());
 }
 
 } // namespace

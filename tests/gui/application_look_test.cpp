@@ -10,11 +10,14 @@
 #include <QImage>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QPainter>
+#include <QScrollBar>
 #include <QStyleFactory>
 #include <QStyleOption>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace grhw::testing {
@@ -79,6 +82,73 @@ TEST_F(EditorStyleTest, OtherIconsComeStraightFromTheBaseStyle)
     const QIcon given = QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
     ASSERT_FALSE(expected.availableSizes().isEmpty());
     EXPECT_EQ(given.pixmap(32).toImage(), expected.pixmap(32).toImage());
+}
+
+// The option a scroll bar paints itself with.
+class OptionedScrollBar : public QScrollBar
+{
+public:
+    using QScrollBar::QScrollBar;
+    QStyleOptionSlider option() const
+    {
+        QStyleOptionSlider option;
+        initStyleOption(&option);
+        option.subControls = QStyle::SC_All;
+        return option;
+    }
+};
+
+QImage drawnScrollBar(const QStyle &style, const QStyleOptionSlider &option, const QWidget &bar,
+                      int ratio)
+{
+    QImage image(option.rect.size() * ratio, QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::red);
+    QPainter painter(&image);
+    style.drawComplexControl(QStyle::CC_ScrollBar, &option, &painter, &bar);
+    return image;
+}
+
+// The editor's style draws Fusion's scroll bars from pictures; each place of the slider, on
+// short and long bars of either direction, plain, under the pointer and pressed, at scale
+// factors 1 and 2, drawn again after the slider has been elsewhere, must be Fusion's own.
+TEST_F(EditorStyleTest, ScrollBarsAreFusionsPixelForPixel)
+{
+    const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+    const QStyle &editorStyle = *QApplication::style();
+    for (const int ratio : {1, 2}) {
+        for (const Qt::Orientation orientation : {Qt::Horizontal, Qt::Vertical}) {
+            for (const int length : {60, 400, 1218}) {
+                for (const int range : {10, 100, 1000}) {
+                    OptionedScrollBar bar(orientation);
+                    bar.resize(orientation == Qt::Horizontal ? QSize(length, 14)
+                                                             : QSize(14, length));
+                    bar.setRange(0, range);
+                    bar.setPageStep(length);
+                    const int step = std::max(1, range / 100);
+                    for (int pass = 0; pass < 2; ++pass) {
+                        for (int value = 0; value <= range; value += step) {
+                            bar.setValue(pass == 0 ? value : range - value);
+                            for (const QStyle::State held :
+                                 {QStyle::State_None, QStyle::State_MouseOver, QStyle::State_Sunken}) {
+                                SCOPED_TRACE(::testing::Message()
+                                             << "ratio " << ratio << ", orientation " << orientation
+                                             << ", length " << length << ", range " << range
+                                             << ", value " << bar.value() << ", state " << held);
+                                QStyleOptionSlider option = bar.option();
+                                if (held != QStyle::State_None) {
+                                    option.state |= held;
+                                    option.activeSubControls = QStyle::SC_ScrollBarSlider;
+                                }
+                                ASSERT_EQ(drawnScrollBar(editorStyle, option, bar, ratio),
+                                          drawnScrollBar(*fusion, option, bar, ratio));
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
 }
 
 TEST(ProgramIcon, IsTheDesktopIconsPictureAtItsSizeWithItsAlpha)

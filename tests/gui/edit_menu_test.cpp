@@ -1,6 +1,6 @@
-// The Edit menu as widgets, where the scenario scripts cannot look: the menu bar's order, the
-// items' shortcuts, enabled states and captions, a field box's context menu, the keys in the Map
-// window, and the windows' close buttons with an unsaved level.
+// The menus as widgets, where the scenario scripts cannot look: the menu bar's order, the items'
+// access keys and shortcuts, the Edit items' enabled states and captions, a field box's context
+// menu, the keys in the Map window, and the windows' close buttons with an unsaved level.
 
 #include "shown_editor_test.h"
 #include "mapwindow/map_view.h"
@@ -9,6 +9,7 @@
 #include "model/navigation.h"
 #include "model/placement.h"
 #include "toolswindow/field_box.h"
+#include "ui/menu_items.h"
 #include "ui/widget_contract.h"
 
 #include <QAction>
@@ -36,7 +37,7 @@ protected:
         return action;
     }
 
-    // "Undo Place Gunner (enabled)": what the user reads on the item.
+    // "&Undo Place Gunner (enabled)": what the user reads on the item.
     std::string shown(const char *name)
     {
         const QAction *action = item(name);
@@ -52,78 +53,145 @@ protected:
     }
 };
 
-TEST_F(EditMenuTest, EditStandsBetweenFileAndHelpAndAloneHasShortcutsAndASeparator)
+// Every menu and item as the menu bar holds it: object name, caption with its access key ("&"
+// before the key), shortcuts; a separator reads "-", a submenu is followed by its items.
+std::vector<std::string> menuLines(const QList<QAction *> &actions, const std::string &indent = "")
+{
+    std::vector<std::string> lines;
+    for (const QAction *action : actions) {
+        if (action->isSeparator()) {
+            lines.push_back(indent + "-");
+            continue;
+        }
+        std::string line = indent + action->objectName().toStdString() + " \"" +
+                           action->text().toStdString() + "\"";
+        for (const QKeySequence &keys : action->shortcuts()) {
+            line += " " + keys.toString(QKeySequence::PortableText).toStdString();
+        }
+        lines.push_back(line);
+        if (action->menu() != nullptr && action->objectName() != QLatin1String("Open_Recent")) {
+            const std::vector<std::string> items =
+                menuLines(action->menu()->actions(), indent + "  ");
+            lines.insert(lines.end(), items.begin(), items.end());
+        }
+    }
+    return lines;
+}
+
+TEST_F(EditMenuTest, EveryMenuAndItemHasItsAccessKeyAndTheCommandsTheirShortcuts)
 {
     QMenuBar *bar = editor.toolsWindow().menuBar();
-    std::vector<std::string> menus;
-    for (const QAction *menu : bar->actions()) {
-        menus.push_back(menu->text().toStdString());
+    std::vector<std::string> lines;
+    for (QAction *menu : bar->actions()) {
+        // The menu's own object name, its title's caption.
+        lines.push_back(menu->menu()->objectName().toStdString() + " \"" +
+                        menu->text().toStdString() + "\"");
+        const std::vector<std::string> items = menuLines(menu->menu()->actions(), "  ");
+        lines.insert(lines.end(), items.begin(), items.end());
     }
-    EXPECT_EQ(menus, (std::vector<std::string>{"File", "Edit", "View", "Help"}));
-
-    const QList<QAction *> edit = bar->actions()[1]->menu()->actions();
-    std::vector<std::pair<std::string, QStringList>> items;
-    for (const QAction *action : edit) {
-        QStringList keys;
-        for (const QKeySequence &key : action->shortcuts()) {
-            keys << key.toString();
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "File \"&File\"",
+                         "  New \"&New\" Ctrl+N",
+                         "  Save \"&Save\" Ctrl+S",
+                         "  Open \"&Open\" Ctrl+O",
+                         "  Open_Recent \"Open &Recent\"",
+                         "  Open_Folder \"Open &Folder\u2026\"",
+                         "  Close \"&Close\" Ctrl+Q",
+                         "Edit \"&Edit\"",
+                         "  Undo \"&Undo\" Ctrl+Z",
+                         "  Redo \"&Redo\" Ctrl+Shift+Z Ctrl+Y",
+                         "  -",
+                         "  Cut \"Cu&t\" Ctrl+X",
+                         "  Copy \"&Copy\" Ctrl+C",
+                         "  Paste \"&Paste\" Ctrl+V",
+                         "  Duplicate \"Dup&licate\" Ctrl+D",
+                         "  Delete_Entry \"&Delete Entry\" Del",
+                         "  -",
+                         "  Select_All \"Select &All\" Ctrl+A",
+                         "View \"&View\"",
+                         "  Zoom_In \"Zoom &In\" Ctrl++ Ctrl+=",
+                         "  Zoom_Out \"Zoom &Out\" Ctrl+-",
+                         "  Fit_Map \"&Fit Map\" Ctrl+0",
+                         "  Actual_Size \"&Actual Size\" Ctrl+1",
+                         "  -",
+                         "  Show_Grid \"Show &Grid\" Ctrl+G",
+                         "  Snap_to_Grid \"&Snap to Grid\" Ctrl+Shift+G",
+                         "  Grid_Size \"Grid Si&ze\"",
+                         "    Grid_Size_150 \"&150\"",
+                         "    Grid_Size_300 \"&300\"",
+                         "    Grid_Size_600 \"&600\"",
+                         "    Grid_Size_1500 \"1&500\"",
+                         "  -",
+                         "  Problems \"&Problems\" F8",
+                         "  Levels \"&Levels\" F9",
+                         "  History \"&History\" F7",
+                         "Help \"&Help\"",
+                         "  About \"&About\"",
+                         "  Help_Me \"&Help Me!\" F1",
+                     }));
+    for (QAction *action : bar->findChildren<QAction *>()) {
+        if (!action->shortcuts().isEmpty()) {
+            EXPECT_EQ(action->shortcutContext(), Qt::ApplicationShortcut)
+                << action->objectName().toStdString();
         }
-        items.emplace_back(action->isSeparator() ? "-" : action->objectName().toStdString(), keys);
     }
-    const std::vector<std::pair<std::string, QStringList>> expected = {
-        {"Undo", {"Ctrl+Z"}},
-        {"Redo", {"Ctrl+Shift+Z", "Ctrl+Y"}},
-        {"-", {}},
-        {"Cut", {"Ctrl+X"}},
-        {"Copy", {"Ctrl+C"}},
-        {"Paste", {"Ctrl+V"}},
-        {"Duplicate", {"Ctrl+D"}},
-        {"Delete_Entry", {"Del"}},
-        {"-", {}},
-        {"Select_All", {"Ctrl+A"}},
+}
+
+// What a person sees of a caption, and its access key, in any menu of the bar.
+TEST(AccessKeyCaption, MarksTheFirstKeyAndShowsTheCaptionsOwnAmpersands)
+{
+    const struct
+    {
+        const char *caption;
+        char key;
+        const char *marked;
+    } cases[] = {
+        {"Undo Place Gunner", 'U', "&Undo Place Gunner"},
+        {"Open Recent", 'R', "Open &Recent"},
+        {"Help Me!", 'h', "&Help Me!"}, // the other case when the exact one is missing
+        {"10 /levels/a&b.txt", '0', "1&0 /levels/a&&b.txt"}, // a file name's own '&'
+        {"Undo Edit X&Y", 'U', "&Undo Edit X&&Y"},
+        {"Fit Map", 'z', "Fit Map"}, // no such character: no access key
     };
-    EXPECT_EQ(items, expected);
-
-    for (const int other : {0, 3}) {
-        for (const QAction *action : bar->actions()[other]->menu()->actions()) {
-            EXPECT_FALSE(action->isSeparator());
-            EXPECT_TRUE(action->shortcuts().isEmpty()) << action->text().toStdString();
-        }
+    for (const auto &c : cases) {
+        EXPECT_EQ(accessKeyCaption(QString::fromLatin1(c.caption), QChar(c.key)),
+                  QString::fromLatin1(c.marked))
+            << c.caption;
     }
 }
 
 TEST_F(EditMenuTest, ItemsAreEnabledOnlyWhileTheyCanDoSomethingAndNameTheStep)
 {
-    EXPECT_EQ(shown(kUndoMenuItemName), "Undo (disabled)");
-    EXPECT_EQ(shown(kRedoMenuItemName), "Redo (disabled)");
-    EXPECT_EQ(shown(kDeleteEntryMenuItemName), "Delete Entry (disabled)");
+    EXPECT_EQ(shown(kUndoMenuItemName), "&Undo (disabled)");
+    EXPECT_EQ(shown(kRedoMenuItemName), "&Redo (disabled)");
+    EXPECT_EQ(shown(kDeleteEntryMenuItemName), "&Delete Entry (disabled)");
 
     placeAt(1500, 2000);
-    EXPECT_EQ(shown(kUndoMenuItemName), "Undo Place Player (enabled)");
-    EXPECT_EQ(shown(kDeleteEntryMenuItemName), "Delete Entry (disabled)"); // the Player
+    EXPECT_EQ(shown(kUndoMenuItemName), "&Undo Place Player (enabled)");
+    EXPECT_EQ(shown(kDeleteEntryMenuItemName), "&Delete Entry (disabled)"); // the Player
 
     placeAt(3000, 4500);
-    EXPECT_EQ(shown(kUndoMenuItemName), "Undo Place Gunner (enabled)");
-    EXPECT_EQ(shown(kDeleteEntryMenuItemName), "Delete Entry (enabled)");
+    EXPECT_EQ(shown(kUndoMenuItemName), "&Undo Place Gunner (enabled)");
+    EXPECT_EQ(shown(kDeleteEntryMenuItemName), "&Delete Entry (enabled)");
 
     // Keystrokes name their field; the step shows while the run is still open.
     auto *rank = editor.toolsWindow().findChild<QLineEdit *>(fieldBoxName(Field::Rank, 2));
     ASSERT_NE(rank, nullptr);
     QTest::keyClick(rank, Qt::Key_5);
-    EXPECT_EQ(shown(kUndoMenuItemName), "Undo Edit Rank (enabled)");
+    EXPECT_EQ(shown(kUndoMenuItemName), "&Undo Edit Rank (enabled)");
 
     item(kUndoMenuItemName)->trigger();
-    EXPECT_EQ(shown(kRedoMenuItemName), "Redo Edit Rank (enabled)");
+    EXPECT_EQ(shown(kRedoMenuItemName), "&Redo Edit Rank (enabled)");
     item(kDeleteEntryMenuItemName)->trigger();
-    EXPECT_EQ(shown(kUndoMenuItemName), "Undo Delete Entry (enabled)");
-    EXPECT_EQ(shown(kRedoMenuItemName), "Redo (disabled)");
-    EXPECT_EQ(shown(kDeleteEntryMenuItemName), "Delete Entry (disabled)"); // only the Player left
+    EXPECT_EQ(shown(kUndoMenuItemName), "&Undo Delete Entry (enabled)");
+    EXPECT_EQ(shown(kRedoMenuItemName), "&Redo (disabled)");
+    EXPECT_EQ(shown(kDeleteEntryMenuItemName), "&Delete Entry (disabled)"); // only the Player left
 
     item(kUndoMenuItemName)->trigger();
     item(kUndoMenuItemName)->trigger();
     item(kUndoMenuItemName)->trigger();
-    EXPECT_EQ(shown(kUndoMenuItemName), "Undo (disabled)");
-    EXPECT_EQ(shown(kRedoMenuItemName), "Redo Place Player (enabled)");
+    EXPECT_EQ(shown(kUndoMenuItemName), "&Undo (disabled)");
+    EXPECT_EQ(shown(kRedoMenuItemName), "&Redo Place Player (enabled)");
     // A disabled item ignores a click.
     item(kUndoMenuItemName)->trigger();
     EXPECT_EQ(editor.history().redoCount(), 3U);

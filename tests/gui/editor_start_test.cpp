@@ -7,6 +7,7 @@
 #include "mapwindow/marker_item.h"
 #include "support/dialog_expectations.h"
 #include "support/fake_ports.h"
+#include "support/memory_recent_files.h"
 #include "support/run_program.h"
 #include "support/temp_folder.h"
 
@@ -17,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -81,7 +83,10 @@ TEST(EditorProgram, AnswersHelpVersionAndAWrongCommandLineWithoutADisplay)
     TempFolder folder;
     const std::vector<std::string> noDisplay = {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"};
     const ProgramRun version = runProgram(GRHW_EDITOR, {"--version"}, folder / "", noDisplay);
-    EXPECT_EQ(version.out, std::string("grhw-editor ") + GRHW_VERSION + "\n");
+    EXPECT_EQ(version.out, editorVersion());
+    EXPECT_TRUE(version.out.starts_with(std::string("grhw-editor ") + GRHW_VERSION +
+                                        "\nCopyright (C) "))
+        << version.out;
     EXPECT_EQ(version.err, "");
     EXPECT_EQ(version.status, 0);
 
@@ -100,6 +105,49 @@ TEST(EditorProgram, AnswersHelpVersionAndAWrongCommandLineWithoutADisplay)
     EXPECT_TRUE(folder.names().empty());
 }
 
+// A display number no X server serves on this machine.
+std::string unservedDisplay()
+{
+    for (int number = 199;; ++number) {
+        if (!std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(number))) {
+            return ":" + std::to_string(number);
+        }
+    }
+}
+
+TEST(EditorProgram, WithoutAUsableDisplaySaysSoInOneLineAndEndsWithStatusOne)
+{
+    TempFolder folder;
+    const std::string display = unservedDisplay();
+    const struct
+    {
+        std::vector<std::string> unset;
+        std::vector<std::string> set;
+        std::string reason;
+    } cases[] = {
+        {{"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"},
+         {},
+         "neither DISPLAY nor WAYLAND_DISPLAY is set"},
+        {{"WAYLAND_DISPLAY", "QT_QPA_PLATFORM"},
+         {"DISPLAY=" + display},
+         "could not connect to display " + display},
+        {{"WAYLAND_DISPLAY"}, {"DISPLAY=" + display, "QT_QPA_PLATFORM=xcb"},
+         "could not connect to display " + display},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.reason);
+        const ProgramRun run = runProgram(GRHW_EDITOR, {}, folder / "", c.unset, c.set);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, "grhw-editor: cannot open the display: " + c.reason + "\n");
+    }
+    // Help and the version still need no display.
+    const ProgramRun help = runProgram(GRHW_EDITOR, {"--help"}, folder / "", {"WAYLAND_DISPLAY"},
+                                       {"DISPLAY=" + display});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out, editorUsage());
+}
+
 class EditorStart : public ::testing::Test
 {
 protected:
@@ -116,7 +164,8 @@ protected:
     RecordingMessagePort messages;
     ScriptedFileDialogPort dialogs;
     ScriptedQuestionPort questions;
-    Editor editor{messages, dialogs, questions, [] {}};
+    MemoryRecentFilesStore recentFiles;
+    Editor editor{messages, dialogs, questions, recentFiles, [] {}};
 };
 
 TEST_F(EditorStart, OpensTheFileAsOpenDoesOnceTheWindowsAreShown)

@@ -70,8 +70,8 @@ TEST_F(MapViewTest, AClickLandsOnTheSameMapPointAtEveryZoomStep)
         }
         ASSERT_DOUBLE_EQ(view().zoom(), kZoomSteps[step]);
         for (const QPointF &point : points) {
-            SCOPED_TRACE(zoomText(view().zoom()).toStdString() + " at " +
-                         numberText(point.x()) + ", " + numberText(point.y()));
+            SCOPED_TRACE(zoomText(view().zoom()).toStdString() + " at " + numberText(point.x()) +
+                         ", " + numberText(point.y()));
             view().scrollIntoView(point);
             clickAt(view().viewportPoint(point));
             const Marker *marker = editor.level().marker(1);
@@ -88,7 +88,8 @@ TEST_F(MapViewTest, AClickLandsOnTheSameMapPointAtEveryZoomStep)
 }
 
 // The current entry's frame is the window's own; entry 1, the current one after Open, is left
-// out of the comparison with the pixels its frame may cover.
+// out of the comparison with the pixels its frame may cover. So is the keyboard cursor, shown
+// while the view has the keyboard focus.
 TEST_F(MapViewTest, At100PercentTheViewDrawsTheDrawingAreaAsTheRenderDoes)
 {
     TempFolder folder;
@@ -112,13 +113,17 @@ TEST_F(MapViewTest, At100PercentTheViewDrawsTheDrawingAreaAsTheRenderDoes)
     const QRect frame = QRectF(current.left, current.top, current.width, current.height)
                             .adjusted(-60, -60, 60, 60) // four logical pixels
                             .toAlignedRect();
+    QRect cursor;
+    if (const std::optional<QPoint> at = view().keyboardCursor()) {
+        cursor = QRect(*at - QPoint(180, 180), *at + QPoint(180, 180)); // twelve logical pixels
+    }
     const QRect area(QPoint(0, 0), rendered.size());
     ASSERT_TRUE(QRect(QPoint(0, 0), shown.size()).contains(area));
     int differing = 0;
     for (int y = 0; y < area.height(); ++y) {
         for (int x = 0; x < area.width(); ++x) {
             const QPointF onMap(x * 15.0 / ratio, y * 15.0 / ratio);
-            if (frame.contains(onMap.toPoint())) {
+            if (frame.contains(onMap.toPoint()) || cursor.contains(onMap.toPoint())) {
                 continue;
             }
             if (shown.pixel(x, y) != rendered.pixel(x, y)) {

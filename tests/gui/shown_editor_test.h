@@ -5,6 +5,7 @@
 
 #include "app/editor.h"
 #include "support/fake_ports.h"
+#include "support/memory_recent_files.h"
 
 #include <gtest/gtest.h>
 
@@ -18,8 +19,9 @@ protected:
     RecordingMessagePort messages;
     ScriptedFileDialogPort dialogs;
     ScriptedQuestionPort questions;
+    MemoryRecentFilesStore recentFiles;
     int endings = 0;
-    Editor editor{messages, dialogs, questions, [this] { ++endings; }};
+    Editor editor{messages, dialogs, questions, recentFiles, [this] { ++endings; }};
 };
 
 } // namespace grhw::testing

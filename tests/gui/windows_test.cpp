@@ -8,6 +8,7 @@
 #include "mapwindow/marker_item.h"
 #include "shown_editor_test.h"
 #include "support/fake_ports.h"
+#include "support/memory_recent_files.h"
 
 #include "levelfile/file_dialog_port.h"
 #include "model/placement.h"
@@ -15,6 +16,7 @@
 #include "ui/widget_contract.h"
 
 #include <QApplication>
+#include <QMenuBar>
 #include <QFileDialog>
 #include <QFontMetrics>
 #include <QLabel>
@@ -109,6 +111,22 @@ TEST_F(WindowsTest, WindowsHaveTheLayoutsSizeInPixels)
     // The Map window stands to the right of the Tools window, at the top.
     EXPECT_GT(map.frameGeometry().left(), editor.toolsWindow().frameGeometry().right());
     EXPECT_EQ(map.frameGeometry().top(), 0);
+}
+
+// Made as small as a window manager lets a person drag it, the Tools window still shows all of
+// its client area and everything in it.
+TEST_F(WindowsTest, TheToolsWindowCannotBeShrunkBelowItsContent)
+{
+    ToolsWindow &tools = editor.toolsWindow();
+    tools.resize(1, 1);
+    QApplication::processEvents();
+    const QWidget *client = tools.clientArea();
+    EXPECT_EQ(client->size(), QSize(256, 620));
+    EXPECT_GE(tools.height(), client->height() + tools.menuBar()->height());
+    for (const QWidget *child : client->findChildren<QWidget *>()) {
+        EXPECT_TRUE(client->rect().contains(child->geometry()))
+            << child->objectName().toStdString();
+    }
 }
 
 TEST_F(WindowsTest, MarkerItemsStandAtTheModelsValuesInMapUnits)
@@ -318,7 +336,8 @@ TEST(EditorMessageBoxes, BelongToTheWindowTheActionCameFrom)
     MessageBoxPort boxes;
     testing::ScriptedFileDialogPort dialogs;
     testing::ScriptedQuestionPort questions;
-    Editor editor(boxes, dialogs, questions, [] {});
+    testing::MemoryRecentFilesStore recentFiles;
+    Editor editor(boxes, dialogs, questions, recentFiles, [] {});
     boxes.setParentWindow([&editor] { return editor.windowForDialogs(); });
     editor.show();
     QApplication::setActiveWindow(&editor.mapWindow());

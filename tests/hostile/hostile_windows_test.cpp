@@ -11,6 +11,7 @@
 #include "mapwindow/marker_item.h"
 #include "support/dialog_expectations.h"
 #include "support/fake_ports.h"
+#include "support/memory_recent_files.h"
 #include "support/temp_folder.h"
 #include "ui/widget_contract.h"
 
@@ -69,7 +70,8 @@ protected:
     RecordingMessagePort messages;
     ScriptedFileDialogPort dialogs{messages};
     ScriptedQuestionPort questions;
-    Editor editor{messages, dialogs, questions, [] {}};
+    MemoryRecentFilesStore recentFiles;
+    Editor editor{messages, dialogs, questions, recentFiles, [] {}};
 };
 
 TEST_P(HostileOpenInTheWindows, ShowTheRefusalOrTheWholeLevel)

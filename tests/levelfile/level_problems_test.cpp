@@ -21,8 +21,7 @@ std::vector<std::string> lines(const std::vector<LevelProblem> &problems)
     return shown;
 }
 
-FieldTexts entry(std::string type, std::string rank, std::string team, std::string x,
-                 std::string z)
+FieldTexts entry(std::string type, std::string rank, std::string team, std::string x, std::string z)
 {
     return {std::move(type), std::move(rank), std::move(team), std::move(x), std::move(z)};
 }

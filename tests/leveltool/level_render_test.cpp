@@ -10,6 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
 #include <string>
 
 namespace grhw::testing {
@@ -112,6 +116,58 @@ TEST_F(LevelRender, TheProgramWritesThePngToAFileOrToStandardOutputWithoutADispl
     EXPECT_EQ(toOutput.err, "");
     EXPECT_EQ(toOutput.out, png);
     EXPECT_EQ(folder.names(), (std::set<std::string>{"level.txt", "map.png"}));
+}
+
+// A display that is set but not there (stale ssh forwarding, CI, sudo) stops nothing: the map
+// is drawn off screen all the same. The level comes from a file or from standard input, the
+// image goes to -o FILE, --output=FILE, --output FILE or standard output; "--" ends the options.
+TEST_F(LevelRender, DrawsOffScreenWhateverTheDisplaySaysFromAFileOrStandardInput)
+{
+    const std::string expected = pngBytes(renderLevel(folder / "level.txt", 1.0).image);
+    const struct
+    {
+        std::string commandLine;
+        std::string image; // where it goes
+    } cases[] = {
+        {"render level.txt -o map.png", "map.png"},
+        {"render --output=map.png level.txt", "map.png"},
+        {"render --output map.png - < level.txt", "map.png"},
+        {"render -omap.png -- level.txt", "map.png"},
+        {"render -o - - < level.txt > map.png", "map.png"},
+        {"render --scale=1 --output=- level.txt > map.png", "map.png"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.commandLine);
+        std::filesystem::remove(folder / c.image);
+        const ProgramRun run = runProgram(
+            "/bin/sh",
+            {"-c",
+             "unset QT_QPA_PLATFORM; DISPLAY=:97 WAYLAND_DISPLAY=wayland-97 exec \"$0\" " +
+                 c.commandLine,
+             kLevelTool},
+            folder / "");
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.out + run.err, "");
+        EXPECT_EQ(readBytes(folder / c.image), expected);
+    }
+}
+
+// A PNG image is no text: onto a terminal, -o - is refused before anything is drawn.
+TEST_F(LevelRender, RefusesToWriteTheImageOntoATerminal)
+{
+    const int terminal = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(terminal, 0);
+    ASSERT_EQ(grantpt(terminal), 0);
+    ASSERT_EQ(unlockpt(terminal), 0);
+    const std::string terminalName = ptsname(terminal);
+    const ProgramRun run = runProgram(
+        "/bin/sh", {"-c", "exec \"$0\" render level.txt -o - > \"$1\"", kLevelTool, terminalName},
+        folder / "");
+    close(terminal);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_TRUE(run.err.starts_with("grhw-level: will not write a PNG image onto a terminal"))
+        << run.err;
+    EXPECT_EQ(folder.names(), std::set<std::string>{"level.txt"});
 }
 
 TEST_F(LevelRender, ARefusedLevelOrAFailedSaveSaysWhyAndLeavesTheOlderImage)

@@ -509,8 +509,9 @@ TEST_F(LevelHistoryTest, EntryIdsFollowTheirEntriesThroughDeletionUndoAndRedo)
 
     // Two entries alike in every text and place still keep their own identities.
     history.recordStep("Make 2 like 3", [&] {
-        applyEntryRecord(level, 2, EntryRecord{captureEntry(level, 3).texts,
-                                               captureEntry(level, 3).marker, placed[1]});
+        applyEntryRecord(
+            level, 2,
+            EntryRecord{captureEntry(level, 3).texts, captureEntry(level, 3).marker, placed[1]});
     });
     history.endEditRun();
     markerClick(level, 2);
@@ -567,8 +568,8 @@ TEST_F(LevelHistoryTest, AJumpEqualsTheUndosAndRedosInBetween)
         history.redo();
         redone[position] = state();
     }
-    for (const std::size_t target : {std::size_t{2}, std::size_t{0}, std::size_t{5},
-                                     std::size_t{4}, steps, steps - 1}) {
+    for (const std::size_t target :
+         {std::size_t{2}, std::size_t{0}, std::size_t{5}, std::size_t{4}, steps, steps - 1}) {
         const bool back = target < history.position();
         history.jumpTo(target);
         EXPECT_EQ(history.position(), target);

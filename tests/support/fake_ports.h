@@ -40,7 +40,8 @@ public:
     enum class Kind
     {
         Open,
-        Save
+        Save,
+        Folder
     };
     struct Request
     {
@@ -64,6 +65,10 @@ public:
     std::string saveFileName(const std::string &title, const std::string &filter) override
     {
         return ask(Kind::Save, title, filter);
+    }
+    std::string folderName(const std::string &title) override
+    {
+        return ask(Kind::Folder, title, {});
     }
 
     std::vector<Request> requests;

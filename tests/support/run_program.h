@@ -41,9 +41,11 @@ inline std::string readAll(int fd)
     }
 }
 
-// `unset` names environment variables the program must not see (DISPLAY, say).
+// `unset` names environment variables the program must not see (DISPLAY, say); `set` gives
+// others their values ("DISPLAY=:199").
 inline ProgramRun runProgram(const std::string &program, const std::vector<std::string> &arguments,
-                             const std::string &folder, const std::vector<std::string> &unset = {})
+                             const std::string &folder, const std::vector<std::string> &unset = {},
+                             const std::vector<std::string> &set = {})
 {
     std::vector<std::string> words{program};
     words.insert(words.end(), arguments.begin(), arguments.end());
@@ -69,6 +71,10 @@ inline ProgramRun runProgram(const std::string &program, const std::vector<std::
         close(outPipe[1]);
         for (const std::string &name : unset) {
             unsetenv(name.c_str());
+        }
+        for (const std::string &assignment : set) {
+            const std::size_t equals = assignment.find('=');
+            setenv(assignment.substr(0, equals).c_str(), assignment.substr(equals + 1).c_str(), 1);
         }
         if (chdir(folder.c_str()) == 0) {
             execv(program.c_str(), argv.data());

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <set>
 #include <string>
 
@@ -41,6 +42,17 @@ public:
         std::set<std::string> found;
         for (const auto &item : std::filesystem::directory_iterator(path_)) {
             found.insert(item.path().filename().string());
+        }
+        return found;
+    }
+
+    // Every file's name and bytes, so a test sees what each name holds.
+    std::map<std::string, std::string> contents() const
+    {
+        std::map<std::string, std::string> found;
+        for (const std::string &name : names()) {
+            std::ifstream in(path_ / name, std::ios::binary);
+            found[name] = {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
         }
         return found;
     }
