@@ -39,6 +39,13 @@ constexpr int kScrollStep = 20; // pixels per line of a scroll bar
 constexpr double kNudge = kTwipsPerPixel;
 constexpr double kLargeNudge = 10 * kTwipsPerPixel;
 
+// Whether a shown marker's rectangle reaches beyond the drawing area; no rectangle (a marker not
+// shown, or not made yet) does not, so making a marker inside the area changes nothing there.
+bool liesBeyondDrawingArea(const QRectF &rect)
+{
+    return !rect.isNull() && !kDrawingArea.contains(rect);
+}
+
 QRectF markerRect(const Marker &marker)
 {
     return {marker.left, marker.top, marker.width, marker.height};
@@ -191,7 +198,7 @@ void MapView::showMarker(int entry, const Marker &marker)
         accessibility_->markerStateChanged(entry, changed);
     }
     // Only a marker beyond the drawing area, then or now, changes what can be scrolled to.
-    if (!kDrawingArea.contains(before) || !kDrawingArea.contains(after)) {
+    if (liesBeyondDrawingArea(before) || liesBeyondDrawingArea(after)) {
         updateSceneRect();
     }
 }
@@ -205,7 +212,8 @@ void MapView::removeMarker(int entry)
     if (press_ && press_->entry != 0) {
         cancelDrag(entry);
     }
-    const bool beyond = !kDrawingArea.contains(markerRect(found->second->marker()));
+    const Marker &removed = found->second->marker();
+    const bool beyond = removed.shown && liesBeyondDrawingArea(markerRect(removed));
     accessibility_->markerRemoved(entry);
     delete found->second;
     markers_.erase(found);
