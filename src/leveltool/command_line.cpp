@@ -8,8 +8,8 @@ namespace {
 class Reader
 {
 public:
-    Reader(std::span<const std::string> arguments, std::span<const OptionSpec> specs)
-        : arguments_(arguments), specs_(specs)
+    Reader(std::span<const std::string> arguments, std::span<const OptionDefinition> definitions)
+        : arguments_(arguments), definitions_(definitions)
     {
     }
 
@@ -32,10 +32,10 @@ public:
     }
 
 private:
-    const OptionSpec *spec(auto matches) const
+    const OptionDefinition *definition(auto matches) const
     {
-        const auto found = std::find_if(specs_.begin(), specs_.end(), matches);
-        return found == specs_.end() ? nullptr : &*found;
+        const auto found = std::find_if(definitions_.begin(), definitions_.end(), matches);
+        return found == definitions_.end() ? nullptr : &*found;
     }
 
     // The value after the option, or the error that it has none.
@@ -53,8 +53,8 @@ private:
         const std::size_t equals = argument.find('=');
         const std::string_view name = argument.substr(0, equals);
         const std::string shown = "--" + std::string(name);
-        const OptionSpec *option =
-            spec([name](const OptionSpec &candidate) { return candidate.name == name; });
+        const OptionDefinition *option = definition(
+            [name](const OptionDefinition &candidate) { return candidate.name == name; });
         if (option == nullptr) {
             read_.error = "unknown option " + shown;
         } else if (equals != std::string_view::npos) {
@@ -75,8 +75,8 @@ private:
         for (std::size_t i = 0; i < letters.size(); ++i) {
             const char letter = letters[i];
             const std::string shown = std::string("-") + letter;
-            const OptionSpec *option = spec(
-                [letter](const OptionSpec &candidate) { return candidate.letter == letter; });
+            const OptionDefinition *option = definition(
+                [letter](const OptionDefinition &candidate) { return candidate.letter == letter; });
             if (option == nullptr) {
                 read_.error = "unknown option " + shown;
                 return;
@@ -95,7 +95,7 @@ private:
     }
 
     std::span<const std::string> arguments_;
-    std::span<const OptionSpec> specs_;
+    std::span<const OptionDefinition> definitions_;
     std::size_t next_ = 0;
     CommandLine read_;
 };
@@ -103,9 +103,9 @@ private:
 } // namespace
 
 CommandLine readCommandLine(std::span<const std::string> arguments,
-                            std::span<const OptionSpec> specs)
+                            std::span<const OptionDefinition> definitions)
 {
-    return Reader(arguments, specs).read();
+    return Reader(arguments, definitions).read();
 }
 
 } // namespace grhw

@@ -12,7 +12,7 @@
 
 namespace grhw {
 
-struct OptionSpec
+struct OptionDefinition
 {
     std::string_view name; // the long name, without its dashes
     char letter;           // the short name, or 0
@@ -21,7 +21,7 @@ struct OptionSpec
 
 struct GivenOption
 {
-    std::string_view name; // the spec's long name
+    std::string_view name; // the option's long name
     std::string value;
 };
 
@@ -33,6 +33,6 @@ struct CommandLine
 };
 
 CommandLine readCommandLine(std::span<const std::string> arguments,
-                            std::span<const OptionSpec> specs);
+                            std::span<const OptionDefinition> definitions);
 
 } // namespace grhw

@@ -67,9 +67,9 @@ constexpr std::string_view kToolHelp =
 
 constexpr std::string_view kRenumberSynopsis = "usage: grhw-level renumber [--apply] FOLDER\n";
 
-constexpr std::array<OptionSpec, 3> kCheckOptions = {
+constexpr std::array<OptionDefinition, 3> kCheckOptions = {
     {{"quiet", 'q', false}, {"format", 0, true}, {"help", 'h', false}}};
-constexpr std::array<OptionSpec, 3> kRenderOptions = {
+constexpr std::array<OptionDefinition, 3> kRenderOptions = {
     {{"output", 'o', true}, {"scale", 0, true}, {"help", 'h', false}}};
 
 int usageError(std::ostream &err, const std::string &why, std::string_view usage)
