@@ -1,4 +1,5 @@
 #include "level_document.h"
+#include "levelfile/message_text.h"
 
 #include "levelfile/entry_clipboard.h"
 #include "levelfile/level_commands.h"
@@ -46,11 +47,6 @@ private:
 
 namespace {
 
-std::string quoted(const std::string &path)
-{
-    return "\"" + path + "\"";
-}
-
 std::string absolutePath(const std::string &path)
 {
     std::error_code error;
@@ -75,7 +71,7 @@ namespace {
 std::string withPath(std::string_view text, const std::string &path)
 {
     std::string filled(text);
-    filled.replace(filled.find("PATH"), 4, quoted(path));
+    filled.replace(filled.find("PATH"), 4, inQuotes(path));
     return filled;
 }
 

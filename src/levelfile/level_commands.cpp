@@ -1,4 +1,5 @@
 #include "level_commands.h"
+#include "message_text.h"
 
 #include "file_dialog_port.h"
 #include "level_file_reader.h"
@@ -15,11 +16,6 @@
 
 namespace grhw {
 namespace {
-
-std::string quoted(const std::string &path)
-{
-    return "\"" + path + "\"";
-}
 
 } // namespace
 
@@ -78,7 +74,7 @@ std::vector<FieldTextViews> entryTexts(const Level &level, double count)
 
 std::string cannotOpenMessage(const std::string &path, const std::string &why)
 {
-    return "The level file " + quoted(path) + " cannot be opened: " + why + ".";
+    return "The level file " + inQuotes(path) + " cannot be opened: " + why + ".";
 }
 
 std::string itemCountProblemText(ItemCountProblem problem, std::size_t items)
@@ -131,8 +127,8 @@ std::optional<std::string> saveLevel(Level &level, FileDialogPort &dialogs,
                                                ? saveFileBytes(path, bytes)
                                                : saveFileBytes(path, bytes, choices.backupFolder);
     if (error) {
-        level.showMessage("The level could not be saved to " + quoted(path) + ": " + error->reason +
-                          ".");
+        level.showMessage("The level could not be saved to " + inQuotes(path) + ": " +
+                          error->reason + ".");
         return std::nullopt;
     }
     return path;

@@ -1,5 +1,7 @@
 #include "level_problems.h"
 
+#include "message_text.h"
+
 #include "level_commands.h"
 #include "level_file_writer.h"
 #include "model/edit_rules.h"
@@ -11,21 +13,6 @@
 
 namespace grhw {
 namespace {
-
-std::string inQuotes(std::string_view text)
-{
-    std::string quoted;
-    quoted.reserve(text.size() + 2);
-    quoted += '"';
-    quoted += text;
-    quoted += '"';
-    return quoted;
-}
-
-std::string counted(std::size_t count, std::string_view one, std::string_view many)
-{
-    return std::to_string(count) + " " + std::string(count == 1 ? one : many);
-}
 
 // `entry 2, X Pos: "12000": `
 std::string fieldPrefix(int entry, Field field, std::string_view text)
@@ -151,11 +138,9 @@ std::vector<LevelProblem> levelWideProblems(const std::vector<FieldTexts> &entri
         return problems;
     }
     if (entries.size() < 2) {
-        problems.push_back({ProblemSeverity::Error,
-                            0,
-                            std::nullopt,
-                            {},
-                            "the level holds " + counted(entries.size(), "entry", "entries") +
+        const auto count = static_cast<long long>(entries.size());
+        problems.push_back({ProblemSeverity::Error, 0, std::nullopt, {},
+                            "the level holds " + counted(count, "entry", "entries") +
                                 "; a level needs the Player and at least one more"});
     } else if (!playerOnMap) {
         problems.push_back({ProblemSeverity::Error,

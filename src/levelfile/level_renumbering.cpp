@@ -1,4 +1,5 @@
 #include "level_renumbering.h"
+#include "message_text.h"
 
 #include "system_reason.h"
 
@@ -11,18 +12,13 @@
 namespace grhw {
 namespace {
 
-std::string quoted(const std::string &text)
-{
-    return "\"" + text + "\"";
-}
-
 // "a", "b" and "c"
 std::string quotedList(const std::vector<std::string> &names)
 {
     std::string list;
     for (std::size_t i = 0; i < names.size(); ++i) {
         list += i == 0 ? "" : i + 1 == names.size() ? " and " : ", ";
-        list += quoted(names[i]);
+        list += inQuotes(names[i]);
     }
     return list;
 }
@@ -163,16 +159,16 @@ std::optional<std::string> applyRenames(const std::string &folder,
         if (error == 0) {
             continue;
         }
-        std::string message = "The levels could not be renumbered: " + quoted(step.from) +
-                              " could not be renamed to " + quoted(step.to) + ": " +
+        std::string message = "The levels could not be renumbered: " + inQuotes(step.from) +
+                              " could not be renamed to " + inQuotes(step.to) + ": " +
                               systemReason(error) + ".";
         std::string notBack;
         for (std::size_t undo = done; undo-- > 0;) {
             const FileRename &back = steps[undo];
             if (const int undoError =
                     rename(pathInFolder(folder, back.to), pathInFolder(folder, back.from))) {
-                notBack += " " + quoted(back.to) + " could not be given its old name " +
-                           quoted(back.from) + " again: " + systemReason(undoError) + ".";
+                notBack += " " + inQuotes(back.to) + " could not be given its old name " +
+                           inQuotes(back.from) + " again: " + systemReason(undoError) + ".";
             }
         }
         return message + (notBack.empty() ? " Every file has its old name again." : notBack);

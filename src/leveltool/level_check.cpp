@@ -1,6 +1,7 @@
 #include "level_check.h"
 
 #include "levelfile/level_folder.h"
+#include "levelfile/message_text.h"
 
 #include "levelfile/system_reason.h"
 
@@ -16,11 +17,6 @@
 
 namespace grhw {
 namespace {
-
-std::string counted(int count, std::string_view one, std::string_view many)
-{
-    return std::to_string(count) + " " + std::string(count == 1 ? one : many);
-}
 
 // The folder as the user named it, without the slashes at its end, so that its files read
 // "levels/001.txt" for "levels/".
