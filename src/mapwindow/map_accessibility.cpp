@@ -53,7 +53,7 @@ public:
         }
         switch (type) {
         case QAccessible::Name:
-            return marker->toolTip();
+            return view_->markerName(entry_);
         case QAccessible::Description:
             return isCurrent() ? QStringLiteral("The current entry's marker")
                                : QStringLiteral("A marker on the map");

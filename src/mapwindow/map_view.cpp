@@ -222,12 +222,46 @@ void MapView::removeMarker(int entry)
     }
 }
 
-void MapView::setMarkerToolTip(int entry, const QString &text)
+void MapView::setMarkerNaming(std::function<QString(int entry)> naming)
+{
+    markerNaming_ = std::move(naming);
+    for (const auto &[entry, item] : markers_) {
+        markerNameOutdated(entry);
+    }
+}
+
+void MapView::markerNameOutdated(int entry)
 {
     const auto found = markers_.find(entry);
-    if (found != markers_.end() && found->second->toolTip() != text) {
-        found->second->setToolTip(text);
-        accessibility_->markerNameChanged(entry);
+    if (found == markers_.end()) {
+        return;
+    }
+    found->second->setNameOutdated(true);
+    if (QAccessible::isActive()) {
+        renameMarker(*found->second);
+    }
+}
+
+QString MapView::markerName(int entry) const
+{
+    const auto found = markers_.find(entry);
+    if (found == markers_.end()) {
+        return {};
+    }
+    renameMarker(*found->second);
+    return found->second->toolTip();
+}
+
+void MapView::renameMarker(MarkerItem &item) const
+{
+    if (!item.isNameOutdated()) {
+        return;
+    }
+    item.setNameOutdated(false);
+    const QString name = markerNaming_ ? markerNaming_(item.entry()) : QString();
+    if (item.toolTip() != name) {
+        item.setToolTip(name);
+        accessibility_->markerNameChanged(item.entry());
     }
 }
 
@@ -910,6 +944,11 @@ bool MapView::viewportEvent(QEvent *event)
         pointerAt(std::nullopt);
     } else if (event->type() == QEvent::Enter) {
         pointerAt(static_cast<QEnterEvent *>(event)->position());
+    } else if (event->type() == QEvent::ToolTip) {
+        // The scene shows the tooltip of the topmost marker there that has one.
+        for (const auto &[entry, item] : markers_) {
+            renameMarker(*item);
+        }
     }
     return QGraphicsView::viewportEvent(event);
 }

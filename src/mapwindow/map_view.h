@@ -21,6 +21,7 @@
 #include <QPointF>
 
 #include <array>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -57,7 +58,14 @@ public:
     // Shows marker `entry` as the model holds it, making its item first.
     void showMarker(int entry, const Marker &marker);
     void removeMarker(int entry);
-    void setMarkerToolTip(int entry, const QString &text);
+    // How a marker is named, its tooltip and its element's name for screen readers: made from the
+    // entry's texts only when asked for (a level opened renames every marker five times over), and
+    // at once while a screen reader listens, so that it hears of the change.
+    void setMarkerNaming(std::function<QString(int entry)> naming);
+    // The texts that marker `entry`'s name is made of may have changed.
+    void markerNameOutdated(int entry);
+    // The marker's name as the entry now stands; empty when there is no such marker.
+    QString markerName(int entry) const;
     // The marker of `entry` carries the frame; no marker does for 0.
     void highlightMarker(int entry);
     int highlightedMarker() const { return highlighted_; }
@@ -192,6 +200,7 @@ private:
     void setZoom(double zoom, const QPointF &anchor);
     void stepZoom(int steps, const QPointF &anchor);
     void updateSceneRect();
+    void renameMarker(MarkerItem &item) const;
     void settleScrollBars();
     void scrollBy(const QPointF &pixels);
     void pointerAt(std::optional<QPointF> point);
@@ -202,6 +211,7 @@ private:
 
     const PalettePictures &pictures_;
     std::map<int, MarkerItem *> markers_; // by entry number, owned by the scene
+    std::function<QString(int entry)> markerNaming_;
     int highlighted_ = 0;
     double zoom_ = 1.0;
     bool keepFitted_ = false;

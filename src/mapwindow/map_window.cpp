@@ -60,6 +60,7 @@ MapWindow::MapWindow(LevelDocument &document, const PalettePictures &pictures,
     auto *mapAndPanels = new QSplitter(Qt::Vertical, this);
     mapAndPanels->setChildrenCollapsible(false);
     view_ = new MapView(pictures, mapAndPanels);
+    view_->setMarkerNaming([this](int entry) { return markerName(entry); });
     view_->setObjectName(QString::fromLatin1(kMapViewName));
     describeForScreenReaders(
         view_, QStringLiteral("Map"),
@@ -240,23 +241,21 @@ void MapWindow::showMarkerOf(int entry)
 {
     if (const Marker *marker = level_.marker(entry)) {
         view_->showMarker(entry, *marker);
-        showToolTipOf(entry);
+        view_->markerNameOutdated(entry);
     }
 }
 
 // "Entry 3: Gunner, Rank 1, Team 2, X 3000, Z 5500": the marker's picture and the entry's texts.
-void MapWindow::showToolTipOf(int entry)
+QString MapWindow::markerName(int entry) const
 {
     const Marker *marker = level_.marker(entry);
     if (marker == nullptr || entry == 0) {
-        return;
+        return {};
     }
-    view_->setMarkerToolTip(
-        entry,
-        QStringLiteral("Entry %1: %2, Rank %3, Team %4, X %5, Z %6")
-            .arg(QString::number(entry), QString::fromLatin1(typeName(marker->picture)),
-                 fieldText(level_, entry, Field::Rank), fieldText(level_, entry, Field::Team),
-                 fieldText(level_, entry, Field::XPos), fieldText(level_, entry, Field::ZPos)));
+    return QStringLiteral("Entry %1: %2, Rank %3, Team %4, X %5, Z %6")
+        .arg(QString::number(entry), QString::fromLatin1(typeName(marker->picture)),
+             fieldText(level_, entry, Field::Rank), fieldText(level_, entry, Field::Team),
+             fieldText(level_, entry, Field::XPos), fieldText(level_, entry, Field::ZPos));
 }
 
 void MapWindow::showCurrentEntry()
@@ -292,7 +291,7 @@ void MapWindow::showStatus()
 void MapWindow::fieldTextChanged(int entry, Field field)
 {
     if (field != Field::Type) {
-        showToolTipOf(entry);
+        view_->markerNameOutdated(entry);
     }
 }
 

@@ -69,7 +69,7 @@ private:
     void selectionNudged(const QPointF &offset);
     void showSelectionOf(int entry);
     void showMarkerOf(int entry);
-    void showToolTipOf(int entry);
+    QString markerName(int entry) const;
     void showCurrentEntry();
     void showStatus();
 

@@ -29,6 +29,10 @@ public:
     // A selected marker is tinted, with an outline on its edge, inside the current entry's frame.
     void setInSelection(bool inSelection);
     bool isInSelection() const { return inSelection_; }
+    // Its name (the tooltip) no longer says what the entry holds and is to be made again when
+    // next asked for; a new item has none yet.
+    bool isNameOutdated() const { return nameOutdated_; }
+    void setNameOutdated(bool outdated) { nameOutdated_ = outdated; }
 
     // The marker's own rectangle, in item coordinates; the frame lies around it.
     QRectF markerRect() const { return {0, 0, marker_.width, marker_.height}; }
@@ -43,6 +47,7 @@ private:
     Marker marker_;
     bool highlighted_ = false;
     bool inSelection_ = false;
+    bool nameOutdated_ = true;
 };
 
 } // namespace grhw

@@ -11,6 +11,9 @@
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QApplication>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QLabel>
 #include <QLineEdit>
 #include <QtTest/QTest>
@@ -233,6 +236,21 @@ TEST_F(MapElements, EveryMarkerIsAnElementOfTheMapNamedWithItsTooltipAndItsState
     EXPECT_EQ(map->childCount(), 2);
     EXPECT_EQ(map->child(1)->text(QAccessible::Name).toStdString(),
               "Entry 2: Gunner, Rank 1, Team 2, X 3000, Z 5500");
+}
+
+// The tooltip a person hovering a marker sees: its name, as its entry stands at that moment, also
+// after changes that no screen reader heard.
+TEST_F(MapElements, AMarkersTooltipIsItsNameAsItsEntryNowStands)
+{
+    placeAt(3000, 4500);
+    placeAt(4500, 4500);
+    editor.document().editField(2, Field::Rank, "4");
+    editor.document().editField(2, Field::XPos, "3300");
+    const QPoint onMarker = view().viewportPoint(QPointF(3500, 4800)).toPoint();
+    QHelpEvent hover(QEvent::ToolTip, onMarker, view().viewport()->mapToGlobal(onMarker));
+    QApplication::sendEvent(view().viewport(), &hover);
+    EXPECT_EQ(QToolTip::text().toStdString(), "Entry 2: Gunner, Rank 4, Team 2, X 3300, Z 5500");
+    QToolTip::hideText();
 }
 
 TEST_F(MapElements, TheStatusLineIsNamedWithItsTextAndSaysWhatItShows)
