@@ -78,6 +78,19 @@ QMenu *FieldBox::createContextMenu()
     return menu;
 }
 
+// Half the box's width is far less than the room for its text, whatever the style's frame and
+// margins, so a text no wider than that was shown from its start.
+bool FieldBox::mayShowScrolledText() const
+{
+    return !paintedText_.isEmpty() && fontMetrics().horizontalAdvance(paintedText_) > width() / 2;
+}
+
+void FieldBox::paintEvent(QPaintEvent *event)
+{
+    QLineEdit::paintEvent(event);
+    paintedText_ = displayText();
+}
+
 void FieldBox::contextMenuEvent(QContextMenuEvent *event)
 {
     QMenu *menu = createContextMenu();

@@ -21,10 +21,20 @@ public:
     // The box's context menu: the line edit's own, without Undo and Redo.
     QMenu *createContextMenu();
 
+    // Whether the box may show its text scrolled sideways. A line edit works out how far to
+    // scroll a text wider than itself at each paint, from where its last paint left it, and
+    // nothing resets that; so a box that last painted a long text would show another text
+    // otherwise than a new box does.
+    bool mayShowScrolledText() const;
+
 protected:
     bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QString paintedText_; // as the last paint showed it
 };
 
 } // namespace grhw

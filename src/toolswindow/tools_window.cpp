@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QButtonGroup>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFrame>
 #include <QLabel>
@@ -34,6 +35,7 @@
 #include <QStylePainter>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <limits>
 #include <utility>
 
@@ -465,26 +467,70 @@ void ToolsWindow::setFocusOrder()
 
 // --- Field groups ----------------------------------------------------------------------------
 
-ToolsWindow::FieldBoxes &ToolsWindow::makeFieldBoxes(int entry)
+ToolsWindow::FieldBoxes ToolsWindow::makeFieldBoxes()
 {
-    FieldBoxes &boxes = fieldBoxes_[entry];
+    FieldBoxes boxes{};
     for (const FieldRow &row : kFieldRows) {
         auto *box = new FieldBox(client_);
-        box->setObjectName(fieldBoxName(row.field, entry));
         box->setGeometry(twipsRect(kFieldBoxLeft, row.top, kFieldBoxWidth, kRowHeight));
         // A field holds whatever it is given, however long, on one line.
         box->setMaxLength(std::numeric_limits<int>::max());
         box->setValidator(singleLine_);
-        const Field field = row.field;
+        boxes[fieldIndex(row.field)] = box;
+    }
+    return boxes;
+}
+
+// Boxes nobody sees: those of a destroyed group first, else those of a hidden group, which then
+// has none, as a group never shown has none.
+std::optional<ToolsWindow::FieldBoxes> ToolsWindow::takeUnseenFieldBoxes(int entry)
+{
+    const auto showTextsFromTheirStart = [](const FieldBoxes &boxes) {
+        return std::none_of(boxes.begin(), boxes.end(),
+                            [](const FieldBox *box) { return box->mayShowScrolledText(); });
+    };
+    for (auto spare = spareFieldBoxes_.begin(); spare != spareFieldBoxes_.end(); ++spare) {
+        if (showTextsFromTheirStart(*spare)) {
+            const FieldBoxes boxes = *spare;
+            spareFieldBoxes_.erase(spare);
+            return boxes;
+        }
+    }
+    // The box the window gives the focus back to when it is next active stays where it is: a
+    // hidden one passes it on to the first box shown after it.
+    const auto holdsTheWindowsFocus = [this](const FieldBoxes &boxes) {
+        return std::find(boxes.begin(), boxes.end(), focusWidget()) != boxes.end();
+    };
+    for (auto group = fieldBoxes_.begin(); group != fieldBoxes_.end(); ++group) {
+        if (group->first != entry && group->second[0]->isHidden() &&
+            showTextsFromTheirStart(group->second) && !holdsTheWindowsFocus(group->second)) {
+            const FieldBoxes boxes = group->second;
+            fieldBoxes_.erase(group);
+            return boxes;
+        }
+    }
+    return std::nullopt;
+}
+
+// A group's boxes are its own by their names, their descriptions and their edits. Boxes taken
+// over leave their past behind: a line edit defers some of its work to the event loop (on a
+// window's activation it drops the selection of a box without focus), which would otherwise
+// act on the group they now show.
+void ToolsWindow::giveFieldBoxes(int entry, const FieldBoxes &boxes)
+{
+    for (const Field field : kFieldsInFileOrder) {
+        FieldBox *box = boxes[fieldIndex(field)];
+        QCoreApplication::removePostedEvents(box, QEvent::MetaCall);
+        box->setObjectName(fieldBoxName(field, entry));
+        box->setFocusPolicy(Qt::StrongFocus);
         describeForScreenReaders(box, QString::fromLatin1(fieldLabel(field)),
                                  fieldDescription(field, entry));
         // Every single edit is one change of the field's text; edits in a row make one step.
+        disconnect(box, &QLineEdit::textEdited, this, nullptr);
         connect(box, &QLineEdit::textEdited, this, [this, entry, field](const QString &text) {
             document_.editField(entry, field, text.toStdString());
         });
-        boxes[fieldIndex(field)] = box;
     }
-    return boxes;
 }
 
 // A group's boxes come after those of the nearest lower group that has boxes, so the groups
@@ -503,11 +549,18 @@ void ToolsWindow::placeInFocusOrder(int entry, const FieldBoxes &boxes)
     }
 }
 
+// Making five line edits costs several times more than giving a group the boxes of one nobody
+// sees, so a window makes no more sets of boxes than it has shown groups at once.
 void ToolsWindow::createFieldBoxes(int entry)
 {
-    const FieldBoxes &boxes = makeFieldBoxes(entry);
+    const std::optional<FieldBoxes> unseen = takeUnseenFieldBoxes(entry);
+    const FieldBoxes boxes = unseen ? *unseen : makeFieldBoxes();
+    fieldBoxes_[entry] = boxes;
+    giveFieldBoxes(entry, boxes);
     for (const Field field : kFieldsInFileOrder) {
-        showFieldTextOf(entry, field);
+        // Set even where a box taken over holds the text already: the cursor at its end, no
+        // selection, as in a new box.
+        boxes[fieldIndex(field)]->setText(QString::fromStdString(level_.field(entry, field)));
     }
     placeInFocusOrder(entry, boxes);
     showFieldGroupState(entry);
@@ -553,9 +606,16 @@ void ToolsWindow::fieldGroupDestroyed(int entry)
     if (found == fieldBoxes_.end()) {
         return;
     }
-    for (QLineEdit *box : found->second) {
-        delete box;
+    // Kept for a group shown later, as if gone: the focus given to none, as a deleted box
+    // leaves it, unseen, nameless, out of the focus order and telling nobody of edits.
+    for (FieldBox *box : found->second) {
+        box->clearFocus();
+        box->hide();
+        box->setObjectName(QString());
+        box->setFocusPolicy(Qt::NoFocus);
+        disconnect(box, &QLineEdit::textEdited, this, nullptr);
     }
+    spareFieldBoxes_.push_back(found->second);
     fieldBoxes_.erase(found);
 }
 

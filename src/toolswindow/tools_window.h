@@ -11,7 +11,8 @@
 //
 // A field group's five boxes are made when the group is first shown: until then nobody can see
 // or type into them, and the model holds their texts. A level of 100 entries thus opens without
-// making 500 boxes, most of which would never be shown.
+// making 500 boxes, most of which would never be shown. A group shown later takes the boxes of
+// a group nobody sees, where there is one, rather than new ones.
 
 #include "model/entry.h"
 #include "model/level_observer.h"
@@ -22,6 +23,8 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <optional>
+#include <vector>
 
 class QAction;
 class QButtonGroup;
@@ -34,6 +37,7 @@ class QValidator;
 
 namespace grhw {
 
+class FieldBox;
 class FileDialogPort;
 class Level;
 class LevelDocument;
@@ -71,7 +75,7 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    using FieldBoxes = std::array<QLineEdit *, 5>; // indexed by fieldIndex()
+    using FieldBoxes = std::array<FieldBox *, 5>; // indexed by fieldIndex()
 
     void buildPalette(QWidget *client, const PalettePictures &pictures);
     void buildFieldLabels(QWidget *client);
@@ -82,7 +86,9 @@ private:
     void addPaletteOption(QWidget *client, ObjectType option, int index, int top);
 
     void createFieldBoxes(int entry);
-    FieldBoxes &makeFieldBoxes(int entry);
+    FieldBoxes makeFieldBoxes();
+    std::optional<FieldBoxes> takeUnseenFieldBoxes(int entry);
+    void giveFieldBoxes(int entry, const FieldBoxes &boxes);
     void placeInFocusOrder(int entry, const FieldBoxes &boxes);
     void showFieldTextOf(int entry, Field field);
     void showFieldGroupState(int entry);
@@ -109,7 +115,8 @@ private:
     QValidator *singleLine_ = nullptr; // shared by every field box
     QButtonGroup *options_ = nullptr;
     std::map<ObjectType, QRadioButton *> optionButtons_;
-    std::map<int, FieldBoxes> fieldBoxes_; // by entry number, for the groups shown so far
+    std::map<int, FieldBoxes> fieldBoxes_; // by entry number, for groups that have boxes
+    std::vector<FieldBoxes> spareFieldBoxes_; // of destroyed groups, hidden and unnamed
     QLabel *currentEntry_ = nullptr;       // Obj
     QLabel *entryCount_ = nullptr;         // NumOFObj
     QWidget *nextButton_ = nullptr;

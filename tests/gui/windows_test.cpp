@@ -75,9 +75,12 @@ TEST_F(WindowsTest, FocusGoesFromThePaletteThroughTheShownGroupToNextThenPrev)
     EXPECT_EQ(editor.toolsWindow().focusWidget()->objectName(), QStringLiteral("Option1"));
     EXPECT_EQ(focusOrder(), groups({1}));
 
-    // Later groups take their place after the earlier ones, still before "--> Next".
+    // A group shown in place of a hidden one takes over its boxes; later groups take their
+    // place after the earlier ones, still before "--> Next".
     mapMouseUp(editor.level(), MouseButton::Left, 1500, 2000);
     mapMouseUp(editor.level(), MouseButton::Left, 3000, 4500);
+    EXPECT_EQ(focusOrder(), groups({2}));
+    editor.level().setFieldGroupShown(1, true);
     EXPECT_EQ(focusOrder(), groups({1, 2}));
 }
 
@@ -97,6 +100,54 @@ TEST_F(WindowsTest, GroupsShownOutOfOrderStillFollowEachOtherByNumber)
     level.setFieldGroupShown(1, false);
     level.destroyEntry(3);
     EXPECT_EQ(focusOrder(), groups({1, 2, 4}));
+}
+
+// A group shown after others were, whose boxes it may take over, shows its texts as a group
+// shown first does: the same pixels, the cursor at the end of each text, nothing selected. A
+// line edit keeps how far it scrolled a long text from one paint to the next, so a long text
+// shown before a long one is the case to catch.
+TEST(FieldGroupsShownInTurn, LookAsIfShownFirst)
+{
+    const std::string longer(80, 'W');
+    const std::string shorter(30, 'W');
+    const std::vector<std::pair<std::string, std::string>> ranks = {
+        {"2", "3"}, {longer, shorter}, {shorter, longer}, {longer, ""}, {"", longer}};
+    for (const auto &[earlier, later] : ranks) {
+        const auto shownBox = [&earlier, &later](Editor &editor, bool earlierGroupFirst) {
+            Level &level = editor.level();
+            level.createEntry(2);
+            level.createEntry(3);
+            level.restoreField(2, Field::Rank, earlier);
+            level.restoreField(3, Field::Rank, later);
+            if (earlierGroupFirst) {
+                level.setFieldGroupShown(1, false);
+                level.setFieldGroupShown(2, true);
+                QApplication::processEvents();
+                level.setFieldGroupShown(2, false);
+            }
+            // Shown beside group 1 first, group 3 gets boxes of its own.
+            level.setFieldGroupShown(3, true);
+            level.setFieldGroupShown(1, false);
+            QApplication::processEvents();
+            return editor.toolsWindow().findChild<QLineEdit *>(fieldBoxName(Field::Rank, 3));
+        };
+        testing::RecordingMessagePort messages;
+        testing::ScriptedFileDialogPort dialogs;
+        testing::ScriptedQuestionPort questions;
+        testing::MemoryRecentFilesStore recentFiles;
+        Editor inTurn{messages, dialogs, questions, recentFiles, [] {}};
+        Editor first{messages, dialogs, questions, recentFiles, [] {}};
+        inTurn.show();
+        first.show();
+        QLineEdit *taken = shownBox(inTurn, true);
+        QLineEdit *own = shownBox(first, false);
+        ASSERT_NE(taken, nullptr);
+        ASSERT_NE(own, nullptr);
+        EXPECT_EQ(taken->text().toStdString(), later);
+        EXPECT_EQ(taken->cursorPosition(), own->cursorPosition()) << earlier << " " << later;
+        EXPECT_EQ(taken->hasSelectedText(), own->hasSelectedText()) << earlier << " " << later;
+        EXPECT_TRUE(taken->grab().toImage() == own->grab().toImage()) << earlier << " " << later;
+    }
 }
 
 TEST_F(WindowsTest, WindowsHaveTheLayoutsSizeInPixels)
