@@ -56,32 +56,51 @@ int ProblemTracker::entryCount() const
                : 0;
 }
 
-std::optional<Marker> ProblemTracker::shownMarker(int entry) const
+// The shown markers of the entries that count, read once for each update.
+void ProblemTracker::readShownMarkers()
 {
-    const Marker *marker = level_.marker(entry);
-    if (marker == nullptr || !marker->shown || entry > count_) {
-        return std::nullopt;
+    shown_.assign(static_cast<std::size_t>(count_) + 1, nullptr);
+    for (int entry = 1; entry <= count_; ++entry) {
+        const Marker *marker = level_.marker(entry);
+        shown_[static_cast<std::size_t>(entry)] =
+            marker != nullptr && marker->shown ? marker : nullptr;
     }
-    return *marker;
+}
+
+// Entries beyond the count are not part of the level.
+bool ProblemTracker::hides(int upper, int lower) const
+{
+    if (upper > count_) {
+        return false;
+    }
+    const Marker *below = shown_[static_cast<std::size_t>(lower)];
+    const Marker *above = shown_[static_cast<std::size_t>(upper)];
+    return below != nullptr && above != nullptr && hidesMarker(*below, *above);
+}
+
+void ProblemTracker::markHidden(int lower, int by)
+{
+    const auto index = static_cast<std::size_t>(lower);
+    hiddenBy_[index] = by;
+    if (by == 0) {
+        hidden_[index].reset();
+    } else {
+        hidden_[index] = hiddenMarkerProblem(lower, by);
+    }
 }
 
 void ProblemTracker::recheckHidden(int lower)
 {
-    const auto index = static_cast<std::size_t>(lower);
-    hidden_[index].reset();
-    hiddenBy_[index] = 0;
-    const std::optional<Marker> below = shownMarker(lower);
-    if (!below) {
-        return;
-    }
-    for (int upper = count_; upper > lower; --upper) {
-        if (const std::optional<Marker> above = shownMarker(upper)) {
-            if ((hidden_[index] = hiddenMarkerProblem(lower, *below, upper, *above))) {
-                hiddenBy_[index] = upper;
-                return;
+    int by = 0;
+    if (shown_[static_cast<std::size_t>(lower)] != nullptr) {
+        for (int upper = count_; upper > lower; --upper) {
+            if (hides(upper, lower)) {
+                by = upper;
+                break;
             }
         }
     }
+    markHidden(lower, by);
 }
 
 void ProblemTracker::update()
@@ -93,6 +112,7 @@ void ProblemTracker::update()
     byEntry_.resize(size);
     hidden_.resize(size);
     hiddenBy_.resize(size, 0);
+    readShownMarkers();
     // A moved marker can hide or uncover only the markers below it: those pairs are looked at
     // again, and a marker's whole column only where the one that hid it moved away.
     std::sort(markersMoved_.begin(), markersMoved_.end());
@@ -103,21 +123,16 @@ void ProblemTracker::update()
             recheckHidden(lower);
             continue;
         }
-        const std::optional<Marker> below = shownMarker(lower);
         for (auto moved = markersMoved_.rbegin(); moved != markersMoved_.rend() && *moved > lower;
              ++moved) {
             const int by = hiddenBy_[static_cast<std::size_t>(lower)];
             if (by > *moved) {
                 break; // a higher marker hides it still, and is found first
             }
-            const std::optional<Marker> above = shownMarker(*moved);
-            std::optional<LevelProblem> hidden;
-            if (below && above) {
-                hidden = hiddenMarkerProblem(lower, *below, *moved, *above);
-            }
-            if (hidden) {
-                hidden_[static_cast<std::size_t>(lower)] = std::move(hidden);
-                hiddenBy_[static_cast<std::size_t>(lower)] = *moved;
+            if (hides(*moved, lower)) {
+                if (by != *moved) {
+                    markHidden(lower, *moved);
+                }
                 break;
             }
             if (by == *moved) {
@@ -127,10 +142,9 @@ void ProblemTracker::update()
         }
     }
     const std::string playerTeam = count >= 1 ? level_.field(1, Field::Team) : std::string();
+    std::sort(textsToCheck_.begin(), textsToCheck_.end());
     for (int entry = 1; entry <= count; ++entry) {
-        const bool changed =
-            std::find(textsToCheck_.begin(), textsToCheck_.end(), entry) != textsToCheck_.end();
-        if (allTexts_ || changed) {
+        if (allTexts_ || std::binary_search(textsToCheck_.begin(), textsToCheck_.end(), entry)) {
             const FieldGroup *group = level_.fieldGroup(entry);
             byEntry_[static_cast<std::size_t>(entry)] =
                 entryProblems(entry, group != nullptr ? group->texts : FieldTexts{}, playerTeam);

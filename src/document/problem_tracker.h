@@ -42,8 +42,10 @@ private:
 
     void entryChanged(int entry);
     void markerMoved(int entry);
+    void readShownMarkers();
+    bool hides(int upper, int lower) const;
+    void markHidden(int lower, int by);
     void recheckHidden(int lower);
-    std::optional<Marker> shownMarker(int entry) const;
     int entryCount() const;
 
     Level &level_;
@@ -51,6 +53,7 @@ private:
     std::vector<std::vector<LevelProblem>> byEntry_;  // index = entry number, 0 unused
     std::vector<std::optional<LevelProblem>> hidden_; // index = the hidden entry
     std::vector<int> hiddenBy_;                       // the entry that hides it, or 0
+    std::vector<const Marker *> shown_;               // index = entry, null where none is shown
     std::vector<int> textsToCheck_;
     std::vector<int> markersMoved_;
     bool allTexts_ = true;

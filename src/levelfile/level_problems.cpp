@@ -164,9 +164,14 @@ std::vector<LevelProblem> levelWideProblems(const std::vector<FieldTexts> &entri
     return problems;
 }
 
-std::optional<LevelProblem> hiddenMarkerProblem(int lower, const Marker &lowerMarker, int upper,
-                                                const Marker &upperMarker)
+// Two markers side by side cover nothing of each other: most pairs of a level end at that first
+// look, before the areas are worked out (a folder of levels is thousands of times n² pairs).
+bool hidesMarker(const Marker &lowerMarker, const Marker &upperMarker)
 {
+    if (!(lowerMarker.left < upperMarker.left + upperMarker.width &&
+          upperMarker.left < lowerMarker.left + lowerMarker.width)) {
+        return false;
+    }
     const float width =
         std::min(lowerMarker.left + lowerMarker.width, upperMarker.left + upperMarker.width) -
         std::max(lowerMarker.left, upperMarker.left);
@@ -174,9 +179,11 @@ std::optional<LevelProblem> hiddenMarkerProblem(int lower, const Marker &lowerMa
         std::min(lowerMarker.top + lowerMarker.height, upperMarker.top + upperMarker.height) -
         std::max(lowerMarker.top, upperMarker.top);
     const float area = lowerMarker.width * lowerMarker.height;
-    if (width <= 0 || height <= 0 || area <= 0 || 2 * width * height < area) {
-        return std::nullopt;
-    }
+    return width > 0 && height > 0 && area > 0 && 2 * width * height >= area;
+}
+
+LevelProblem hiddenMarkerProblem(int lower, int upper)
+{
     return LevelProblem{ProblemSeverity::Warning,
                         lower,
                         std::nullopt,
@@ -209,23 +216,14 @@ std::vector<LevelProblem> findLevelProblems(const std::vector<FieldTexts> &entri
         problems.insert(problems.end(), found.begin(), found.end());
     }
     // A marker lies under every marker of a higher number; the first one that covers it is named.
-    // Two markers side by side cover nothing of each other: most pairs of a level end at that
-    // look, before the areas are worked out (a folder of levels is thousands of times n² pairs).
-    const auto meetSideways = [](const Marker &a, const Marker &b) {
-        return a.left < b.left + b.width && b.left < a.left + a.width;
-    };
     for (std::size_t lower = 1; lower < markers.size(); ++lower) {
         if (!markers[lower]) {
             continue;
         }
         for (std::size_t upper = markers.size(); upper-- > lower + 1;) {
-            if (!markers[upper] || !meetSideways(*markers[lower], *markers[upper])) {
-                continue;
-            }
-            if (std::optional<LevelProblem> hidden =
-                    hiddenMarkerProblem(static_cast<int>(lower), *markers[lower],
-                                        static_cast<int>(upper), *markers[upper])) {
-                problems.push_back(std::move(*hidden));
+            if (markers[upper] && hidesMarker(*markers[lower], *markers[upper])) {
+                problems.push_back(
+                    hiddenMarkerProblem(static_cast<int>(lower), static_cast<int>(upper)));
                 break;
             }
         }

@@ -51,9 +51,10 @@ std::vector<LevelProblem> entryProblems(int entry, const FieldTexts &texts,
 std::vector<LevelProblem> levelWideProblems(const std::vector<FieldTexts> &entries,
                                             bool playerOnMap);
 
-// Marker `lower` covered by half of its area or more by marker `upper`, which lies above it.
-std::optional<LevelProblem> hiddenMarkerProblem(int lower, const Marker &lowerMarker, int upper,
-                                                const Marker &upperMarker);
+// Whether marker `upper`, which lies above marker `lower`, covers half of its area or more.
+bool hidesMarker(const Marker &lower, const Marker &upper);
+// The warning for marker `lower` hidden under marker `upper`.
+LevelProblem hiddenMarkerProblem(int lower, int upper);
 
 // Every problem of `entries` (entries 1 to n, their texts as they stand) with `markers` (by
 // entry number, 0 unused, nullopt where an entry has no shown marker), errors first, then

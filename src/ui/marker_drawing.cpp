@@ -83,8 +83,11 @@ void drawMarkerPicture(QPainter &painter, const QRectF &place, const Picture &pi
     }
     const QRectF source(0, 0, std::min<double>(picture.width(), target.width() / scale),
                         std::min<double>(picture.height(), target.height() / scale));
-    painter.save();
-    // Drawn in device pixels, where the corner was rounded.
+    // Drawn in device pixels, where the corner was rounded. Only the transform and the one hint
+    // change, and they are set back: saving and restoring the painter's whole state costs more
+    // than drawing a marker does.
+    const QTransform world = painter.worldTransform();
+    const bool smooth = painter.testRenderHint(QPainter::SmoothPixmapTransform);
     paintInDevicePixels(painter);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, !isWhole(scale));
     if (isWhole(scale) && scale == 1.0) {
@@ -92,7 +95,8 @@ void drawMarkerPicture(QPainter &painter, const QRectF &place, const Picture &pi
     } else {
         drawPicture(painter, QRectF(target.topLeft(), source.size() * scale), picture, source);
     }
-    painter.restore();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+    painter.setWorldTransform(world);
 }
 
 } // namespace
