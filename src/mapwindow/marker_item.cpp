@@ -2,6 +2,7 @@
 
 #include "ui/look.h"
 #include "ui/marker_drawing.h"
+#include "ui/twips.h"
 
 #include <QPainter>
 
@@ -85,10 +86,8 @@ QPainterPath MarkerItem::shape() const
 void MarkerItem::paint(QPainter *painter, const QStyleOptionGraphicsItem * /*option*/,
                        QWidget * /*widget*/)
 {
-    drawMarker(*painter, markerRect(),
-               inSelection_ ? pictures_.selectedPicture(marker_.picture)
-                            : pictures_.picture(marker_.picture));
     if (!highlighted_ && !inSelection_) {
+        drawMarker(*painter, markerRect(), pictures_.picture(marker_.picture));
         return;
     }
     // In whole device pixels, as the picture is: the selection's outline on it, the frame just
@@ -99,11 +98,29 @@ void MarkerItem::paint(QPainter *painter, const QStyleOptionGraphicsItem * /*opt
         return std::max(1, static_cast<int>(std::lround(logical * ratio)));
     };
     const QRect picture = markerDevicePixels(toDevice, markerRect());
+    const QPixmap *shown = &pictures_.picture(marker_.picture);
+    bool outlineToDraw = false;
+    if (inSelection_) {
+        // Drawn one picture pixel to a device pixel (100 % on a screen of scale factor 1), the
+        // outline is one pixel of the picture: one picture, as an unselected marker is.
+        const QPixmap &outlined = pictures_.outlinedSelectedPicture(marker_.picture);
+        if (toDevice.m11() * kTwipsPerPixel == 1.0 &&
+            devicePixels(kSelectionOutlineWidth) == 1 && picture.size() == outlined.size()) {
+            shown = &outlined;
+        } else {
+            shown = &pictures_.selectedPicture(marker_.picture);
+            outlineToDraw = true;
+        }
+    }
+    drawMarker(*painter, markerRect(), *shown);
+    if (!outlineToDraw && !highlighted_) {
+        return;
+    }
     painter->save();
     paintInDevicePixels(*painter);
     painter->setRenderHint(QPainter::Antialiasing, false);
     painter->setPen(Qt::NoPen);
-    if (inSelection_) {
+    if (outlineToDraw) {
         painter->setBrush(kSelectionOutline);
         drawBand(*painter, picture, devicePixels(kSelectionOutlineWidth));
     }

@@ -49,6 +49,22 @@ const QPixmap &PalettePictures::selectedPicture(ObjectType type) const
     return selected;
 }
 
+const QPixmap &PalettePictures::outlinedSelectedPicture(ObjectType type) const
+{
+    const QPixmap &tinted = selectedPicture(type);
+    QPixmap &outlined = outlinedSelectedPictures_[static_cast<std::size_t>(type)];
+    if (outlined.isNull() && !tinted.isNull()) {
+        outlined = tinted;
+        QPainter painter(&outlined);
+        const QRect edge = outlined.rect();
+        painter.fillRect(QRect(edge.left(), edge.top(), edge.width(), 1), kSelectionOutline);
+        painter.fillRect(QRect(edge.left(), edge.bottom(), edge.width(), 1), kSelectionOutline);
+        painter.fillRect(QRect(edge.left(), edge.top(), 1, edge.height()), kSelectionOutline);
+        painter.fillRect(QRect(edge.right(), edge.top(), 1, edge.height()), kSelectionOutline);
+    }
+    return outlined;
+}
+
 Qt::WindowFlags frameWithoutMaximizeButton()
 {
     return Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |

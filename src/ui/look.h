@@ -26,10 +26,15 @@ public:
     // The picture tinted as a selected marker shows it, made at its first use: drawing one
     // picture costs far less than blending a tint over each selected marker at every paint.
     const QPixmap &selectedPicture(ObjectType type) const;
+    // The tinted picture with the selection's outline, one pixel wide, on its edge: a selected
+    // marker as it is drawn one picture pixel to a device pixel, in one picture as any other
+    // marker is. Made at its first use.
+    const QPixmap &outlinedSelectedPicture(ObjectType type) const;
 
 private:
     std::array<QPixmap, 4> pictures_; // indexed by ObjectType
     mutable std::array<QPixmap, 4> selectedPictures_;
+    mutable std::array<QPixmap, 4> outlinedSelectedPictures_;
 };
 
 // A selected marker's look: its picture tinted, with an outline on its edge; an orange of its

@@ -9,7 +9,11 @@
 #include "shown_editor_test.h"
 #include "support/sample_level.h"
 #include "support/temp_folder.h"
+#include "ui/look.h"
 #include "ui/widget_contract.h"
+
+#include "document/level_document.h"
+#include "model/placement.h"
 
 #include "model/numbers.h"
 
@@ -20,7 +24,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 
 namespace grhw::testing {
@@ -84,6 +90,73 @@ TEST_F(MapViewTest, AClickLandsOnTheSameMapPointAtEveryZoomStep)
             trigger(kUndoMenuItemName);
             ASSERT_FALSE(editor.level().hasMarker(1));
         }
+    }
+}
+
+// A selected marker shows its picture under the selection's tint, with an outline of the
+// selection's colour one logical pixel wide along its edge, at every zoom step: at 100 % one
+// picture holds both, at the others the outline is drawn over the tinted picture.
+TEST_F(MapViewTest, ASelectedMarkerIsItsPictureTintedWithAnOutlineOnItsEdge)
+{
+    mapMouseUp(editor.level(), MouseButton::Left, 1500, 2000);
+    mapMouseUp(editor.level(), MouseButton::Left, 4321.5F, 5000.25F);
+    const double ratio = view().devicePixelRatioF();
+    const int outline = std::max(1, static_cast<int>(std::lround(ratio)));
+    const auto tinted = [](int plain, int tint) {
+        const int alpha = kSelectionTint.alpha();
+        return (tint * alpha + plain * (255 - alpha) + 127) / 255;
+    };
+    for (std::size_t step = 0; step < kZoomSteps.size(); ++step) {
+        trigger(kActualSizeMenuItemName);
+        for (int i = 5; i > static_cast<int>(step); --i) {
+            trigger(kZoomOutMenuItemName);
+        }
+        for (int i = 5; i < static_cast<int>(step); ++i) {
+            trigger(kZoomInMenuItemName);
+        }
+        SCOPED_TRACE(zoomText(view().zoom()).toStdString());
+        view().scrollMarkerIntoView(2);
+        editor.document().clearSelection();
+        QApplication::processEvents();
+        const QImage plain = view().viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        editor.document().selectEntries({2}, false);
+        QApplication::processEvents();
+        const QImage selected =
+            view().viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(plain.size(), selected.size());
+
+        QRect marker; // where the selection changed the pixels
+        for (int y = 0; y < plain.height(); ++y) {
+            for (int x = 0; x < plain.width(); ++x) {
+                if (plain.pixel(x, y) != selected.pixel(x, y)) {
+                    marker |= QRect(x, y, 1, 1);
+                }
+            }
+        }
+        const double pixels = 41 * view().zoom() * ratio;
+        EXPECT_NEAR(marker.width(), pixels, 1.0);
+        EXPECT_NEAR(marker.height(), 43 * view().zoom() * ratio, 1.0);
+        const QRect inside = marker.adjusted(outline, outline, -outline, -outline);
+        int wrong = 0;
+        for (int y = marker.top(); y <= marker.bottom(); ++y) {
+            for (int x = marker.left(); x <= marker.right(); ++x) {
+                const QColor shown = selected.pixelColor(x, y);
+                bool right = shown == kSelectionOutline;
+                if (inside.contains(x, y)) {
+                    const QColor under = plain.pixelColor(x, y);
+                    right = std::abs(shown.red() - tinted(under.red(), kSelectionTint.red())) <= 3 &&
+                            std::abs(shown.green() - tinted(under.green(), kSelectionTint.green())) <= 3 &&
+                            std::abs(shown.blue() - tinted(under.blue(), kSelectionTint.blue())) <= 3;
+                }
+                if (!right && wrong++ < 5) {
+                    ADD_FAILURE() << "pixel " << x << ", " << y << " of " << marker.x() << ", "
+                                  << marker.y() << " " << marker.width() << "x" << marker.height()
+                                  << ": " << std::hex << shown.rgb() << " over "
+                                  << plain.pixel(x, y);
+                }
+            }
+        }
+        EXPECT_EQ(wrong, 0);
     }
 }
 
