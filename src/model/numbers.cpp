@@ -1,6 +1,7 @@
 #include "numbers.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -168,8 +169,19 @@ std::string formatSignificant(double value, int significantDigits)
     if (value == 0.0) {
         return "0"; // also for -0
     }
-    // Always "." as the point, whatever the user's locale; "E" marks an exponent.
     char buffer[64];
+    // A whole number of no more digits than shown is its digits, as the general format writes
+    // it: most texts (map coordinates, counters) are, and writing an integer costs a fraction of
+    // rounding to significant digits.
+    constexpr std::array<double, 16> kPowersOfTen = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                     1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const auto digits = static_cast<std::size_t>(std::clamp(significantDigits, 0, 15));
+    if (std::abs(value) < kPowersOfTen[digits] && value == std::trunc(value)) {
+        const auto [end, error] =
+            std::to_chars(buffer, buffer + sizeof buffer, static_cast<long long>(value));
+        return {buffer, error == std::errc() ? end : buffer};
+    }
+    // Always "." as the point, whatever the user's locale; "E" marks an exponent.
     const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value,
                                             std::chars_format::general, significantDigits);
     std::string text(buffer, error == std::errc() ? end : buffer);
