@@ -149,6 +149,9 @@ TEST(NumberText, WritesDoublesWithFifteenSignificantDigits)
         {-0.25, "-0.25"},
         {2.0 / 3, "0.666666666666667"},
         {1e14, "100000000000000"},
+        {1e15 - 1, "999999999999999"},
+        {1e15, "1E+15"},
+        {-1e15 - 2, "-1E+15"},
         {0.1 + 0.2, "0.3"},
     };
     for (const auto &c : cases) {
@@ -172,6 +175,10 @@ TEST(NumberText, WritesSinglesWithSevenSignificantDigits)
         {0.0F, "0"},
         {-0.0F, "0"},
         {2.0F / 3.0F, "0.6666667"},
+        {9999999.0F, "9999999"},
+        {-9999999.0F, "-9999999"},
+        {10000000.0F, "1E+07"},
+        {12345678.0F, "1.234568E+07"},
     };
     for (const auto &c : cases) {
         EXPECT_EQ(numberText(c.value), c.text) << "value " << c.value;
