@@ -375,14 +375,16 @@ std::optional<std::string> LevelDocument::cutSelection()
 
 bool LevelDocument::pasteAsStep(std::string_view label, std::string_view text)
 {
-    PastedEntries pasted;
-    if (!perform(label, [&](Level &level) { pasted = pasteEntriesText(level, text); })) {
-        return false;
-    }
-    if (!pasted.entries.empty()) {
-        selection_.select(level_, pasted.entries);
-    }
-    return true;
+    // Selected before the views are told of the new markers, which they then make selected:
+    // drawn once as they end up, not plain and at once again. (A message the paste shows tells
+    // them of the markers first.)
+    return perform(label, [&](Level &level) {
+        const Level::ChangeBatch batch(level);
+        const PastedEntries pasted = pasteEntriesText(level, text);
+        if (!pasted.entries.empty()) {
+            selection_.select(level, pasted.entries);
+        }
+    });
 }
 
 bool LevelDocument::paste(std::string_view text)
