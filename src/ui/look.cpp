@@ -51,10 +51,9 @@ const QPixmap &PalettePictures::selectedPicture(ObjectType type) const
 
 const QPixmap &PalettePictures::outlinedSelectedPicture(ObjectType type) const
 {
-    const QPixmap &tinted = selectedPicture(type);
     QPixmap &outlined = outlinedSelectedPictures_[static_cast<std::size_t>(type)];
-    if (outlined.isNull() && !tinted.isNull()) {
-        outlined = tinted;
+    if (outlined.isNull() && !picture(type).isNull()) {
+        outlined = selectedPicture(type);
         QPainter painter(&outlined);
         const QRect edge = outlined.rect();
         painter.fillRect(QRect(edge.left(), edge.top(), edge.width(), 1), kSelectionOutline);
