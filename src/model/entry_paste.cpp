@@ -62,11 +62,13 @@ PastedEntries pasteEntries(Level &level, const std::vector<FieldTexts> &copied)
         pasted.entries.push_back(entry);
     }
     if (!pasted.entries.empty()) {
-        // As placement makes a new entry current: the one before it, then a step forward.
+        // The last one becomes current, its group shown in place of the old current one's,
+        // as a placement's step forward from the one before it leaves them; the counter is set
+        // once.
         const int last = pasted.entries.back();
         level.setFieldGroupShown(currentEntryNumber(level), false);
-        level.setCounter(Counter::CurrentEntry, last - 1);
-        nextClick(level);
+        level.setCounter(Counter::CurrentEntry, last);
+        level.setFieldGroupShown(last, true);
     }
     return pasted;
 }
