@@ -1,5 +1,7 @@
 #include "history_panel.h"
 
+#include "panel_contents.h"
+
 #include "document/level_document.h"
 #include "ui/widget_contract.h"
 
@@ -150,7 +152,19 @@ HistoryPanel::HistoryPanel(LevelDocument &document, QWidget *parent)
     : QWidget(parent), document_(document)
 {
     setObjectName(QString::fromLatin1(kHistoryPanelName));
-    model_ = new HistoryListModel(document, this);
+}
+
+QListView &HistoryPanel::list()
+{
+    if (list_ == nullptr) {
+        makeList();
+    }
+    return *list_;
+}
+
+void HistoryPanel::makeList()
+{
+    model_ = new HistoryListModel(document_, this);
     list_ = new QListView(this);
     list_->setObjectName(QString::fromLatin1(kHistoryListName));
     list_->setModel(model_);
@@ -164,13 +178,14 @@ HistoryPanel::HistoryPanel(LevelDocument &document, QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(caption);
     layout->addWidget(list_, 1);
-    setFocusProxy(list_);
 
     // A click takes the level there, and so does Enter (activated); a second call for the same
     // row finds the level there already and changes nothing.
     connect(list_, &QListView::clicked, this, &HistoryPanel::jumpToRow);
     connect(list_, &QListView::activated, this, &HistoryPanel::jumpToRow);
     connect(model_, &HistoryListModel::currentRowChanged, this, &HistoryPanel::showCurrentRow);
+    showMadeContents(*this, *list_);
+    setFocusProxy(list_);
     showCurrentRow(model_->currentRow());
 }
 
@@ -184,6 +199,7 @@ void HistoryPanel::jumpToRow(const QModelIndex &index)
 // Hidden, the list does not follow the current row into view; shown, it starts there.
 void HistoryPanel::showEvent(QShowEvent *event)
 {
+    list();
     QWidget::showEvent(event);
     list_->scrollTo(model_->index(model_->currentRow()));
 }

@@ -8,6 +8,9 @@
 // The list follows the history as it changes, touching only the rows that changed: a new step
 // is one row added (and the rows Redo had removed), Undo, Redo or a jump only restyles the rows
 // between where the level stood and where it stands.
+//
+// The list and the rows' model are made when the panel is first shown or its list first asked
+// for: they are worked out from the history as it then stands.
 
 #include "model/level_history.h"
 
@@ -60,12 +63,14 @@ class HistoryPanel : public QWidget
 public:
     HistoryPanel(LevelDocument &document, QWidget *parent = nullptr);
 
-    QListView &list() const { return *list_; }
+    // The list, made now if it was not yet, showing the steps as they stand.
+    QListView &list();
 
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    void makeList();
     void jumpToRow(const QModelIndex &index);
     void showCurrentRow(int row);
 

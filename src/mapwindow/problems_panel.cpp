@@ -1,5 +1,7 @@
 #include "problems_panel.h"
 
+#include "panel_contents.h"
+
 #include "document/level_document.h"
 #include "ui/widget_contract.h"
 
@@ -148,9 +150,8 @@ ProblemsList &ProblemsPanel::list()
         auto *layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(list_);
+        showMadeContents(*this, *list_);
         setFocusProxy(list_);
-        // A child made once its parent shows (in showEvent) is not shown with it.
-        list_->show();
         connect(list_, &ProblemsList::problemChosen, this, &ProblemsPanel::problemChosen);
     }
     return *list_;

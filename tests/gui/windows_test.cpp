@@ -4,7 +4,10 @@
 
 #include "app/editor.h"
 #include "app/qt_ports.h"
+#include "mapwindow/history_panel.h"
+#include "mapwindow/levels_panel.h"
 #include "mapwindow/map_view.h"
+#include "mapwindow/problems_panel.h"
 #include "mapwindow/marker_item.h"
 #include "shown_editor_test.h"
 #include "support/fake_ports.h"
@@ -97,6 +100,47 @@ TEST_F(WindowsTest, GroupsShownOutOfOrderStillFollowEachOtherByNumber)
     level.setFieldGroupShown(1, false);
     level.destroyEntry(3);
     EXPECT_EQ(focusOrder(), groups({1, 2, 4}));
+}
+
+// The Map window's elements that Tab reaches, in the order of its focus chain from the map (the
+// map's own parts left out).
+std::vector<std::string> mapFocusOrder(MapWindow &map)
+{
+    QWidget *first = &map.view();
+    std::vector<std::string> names;
+    QWidget *widget = first;
+    do {
+        if ((widget->focusPolicy() & Qt::TabFocus) != 0 &&
+            (widget == first || !first->isAncestorOf(widget))) {
+            names.push_back(widget->objectName().toStdString());
+        }
+        widget = widget->nextInFocusChain();
+    } while (widget != first);
+    return names;
+}
+
+// The Map window's focus order runs from the map through the panels' lists as the panels stand
+// below it, whichever panel was shown first.
+TEST_F(WindowsTest, TheMapWindowsFocusGoesFromTheMapThroughThePanelsListsInTheirOrder)
+{
+    const std::vector<std::string> order = {kMapViewName, kProblemsListName, kLevelListName,
+                                            kHistoryListName};
+    const auto shownInTurn = [&order](Editor &shown, std::vector<QWidget *> panels) {
+        for (QWidget *panel : panels) {
+            shown.mapWindow().setPanelShown(panel, true);
+        }
+        EXPECT_EQ(mapFocusOrder(shown.mapWindow()), order);
+    };
+    shownInTurn(editor, {&editor.historyPanel(), &editor.levelsPanel(), &editor.problemsPanel()});
+    for (const bool problemsFirst : {true, false}) {
+        Editor other{messages, dialogs, questions, recentFiles, [] {}};
+        other.show();
+        if (problemsFirst) {
+            shownInTurn(other, {&other.problemsPanel(), &other.levelsPanel(), &other.historyPanel()});
+        } else {
+            shownInTurn(other, {&other.levelsPanel(), &other.historyPanel(), &other.problemsPanel()});
+        }
+    }
 }
 
 TEST_F(WindowsTest, WindowsHaveTheLayoutsSizeInPixels)
