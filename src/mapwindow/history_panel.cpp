@@ -1,7 +1,5 @@
 #include "history_panel.h"
 
-#include "panel_contents.h"
-
 #include "document/level_document.h"
 #include "ui/widget_contract.h"
 
@@ -149,20 +147,18 @@ void HistoryListModel::historyChanged()
 }
 
 HistoryPanel::HistoryPanel(LevelDocument &document, QWidget *parent)
-    : QWidget(parent), document_(document)
+    : MapPanel(parent), document_(document)
 {
     setObjectName(QString::fromLatin1(kHistoryPanelName));
 }
 
 QListView &HistoryPanel::list()
 {
-    if (list_ == nullptr) {
-        makeList();
-    }
+    ensureContents();
     return *list_;
 }
 
-void HistoryPanel::makeList()
+void HistoryPanel::makeContents()
 {
     model_ = new HistoryListModel(document_, this);
     list_ = new QListView(this);
@@ -184,8 +180,7 @@ void HistoryPanel::makeList()
     connect(list_, &QListView::clicked, this, &HistoryPanel::jumpToRow);
     connect(list_, &QListView::activated, this, &HistoryPanel::jumpToRow);
     connect(model_, &HistoryListModel::currentRowChanged, this, &HistoryPanel::showCurrentRow);
-    showMadeContents(*this, *list_);
-    setFocusProxy(list_);
+    placeContents(*list_);
     showCurrentRow(model_->currentRow());
 }
 
@@ -199,8 +194,7 @@ void HistoryPanel::jumpToRow(const QModelIndex &index)
 // Hidden, the list does not follow the current row into view; shown, it starts there.
 void HistoryPanel::showEvent(QShowEvent *event)
 {
-    list();
-    QWidget::showEvent(event);
+    MapPanel::showEvent(event);
     list_->scrollTo(model_->index(model_->currentRow()));
 }
 

@@ -12,10 +12,11 @@
 // The list and the rows' model are made when the panel is first shown or its list first asked
 // for: they are worked out from the history as it then stands.
 
+#include "map_panel.h"
+
 #include "model/level_history.h"
 
 #include <QAbstractListModel>
-#include <QWidget>
 
 #include <cstdint>
 #include <vector>
@@ -56,7 +57,7 @@ private:
     int current_ = 0;
 };
 
-class HistoryPanel : public QWidget
+class HistoryPanel : public MapPanel
 {
     Q_OBJECT
 
@@ -68,9 +69,9 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void makeContents() override;
 
 private:
-    void makeList();
     void jumpToRow(const QModelIndex &index);
     void showCurrentRow(int row);
 

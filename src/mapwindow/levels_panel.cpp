@@ -1,7 +1,5 @@
 #include "levels_panel.h"
 
-#include "panel_contents.h"
-
 #include "document/folder_watcher.h"
 #include "document/level_document.h"
 #include "levelfile/file_dialog_port.h"
@@ -94,7 +92,7 @@ struct LevelsPanel::Job
 
 LevelsPanel::LevelsPanel(LevelDocument &document, const PalettePictures &pictures,
                          FileDialogPort &dialogs, QuestionPort &questions, QWidget *parent)
-    : QWidget(parent), document_(document), dialogs_(dialogs), questions_(questions),
+    : MapPanel(parent), document_(document), dialogs_(dialogs), questions_(questions),
       watcher_(new FolderWatcher(this))
 {
     setObjectName(QString::fromLatin1(kLevelsPanelName));
@@ -109,19 +107,11 @@ LevelsPanel::LevelsPanel(LevelDocument &document, const PalettePictures &picture
 
 QTreeWidget *LevelsPanel::list()
 {
-    if (list_ == nullptr) {
-        makeList();
-    }
+    ensureContents();
     return list_;
 }
 
-void LevelsPanel::showEvent(QShowEvent *event)
-{
-    list();
-    QWidget::showEvent(event);
-}
-
-void LevelsPanel::makeList()
+void LevelsPanel::makeContents()
 {
     list_ = new QTreeWidget(this);
     list_->setObjectName(QString::fromLatin1(kLevelListName));
@@ -192,8 +182,7 @@ void LevelsPanel::makeList()
             [this](const QModelIndex &index) { openRow(static_cast<std::size_t>(index.row())); });
     connect(list_, &QTreeWidget::customContextMenuRequested, this,
             &LevelsPanel::showContextMenu);
-    showMadeContents(*this, *list_);
-    setFocusProxy(list_);
+    placeContents(*list_);
     list_->setToolTip(folderError_);
     showRows();
 }

@@ -13,13 +13,14 @@
 // The list and its buttons are made when the panel is first shown or its list first asked for;
 // until then the panel follows its folder all the same, and the rows wait for the list.
 
+#include "map_panel.h"
+
 #include "levelfile/file_identity.h"
 #include "levelfile/level_folder.h"
 #include "levelfile/level_renumbering.h"
 
 #include <QImage>
 #include <QThreadPool>
-#include <QWidget>
 
 #include <array>
 #include <atomic>
@@ -43,7 +44,7 @@ class LevelDocument;
 class PalettePictures;
 class QuestionPort;
 
-class LevelsPanel : public QWidget
+class LevelsPanel : public MapPanel
 {
     Q_OBJECT
 
@@ -92,7 +93,7 @@ signals:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void showEvent(QShowEvent *event) override;
+    void makeContents() override;
 
 private:
     using IdentityKey = std::tuple<dev_t, ino_t, std::int64_t, std::int64_t, std::int64_t>;
@@ -104,7 +105,6 @@ private:
     struct Job; // one pass of the worker over the files not yet known
 
     std::string listedFolder() const;
-    void makeList();
     void showRows();
     void showKnown(QTreeWidgetItem *item, const Known &known);
     void startWork();

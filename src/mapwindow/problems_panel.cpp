@@ -1,7 +1,5 @@
 #include "problems_panel.h"
 
-#include "panel_contents.h"
-
 #include "document/level_document.h"
 #include "ui/widget_contract.h"
 
@@ -137,7 +135,7 @@ void ProblemsList::showProblems()
 }
 
 ProblemsPanel::ProblemsPanel(LevelDocument &document, QWidget *parent)
-    : QWidget(parent), document_(document)
+    : MapPanel(parent), document_(document)
 {
     setObjectName(QString::fromLatin1(kProblemsPanelName));
     setAccessibleName(QStringLiteral("Problems"));
@@ -145,22 +143,18 @@ ProblemsPanel::ProblemsPanel(LevelDocument &document, QWidget *parent)
 
 ProblemsList &ProblemsPanel::list()
 {
-    if (list_ == nullptr) {
-        list_ = new ProblemsList(document_, this);
-        auto *layout = new QVBoxLayout(this);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(list_);
-        showMadeContents(*this, *list_);
-        setFocusProxy(list_);
-        connect(list_, &ProblemsList::problemChosen, this, &ProblemsPanel::problemChosen);
-    }
+    ensureContents();
     return *list_;
 }
 
-void ProblemsPanel::showEvent(QShowEvent *event)
+void ProblemsPanel::makeContents()
 {
-    list();
-    QWidget::showEvent(event);
+    list_ = new ProblemsList(document_, this);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(list_);
+    placeContents(*list_);
+    connect(list_, &ProblemsList::problemChosen, this, &ProblemsPanel::problemChosen);
 }
 
 ProblemCount::ProblemCount(LevelDocument &document, QWidget *parent)

@@ -33,6 +33,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <string>
 #include <utility>
@@ -140,6 +141,35 @@ TEST_F(WindowsTest, TheMapWindowsFocusGoesFromTheMapThroughThePanelsListsInTheir
         } else {
             shownInTurn(other, {&other.levelsPanel(), &other.historyPanel(), &other.problemsPanel()});
         }
+    }
+}
+
+// The panels below the map share its width alike whichever was shown first, though each makes
+// its contents when first shown.
+TEST_F(WindowsTest, ThePanelsShareTheRowBelowTheMapAlikeWhicheverIsShownFirst)
+{
+    using Order = std::array<int, 3>; // Problems, Levels, History by index
+    const auto widthsShownInTurn = [this](Order order) {
+        Editor shown{messages, dialogs, questions, recentFiles, [] {}};
+        shown.show();
+        const std::array<QWidget *, 3> panels = {&shown.problemsPanel(), &shown.levelsPanel(),
+                                                 &shown.historyPanel()};
+        for (const int panel : order) {
+            shown.mapWindow().setPanelShown(panels[panel], true);
+            QApplication::processEvents();
+        }
+        std::vector<int> widths;
+        for (QWidget *panel : panels) {
+            widths.push_back(panel->width());
+        }
+        return widths;
+    };
+    const std::vector<int> inRowOrder = widthsShownInTurn({0, 1, 2});
+    for (const int width : inRowOrder) {
+        EXPECT_GT(width, 0);
+    }
+    for (const Order order : {Order{2, 1, 0}, Order{1, 2, 0}, Order{2, 0, 1}}) {
+        EXPECT_EQ(widthsShownInTurn(order), inRowOrder) << order[0] << order[1] << order[2];
     }
 }
 

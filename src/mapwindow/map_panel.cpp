@@ -1,7 +1,6 @@
-#include "panel_contents.h"
+#include "map_panel.h"
 
 #include <QSplitter>
-#include <QWidget>
 
 namespace grhw {
 namespace {
@@ -30,16 +29,42 @@ QWidget *focusPredecessor(QWidget &panel)
 
 } // namespace
 
-void showMadeContents(QWidget &panel, QWidget &focusTaker)
+// Made before the panel shows, the contents give the row of panels the panel's size to share
+// out, as if they had been there from the start.
+void MapPanel::setVisible(bool visible)
 {
-    for (QWidget *child : panel.findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+    if (visible) {
+        ensureContents();
+    }
+    QWidget::setVisible(visible);
+}
+
+// Shown with its parent, never hidden on its own, the panel passes no setVisible.
+void MapPanel::showEvent(QShowEvent *event)
+{
+    ensureContents();
+    QWidget::showEvent(event);
+}
+
+void MapPanel::ensureContents()
+{
+    if (!made_) {
+        made_ = true;
+        makeContents();
+    }
+}
+
+void MapPanel::placeContents(QWidget &focusTaker)
+{
+    for (QWidget *child : findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
         if (!child->isWindow()) {
             child->show();
         }
     }
-    if (QWidget *predecessor = focusPredecessor(panel)) {
+    if (QWidget *predecessor = focusPredecessor(*this)) {
         QWidget::setTabOrder(predecessor, &focusTaker);
     }
+    setFocusProxy(&focusTaker);
 }
 
 } // namespace grhw
