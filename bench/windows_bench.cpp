@@ -402,6 +402,9 @@ void LevelsPanelRows(benchmark::State &state)
     for (auto _ : state) {
         grhw::LevelDocument document(messages);
         grhw::LevelsPanel panel(document, pictures, dialogs, questions);
+        // The panel makes its list when first shown or read; the rows go into it, as into a
+        // shown panel's.
+        static_cast<void>(panel.list());
         // The loop waits for the panel's thread, as a person's idle editor does.
         QEventLoop waiting;
         QObject::connect(&panel, &grhw::LevelsPanel::settled, &waiting, &QEventLoop::quit);
