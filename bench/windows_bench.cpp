@@ -85,29 +85,44 @@ bool timeUntilMarkersPainted(benchmark::State &state, const grhw::bench::FirstPa
     return shown;
 }
 
+// One run of the floor: a bare window at rest, then 100 picture labels made and shown on it. The
+// seconds to their first paint; a negative value when they never were painted.
+double secondsToShowMarkerLabels(grhw::bench::FirstPaintWatch &painted, const QPixmap &picture)
+{
+    QWidget window;
+    window.setFixedSize(659, 640);
+    window.show();
+    if (!grhw::bench::processEventsUntilAtRest(painted, 1)) {
+        return -1;
+    }
+    painted.reset();
+    const Clock::time_point start = Clock::now();
+    for (int i = 0; i < kEntries; ++i) {
+        addMarkerLabel(window, picture, i);
+    }
+    const bool shown = grhw::bench::processEventsUntil(
+        [&] { return painted.paintedLabelsOn(&window) == kEntries; });
+    return shown ? secondsSince(start) : -1;
+}
+
+QPixmap floorPicture()
+{
+    QPixmap picture(41, 43);
+    picture.fill(Qt::darkGreen);
+    return picture;
+}
+
 void BareQtMarkers(benchmark::State &state)
 {
     grhw::bench::FirstPaintWatch painted;
-    QPixmap picture(41, 43);
-    picture.fill(Qt::darkGreen);
+    const QPixmap picture = floorPicture();
     for (auto _ : state) {
-        QWidget window;
-        window.setFixedSize(659, 640);
-        window.show();
-        if (!grhw::bench::processEventsUntilAtRest(painted, 1)) {
-            state.SkipWithError("the window was never painted, or never came to rest");
+        const double seconds = secondsToShowMarkerLabels(painted, picture);
+        if (seconds < 0) {
+            state.SkipWithError("the labels were never all painted, or the window never came to rest");
             break;
         }
-        painted.reset();
-
-        const Clock::time_point start = Clock::now();
-        for (int i = 0; i < kEntries; ++i) {
-            addMarkerLabel(window, picture, i);
-        }
-        if (!timeUntilMarkersPainted(state, painted, window, start)) {
-            state.SkipWithError("not every label was painted");
-            break;
-        }
+        state.SetIterationTime(seconds);
     }
 }
 
@@ -149,6 +164,39 @@ void BareQtMarkersAndHiddenBoxes(benchmark::State &state)
     }
 }
 
+// File > Open of 100 entries in fresh windows, from the dialog's answer to the map's next paint; a
+// negative value when the level did not load cleanly.
+double secondsToOpenLevel(grhw::testing::ScriptedFileDialogPort &dialog,
+                          grhw::testing::RecordingMessagePort &messages,
+                          grhw::testing::ScriptedQuestionPort &questions,
+                          grhw::bench::FirstPaintWatch &painted)
+{
+    grhw::testing::MemoryRecentFilesStore recentFiles;
+    grhw::Editor editor(messages, dialog, questions, recentFiles, [] {});
+    editor.show();
+    if (!grhw::bench::processEventsUntilAtRest(painted, 2)) {
+        return -1;
+    }
+    painted.reset();
+    messages.messages.clear();
+    dialog.requests.clear();
+    QAction *open =
+        editor.toolsWindow().findChild<QAction *>(QString::fromLatin1(grhw::kOpenMenuItemName));
+    if (open == nullptr) {
+        return -1;
+    }
+    open->trigger();
+    // The markers are all made within Open: the view's next paint shows every one.
+    const QWidget *map = editor.mapWindow().view().viewport();
+    const bool shown = grhw::bench::processEventsUntil([&] { return painted.paintsOf(map) > 0; });
+    const double seconds = secondsSince(dialog.requests.back().askedAt);
+    // Entry 1's type always changes from its start text, and its rule says so once.
+    return shown && messages.messages.size() == 1 ? seconds : -1;
+}
+
+// The time is Open's. Each iteration also runs the floor (BareQtMarkers), first on odd iterations
+// and second on even ones, so that `ratio` (Open's total over the floor's) sees the machine as both
+// did: `floor_ms` is the floor's mean.
 void EditorOpen(benchmark::State &state)
 {
     const QTemporaryDir folder;
@@ -158,35 +206,27 @@ void EditorOpen(benchmark::State &state)
     grhw::testing::RecordingMessagePort messages;
     grhw::testing::ScriptedQuestionPort questions;
     grhw::bench::FirstPaintWatch painted;
+    const QPixmap picture = floorPicture();
+    double openSeconds = 0;
+    double floorSeconds = 0;
+    int iteration = 0;
     for (auto _ : state) {
-        grhw::testing::MemoryRecentFilesStore recentFiles;
-        grhw::Editor editor(messages, dialog, questions, recentFiles, [] {});
-        editor.show();
-        if (!grhw::bench::processEventsUntilAtRest(painted, 2)) {
-            state.SkipWithError("the windows were never painted, or never came to rest");
+        const bool floorFirst = iteration++ % 2 == 1;
+        const double floorBefore = floorFirst ? secondsToShowMarkerLabels(painted, picture) : 0;
+        const double opening = secondsToOpenLevel(dialog, messages, questions, painted);
+        const double floor = floorFirst ? floorBefore : secondsToShowMarkerLabels(painted, picture);
+        if (opening < 0 || floor < 0) {
+            state.SkipWithError("the level did not load cleanly, or the floor was never painted");
             break;
         }
-        painted.reset();
-        messages.messages.clear();
-        dialog.requests.clear();
-        QAction *open =
-            editor.toolsWindow().findChild<QAction *>(QString::fromLatin1(grhw::kOpenMenuItemName));
-        if (open == nullptr) {
-            state.SkipWithError("no File > Open");
-            break;
-        }
-
-        open->trigger();
-        // The markers are all made within Open: the view's next paint shows every one.
-        const QWidget *map = editor.mapWindow().view().viewport();
-        const bool shown =
-            grhw::bench::processEventsUntil([&] { return painted.paintsOf(map) > 0; });
-        state.SetIterationTime(secondsSince(dialog.requests.back().askedAt));
-        // Entry 1's type always changes from its start text, and its rule says so once.
-        if (!shown || messages.messages.size() != 1) {
-            state.SkipWithError("the level did not load cleanly");
-            break;
-        }
+        state.SetIterationTime(opening);
+        openSeconds += opening;
+        floorSeconds += floor;
+    }
+    state.counters["floor_ms"] =
+        benchmark::Counter(floorSeconds * 1e3, benchmark::Counter::kAvgIterations);
+    if (floorSeconds > 0) {
+        state.counters["ratio"] = openSeconds / floorSeconds;
     }
 }
 
@@ -402,6 +442,9 @@ void LevelsPanelRows(benchmark::State &state)
     for (auto _ : state) {
         grhw::LevelDocument document(messages);
         grhw::LevelsPanel panel(document, pictures, dialogs, questions);
+        // The panel makes its list when first shown or read; the rows go into it, as into a
+        // shown panel's.
+        static_cast<void>(panel.list());
         // The loop waits for the panel's thread, as a person's idle editor does.
         QEventLoop waiting;
         QObject::connect(&panel, &grhw::LevelsPanel::settled, &waiting, &QEventLoop::quit);

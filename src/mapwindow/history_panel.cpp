@@ -147,10 +147,20 @@ void HistoryListModel::historyChanged()
 }
 
 HistoryPanel::HistoryPanel(LevelDocument &document, QWidget *parent)
-    : QWidget(parent), document_(document)
+    : MapPanel(parent), document_(document)
 {
     setObjectName(QString::fromLatin1(kHistoryPanelName));
-    model_ = new HistoryListModel(document, this);
+}
+
+QListView &HistoryPanel::list()
+{
+    ensureContents();
+    return *list_;
+}
+
+void HistoryPanel::makeContents()
+{
+    model_ = new HistoryListModel(document_, this);
     list_ = new QListView(this);
     list_->setObjectName(QString::fromLatin1(kHistoryListName));
     list_->setModel(model_);
@@ -164,13 +174,13 @@ HistoryPanel::HistoryPanel(LevelDocument &document, QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(caption);
     layout->addWidget(list_, 1);
-    setFocusProxy(list_);
 
     // A click takes the level there, and so does Enter (activated); a second call for the same
     // row finds the level there already and changes nothing.
     connect(list_, &QListView::clicked, this, &HistoryPanel::jumpToRow);
     connect(list_, &QListView::activated, this, &HistoryPanel::jumpToRow);
     connect(model_, &HistoryListModel::currentRowChanged, this, &HistoryPanel::showCurrentRow);
+    placeContents(*list_);
     showCurrentRow(model_->currentRow());
 }
 
@@ -184,7 +194,7 @@ void HistoryPanel::jumpToRow(const QModelIndex &index)
 // Hidden, the list does not follow the current row into view; shown, it starts there.
 void HistoryPanel::showEvent(QShowEvent *event)
 {
-    QWidget::showEvent(event);
+    MapPanel::showEvent(event);
     list_->scrollTo(model_->index(model_->currentRow()));
 }
 

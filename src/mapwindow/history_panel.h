@@ -8,11 +8,15 @@
 // The list follows the history as it changes, touching only the rows that changed: a new step
 // is one row added (and the rows Redo had removed), Undo, Redo or a jump only restyles the rows
 // between where the level stood and where it stands.
+//
+// The list and the rows' model are made when the panel is first shown or its list first asked
+// for: they are worked out from the history as it then stands.
+
+#include "map_panel.h"
 
 #include "model/level_history.h"
 
 #include <QAbstractListModel>
-#include <QWidget>
 
 #include <cstdint>
 #include <vector>
@@ -53,17 +57,19 @@ private:
     int current_ = 0;
 };
 
-class HistoryPanel : public QWidget
+class HistoryPanel : public MapPanel
 {
     Q_OBJECT
 
 public:
     HistoryPanel(LevelDocument &document, QWidget *parent = nullptr);
 
-    QListView &list() const { return *list_; }
+    // The list, made now if it was not yet, showing the steps as they stand.
+    QListView &list();
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void makeContents() override;
 
 private:
     void jumpToRow(const QModelIndex &index);

@@ -92,7 +92,7 @@ struct LevelsPanel::Job
 
 LevelsPanel::LevelsPanel(LevelDocument &document, const PalettePictures &pictures,
                          FileDialogPort &dialogs, QuestionPort &questions, QWidget *parent)
-    : QWidget(parent), document_(document), dialogs_(dialogs), questions_(questions),
+    : MapPanel(parent), document_(document), dialogs_(dialogs), questions_(questions),
       watcher_(new FolderWatcher(this))
 {
     setObjectName(QString::fromLatin1(kLevelsPanelName));
@@ -100,7 +100,19 @@ LevelsPanel::LevelsPanel(LevelDocument &document, const PalettePictures &picture
         pictureImages_[static_cast<std::size_t>(type)] = pictures.picture(type).toImage();
     }
     worker_.setMaxThreadCount(QThread::idealThreadCount());
+    connect(watcher_, &FolderWatcher::changed, this, &LevelsPanel::reread);
+    connect(&document_, &LevelDocument::filePathChanged, this,
+            &LevelsPanel::followDocumentFolder);
+}
 
+QTreeWidget *LevelsPanel::list()
+{
+    ensureContents();
+    return list_;
+}
+
+void LevelsPanel::makeContents()
+{
     list_ = new QTreeWidget(this);
     list_->setObjectName(QString::fromLatin1(kLevelListName));
     list_->setColumnCount(ColumnCount);
@@ -115,7 +127,6 @@ LevelsPanel::LevelsPanel(LevelDocument &document, const PalettePictures &picture
     list_->header()->setStretchLastSection(false);
     list_->header()->setSectionResizeMode(NameColumn, QHeaderView::Stretch);
     list_->installEventFilter(this);
-    setFocusProxy(list_);
     // Widths set once, for a number and its picture, counts and the notes: measuring every row
     // of a large folder at each look would cost more than the rows themselves.
     const QFontMetrics metrics = list_->fontMetrics();
@@ -166,15 +177,14 @@ LevelsPanel::LevelsPanel(LevelDocument &document, const PalettePictures &picture
     layout->addWidget(list_, 1);
     layout->addLayout(buttons);
 
-    connect(watcher_, &FolderWatcher::changed, this, &LevelsPanel::reread);
     connect(list_, &QTreeWidget::currentItemChanged, this, &LevelsPanel::showActionStates);
     connect(list_, &QTreeWidget::doubleClicked, this,
             [this](const QModelIndex &index) { openRow(static_cast<std::size_t>(index.row())); });
     connect(list_, &QTreeWidget::customContextMenuRequested, this,
             &LevelsPanel::showContextMenu);
-    connect(&document_, &LevelDocument::filePathChanged, this,
-            &LevelsPanel::followDocumentFolder);
-    showActionStates();
+    placeContents(*list_);
+    list_->setToolTip(folderError_);
+    showRows();
 }
 
 LevelsPanel::~LevelsPanel()
@@ -259,9 +269,12 @@ void LevelsPanel::reread()
     for (const auto &[key, known] : known_) {
         unknownSummaries_ += known.summary ? 0 : 1;
     }
-    list_->setToolTip(listing.error ? text("The folder cannot be read: " + *listing.error)
-                                    : QString());
-    showRows();
+    folderError_ =
+        listing.error ? text("The folder cannot be read: " + *listing.error) : QString();
+    if (list_ != nullptr) {
+        list_->setToolTip(folderError_);
+        showRows();
+    }
     if (currentWas) {
         for (std::size_t row = 0; row < rows_.size(); ++row) {
             if (rows_[row].kind == currentWas->kind && rows_[row].name == currentWas->name &&
@@ -345,7 +358,7 @@ void LevelsPanel::updateItemsOf(const IdentityKey &key)
 {
     const auto known = known_.find(key);
     const auto rows = rowsOf_.find(key);
-    if (known == known_.end() || rows == rowsOf_.end()) {
+    if (list_ == nullptr || known == known_.end() || rows == rowsOf_.end()) {
         return;
     }
     for (const std::size_t row : rows->second) {
@@ -439,7 +452,7 @@ void LevelsPanel::picturesDrawn(const std::vector<std::pair<IdentityKey, QImage>
 
 std::optional<std::size_t> LevelsPanel::currentRow() const
 {
-    QTreeWidgetItem *item = list_->currentItem();
+    QTreeWidgetItem *item = list_ != nullptr ? list_->currentItem() : nullptr;
     if (item == nullptr) {
         return std::nullopt;
     }
@@ -449,7 +462,7 @@ std::optional<std::size_t> LevelsPanel::currentRow() const
 
 void LevelsPanel::setCurrentRow(std::size_t row)
 {
-    if (QTreeWidgetItem *item = list_->topLevelItem(static_cast<int>(row))) {
+    if (QTreeWidgetItem *item = list()->topLevelItem(static_cast<int>(row))) {
         list_->setCurrentItem(item);
         list_->scrollToItem(item);
     }

@@ -9,6 +9,11 @@
 // The counts and pictures are worked out on a thread of the panel's own, the counts of every
 // file first, then the pictures, so the rows show at once and fill in. What was worked out is
 // kept by the file's identity, so a file renamed keeps its counts and picture.
+//
+// The list and its buttons are made when the panel is first shown or its list first asked for;
+// until then the panel follows its folder all the same, and the rows wait for the list.
+
+#include "map_panel.h"
 
 #include "levelfile/file_identity.h"
 #include "levelfile/level_folder.h"
@@ -16,7 +21,6 @@
 
 #include <QImage>
 #include <QThreadPool>
-#include <QWidget>
 
 #include <array>
 #include <atomic>
@@ -40,7 +44,7 @@ class LevelDocument;
 class PalettePictures;
 class QuestionPort;
 
-class LevelsPanel : public QWidget
+class LevelsPanel : public MapPanel
 {
     Q_OBJECT
 
@@ -66,7 +70,8 @@ public:
     // File > Open Folder: the folder dialog, then that folder shown; no level is opened.
     void openFolder();
 
-    QTreeWidget *list() const { return list_; }
+    // The list, made now if it was not yet, showing the rows as they stand.
+    QTreeWidget *list();
     const std::vector<LevelFolderRow> &rows() const { return rows_; }
     // Every file row's counts are known and the list is up to date with what the folder held
     // at the last look.
@@ -88,6 +93,7 @@ signals:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void makeContents() override;
 
 private:
     using IdentityKey = std::tuple<dev_t, ino_t, std::int64_t, std::int64_t, std::int64_t>;
@@ -125,6 +131,7 @@ private:
 
     std::string folder_;
     bool folderShown_ = false;
+    QString folderError_; // why the folder cannot be read, as the list's tooltip says it
     std::vector<LevelFolderRow> rows_;
     std::vector<std::optional<IdentityKey>> identities_; // by row; nothing for a gap
     std::map<IdentityKey, std::vector<std::size_t>> rowsOf_; // the rows of each file

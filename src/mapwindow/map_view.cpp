@@ -145,7 +145,10 @@ MapView::MapView(const PalettePictures &pictures, QWidget *parent)
     // Each marker puts back what it changes of the painter itself.
     setOptimizationFlags(QGraphicsView::DontAdjustForAntialiasing |
                          QGraphicsView::DontSavePainterState);
-    setViewportUpdateMode(QGraphicsView::MinimalViewportUpdate);
+    // Many markers changed at once (a level opened, a selection moved) are repainted as the one
+    // rectangle around them: as a region of a hundred rectangles, every fill and picture would be
+    // clipped to it piece by piece, which costs more than painting the whole rectangle.
+    setViewportUpdateMode(QGraphicsView::SmartViewportUpdate);
     // drawBackground covers every pixel it is given: the viewport's own fill of its palette's
     // colour beneath it would be painted over at once.
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);

@@ -135,7 +135,7 @@ void ProblemsList::showProblems()
 }
 
 ProblemsPanel::ProblemsPanel(LevelDocument &document, QWidget *parent)
-    : QWidget(parent), document_(document)
+    : MapPanel(parent), document_(document)
 {
     setObjectName(QString::fromLatin1(kProblemsPanelName));
     setAccessibleName(QStringLiteral("Problems"));
@@ -143,23 +143,18 @@ ProblemsPanel::ProblemsPanel(LevelDocument &document, QWidget *parent)
 
 ProblemsList &ProblemsPanel::list()
 {
-    if (list_ == nullptr) {
-        list_ = new ProblemsList(document_, this);
-        auto *layout = new QVBoxLayout(this);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(list_);
-        setFocusProxy(list_);
-        // A child made once its parent shows (in showEvent) is not shown with it.
-        list_->show();
-        connect(list_, &ProblemsList::problemChosen, this, &ProblemsPanel::problemChosen);
-    }
+    ensureContents();
     return *list_;
 }
 
-void ProblemsPanel::showEvent(QShowEvent *event)
+void ProblemsPanel::makeContents()
 {
-    list();
-    QWidget::showEvent(event);
+    list_ = new ProblemsList(document_, this);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(list_);
+    placeContents(*list_);
+    connect(list_, &ProblemsList::problemChosen, this, &ProblemsPanel::problemChosen);
 }
 
 ProblemCount::ProblemCount(LevelDocument &document, QWidget *parent)

@@ -4,16 +4,15 @@
 // count of the problems. Both show the document's problems as they stand after each action
 // (errors first, then warnings, each in entry order) and follow problemsChanged whether shown or
 // not. The list changes only the rows that differ from what it shows, so a keystroke on a level
-// full of problems touches the rows of the one entry it changed.
-//
-// The panel makes its list when it is first shown or asked for: an item view is not free to
-// make, and most starts of the editor never show it.
+// full of problems touches the rows of the one entry it changed. The panel makes its list when
+// it is first shown or asked for (MapPanel).
+
+#include "map_panel.h"
 
 #include "levelfile/level_problems.h"
 
 #include <QLabel>
 #include <QTreeWidget>
-#include <QWidget>
 
 #include <string_view>
 #include <vector>
@@ -50,7 +49,7 @@ private:
     std::vector<LevelProblem> shown_; // the rows' problems, top to bottom
 };
 
-class ProblemsPanel : public QWidget
+class ProblemsPanel : public MapPanel
 {
     Q_OBJECT
 
@@ -65,7 +64,7 @@ signals:
     void problemChosen(const grhw::LevelProblem &problem);
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    void makeContents() override;
 
 private:
     LevelDocument &document_;

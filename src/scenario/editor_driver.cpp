@@ -4,6 +4,7 @@
 #include "scenario_text.h"
 #include "script_error.h"
 
+#include "mapwindow/history_panel.h"
 #include "mapwindow/levels_panel.h"
 #include "mapwindow/map_view.h"
 #include "mapwindow/marker_item.h"
@@ -466,6 +467,8 @@ void EditorDriver::clickRecentFile(int number)
 
 QListView &EditorDriver::historyList() const
 {
+    // The panel makes its list when it is first shown or read: read here, shown or not.
+    static_cast<void>(editor_.historyPanel().list());
     auto *list = find<QListView>(&editor_.mapWindow(), QString::fromLatin1(kHistoryListName));
     if (list == nullptr) {
         throw ScriptError{"the Map window has no History list"};

@@ -87,15 +87,30 @@ QIcon EditorStyle::standardIcon(StandardPixmap icon, const QStyleOption *option,
 void EditorStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex *option,
                                      QPainter *painter, const QWidget *widget) const
 {
-    // The pictures are known to stand in for Fusion's bars; another style draws its own.
-    if (control == CC_ScrollBar && painter != nullptr &&
-        baseStyle()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) == 0) {
+    if (control == CC_ScrollBar && painter != nullptr && baseIsFusion()) {
         const auto *bar = qstyleoption_cast<const QStyleOptionSlider *>(option);
         if (bar != nullptr && scrollBars_.draw(*baseStyle(), *bar, *painter, widget)) {
             return;
         }
     }
     QProxyStyle::drawComplexControl(control, option, painter, widget);
+}
+
+void EditorStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *option,
+                                QPainter *painter, const QWidget *widget) const
+{
+    if (PrimitivePictures::drawsFromPictures(element) && option != nullptr &&
+        painter != nullptr && baseIsFusion() &&
+        primitives_.draw(*baseStyle(), element, *option, *painter, widget)) {
+        return;
+    }
+    QProxyStyle::drawPrimitive(element, option, painter, widget);
+}
+
+// The pictures are known to stand in for Fusion's drawing; another style draws its own.
+bool EditorStyle::baseIsFusion() const
+{
+    return baseStyle()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) == 0;
 }
 
 } // namespace grhw

@@ -6,8 +6,10 @@
 // asking every installed image plugin whether it reads the file, so each plugin is loaded at
 // start-up for a button that shows only when the menus do not fit on the bar. Fusion's scroll
 // bars are drawn from pictures of them (scroll_bar_pictures.h), pixel for pixel as Fusion draws
-// them.
+// them, and its line edits' panels and radio buttons' indicators from pictures of those
+// (primitive_pictures.h).
 
+#include "primitive_pictures.h"
 #include "scroll_bar_pictures.h"
 
 #include <QProxyStyle>
@@ -24,9 +26,14 @@ public:
                        const QWidget *widget = nullptr) const override;
     void drawComplexControl(ComplexControl control, const QStyleOptionComplex *option,
                             QPainter *painter, const QWidget *widget = nullptr) const override;
+    void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
+                       const QWidget *widget = nullptr) const override;
 
 private:
+    bool baseIsFusion() const;
+
     mutable ScrollBarPictures scrollBars_; // drawing keeps them
+    mutable PrimitivePictures primitives_;
 };
 
 } // namespace grhw

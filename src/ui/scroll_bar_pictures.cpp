@@ -1,5 +1,7 @@
 #include "scroll_bar_pictures.h"
 
+#include "primitive_pictures.h"
+
 #include <QPainter>
 #include <QPaintDevice>
 #include <QStyleOptionSlider>
@@ -45,22 +47,6 @@ bool clearOfArrows(const QStyle &style, const QStyleOptionSlider &option, const 
         }
     }
     return true;
-}
-
-// The painter draws onto whole device pixels, as the style would draw directly.
-std::optional<int> wholePixelRatio(const QPainter &painter)
-{
-    const QTransform &world = painter.worldTransform();
-    if (painter.opacity() != 1.0 || painter.compositionMode() != QPainter::CompositionMode_SourceOver ||
-        world.type() > QTransform::TxTranslate || world.dx() != std::round(world.dx()) ||
-        world.dy() != std::round(world.dy()) || painter.device() == nullptr) {
-        return std::nullopt;
-    }
-    const double ratio = painter.device()->devicePixelRatio();
-    if (ratio < 1 || ratio != std::round(ratio)) {
-        return std::nullopt;
-    }
-    return static_cast<int>(ratio);
 }
 
 QImage drawn(const QStyle &style, const QStyleOptionSlider &option, int ratio,

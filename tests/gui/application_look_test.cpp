@@ -12,12 +12,15 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QScrollBar>
+#include <QRadioButton>
+#include <QLineEdit>
 #include <QStyleFactory>
 #include <QStyleOption>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 
 namespace grhw::testing {
@@ -145,6 +148,86 @@ TEST_F(EditorStyleTest, ScrollBarsAreFusionsPixelForPixel)
                             }
                         }
                     }
+                }
+            }
+        }
+    }
+}
+
+// The largest difference of any colour channel between two pictures of one size.
+int largestDifference(const QImage &a, const QImage &b)
+{
+    int largest = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            largest = std::max({largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                std::abs(qBlue(p) - qBlue(q))});
+        }
+    }
+    return largest;
+}
+
+// `element` drawn by `style` at (3, 2) of a picture filled with the window's colour, as a widget
+// draws it over its background.
+QImage drawnPrimitive(const QStyle &style, QStyle::PrimitiveElement element,
+                      const QStyleOption &option, const QWidget &widget, int ratio)
+{
+    QImage image((option.rect.size() + QSize(6, 4)) * ratio, QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    image.fill(option.palette.window().color());
+    QPainter painter(&image);
+    style.drawPrimitive(element, &option, &painter, &widget);
+    return image;
+}
+
+// The editor's style draws Fusion's line-edit panels and radio-button indicators from pictures
+// of them: in every state, at scale factors 1 and 2, drawn the first time and again, they are
+// Fusion's own to within the blend's rounding.
+TEST_F(EditorStyleTest, LineEditPanelsAndRadioIndicatorsAreFusionsWithinABlendsRounding)
+{
+    const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+    const QStyle &editorStyle = *QApplication::style();
+    QLineEdit box;
+    QRadioButton radio;
+    struct Case
+    {
+        QStyle::PrimitiveElement element;
+        QSize size;
+        const QWidget *widget;
+    };
+    const Case cases[] = {{QStyle::PE_PanelLineEdit, {160, 25}, &box},
+                          {QStyle::PE_PanelLineEdit, {47, 21}, &box},
+                          {QStyle::PE_IndicatorRadioButton, {13, 13}, &radio},
+                          {QStyle::PE_IndicatorRadioButton, {17, 17}, &radio}};
+    const QStyle::State states[] = {
+        QStyle::State_Enabled,
+        QStyle::State_Enabled | QStyle::State_HasFocus,
+        QStyle::State_Enabled | QStyle::State_MouseOver,
+        QStyle::State_Enabled | QStyle::State_On,
+        QStyle::State_Enabled | QStyle::State_On | QStyle::State_Sunken,
+        QStyle::State_None,
+        QStyle::State_On,
+    };
+    for (const int ratio : {1, 2}) {
+        for (const Case &drawn : cases) {
+            for (const QStyle::State state : states) {
+                for (int pass = 0; pass < 2; ++pass) {
+                    SCOPED_TRACE(::testing::Message()
+                                 << "ratio " << ratio << ", element " << drawn.element << ", size "
+                                 << drawn.size.width() << "x" << drawn.size.height() << ", state "
+                                 << state << ", pass " << pass);
+                    QStyleOptionFrame option;
+                    option.initFrom(drawn.widget);
+                    option.rect = QRect(QPoint(3, 2), drawn.size);
+                    option.state = state;
+                    option.lineWidth = 1;
+                    const QImage fusions =
+                        drawnPrimitive(*fusion, drawn.element, option, *drawn.widget, ratio);
+                    const QImage editors =
+                        drawnPrimitive(editorStyle, drawn.element, option, *drawn.widget, ratio);
+                    EXPECT_LE(largestDifference(editors, fusions), 2);
                 }
             }
         }

@@ -4,7 +4,10 @@
 
 #include "app/editor.h"
 #include "app/qt_ports.h"
+#include "mapwindow/history_panel.h"
+#include "mapwindow/levels_panel.h"
 #include "mapwindow/map_view.h"
+#include "mapwindow/problems_panel.h"
 #include "mapwindow/marker_item.h"
 #include "shown_editor_test.h"
 #include "support/fake_ports.h"
@@ -30,6 +33,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <string>
 #include <utility>
@@ -147,6 +151,76 @@ TEST(FieldGroupsShownInTurn, LookAsIfShownFirst)
         EXPECT_EQ(taken->cursorPosition(), own->cursorPosition()) << earlier << " " << later;
         EXPECT_EQ(taken->hasSelectedText(), own->hasSelectedText()) << earlier << " " << later;
         EXPECT_TRUE(taken->grab().toImage() == own->grab().toImage()) << earlier << " " << later;
+    }
+}
+
+// The Map window's elements that Tab reaches, in the order of its focus chain from the map (the
+// map's own parts left out).
+std::vector<std::string> mapFocusOrder(MapWindow &map)
+{
+    QWidget *first = &map.view();
+    std::vector<std::string> names;
+    QWidget *widget = first;
+    do {
+        if ((widget->focusPolicy() & Qt::TabFocus) != 0 &&
+            (widget == first || !first->isAncestorOf(widget))) {
+            names.push_back(widget->objectName().toStdString());
+        }
+        widget = widget->nextInFocusChain();
+    } while (widget != first);
+    return names;
+}
+
+// The Map window's focus order runs from the map through the panels' lists as the panels stand
+// below it, whichever panel was shown first.
+TEST_F(WindowsTest, TheMapWindowsFocusGoesFromTheMapThroughThePanelsListsInTheirOrder)
+{
+    const std::vector<std::string> order = {kMapViewName, kProblemsListName, kLevelListName,
+                                            kHistoryListName};
+    const auto shownInTurn = [&order](Editor &shown, std::vector<QWidget *> panels) {
+        for (QWidget *panel : panels) {
+            shown.mapWindow().setPanelShown(panel, true);
+        }
+        EXPECT_EQ(mapFocusOrder(shown.mapWindow()), order);
+    };
+    shownInTurn(editor, {&editor.historyPanel(), &editor.levelsPanel(), &editor.problemsPanel()});
+    for (const bool problemsFirst : {true, false}) {
+        Editor other{messages, dialogs, questions, recentFiles, [] {}};
+        other.show();
+        if (problemsFirst) {
+            shownInTurn(other, {&other.problemsPanel(), &other.levelsPanel(), &other.historyPanel()});
+        } else {
+            shownInTurn(other, {&other.levelsPanel(), &other.historyPanel(), &other.problemsPanel()});
+        }
+    }
+}
+
+// The panels below the map share its width alike whichever was shown first, though each makes
+// its contents when first shown.
+TEST_F(WindowsTest, ThePanelsShareTheRowBelowTheMapAlikeWhicheverIsShownFirst)
+{
+    using Order = std::array<int, 3>; // Problems, Levels, History by index
+    const auto widthsShownInTurn = [this](Order order) {
+        Editor shown{messages, dialogs, questions, recentFiles, [] {}};
+        shown.show();
+        const std::array<QWidget *, 3> panels = {&shown.problemsPanel(), &shown.levelsPanel(),
+                                                 &shown.historyPanel()};
+        for (const int panel : order) {
+            shown.mapWindow().setPanelShown(panels[panel], true);
+            QApplication::processEvents();
+        }
+        std::vector<int> widths;
+        for (QWidget *panel : panels) {
+            widths.push_back(panel->width());
+        }
+        return widths;
+    };
+    const std::vector<int> inRowOrder = widthsShownInTurn({0, 1, 2});
+    for (const int width : inRowOrder) {
+        EXPECT_GT(width, 0);
+    }
+    for (const Order order : {Order{2, 1, 0}, Order{1, 2, 0}, Order{2, 0, 1}}) {
+        EXPECT_EQ(widthsShownInTurn(order), inRowOrder) << order[0] << order[1] << order[2];
     }
 }
 
