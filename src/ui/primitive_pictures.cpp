@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 
 namespace grhw {
 namespace {
@@ -16,19 +15,27 @@ namespace {
 // and disabled, with room to spare.
 constexpr std::size_t kPicturesKept = 32;
 
-// The option moved to the picture's origin: only its rectangle's place changes.
-std::unique_ptr<QStyleOption> movedToOrigin(const QStyleOption &option)
+// Draws `element` with a copy of `option` moved to the picture's origin: only its rectangle's
+// place changes. The copy keeps the option's own type (the style reads a frame's line width, say).
+template <typename Option>
+void drawAtOrigin(const QStyle &style, QStyle::PrimitiveElement element, const Option &option,
+                  QPainter &painter, const QWidget *widget)
 {
-    std::unique_ptr<QStyleOption> moved;
+    Option moved = option;
+    moved.rect.moveTo(0, 0);
+    style.drawPrimitive(element, &moved, &painter, widget);
+}
+
+void drawAtOrigin(const QStyle &style, QStyle::PrimitiveElement element,
+                  const QStyleOption &option, QPainter &painter, const QWidget *widget)
+{
     if (const auto *frame = qstyleoption_cast<const QStyleOptionFrame *>(&option)) {
-        moved = std::make_unique<QStyleOptionFrame>(*frame);
+        drawAtOrigin(style, element, *frame, painter, widget);
     } else if (const auto *button = qstyleoption_cast<const QStyleOptionButton *>(&option)) {
-        moved = std::make_unique<QStyleOptionButton>(*button);
+        drawAtOrigin(style, element, *button, painter, widget);
     } else {
-        moved = std::make_unique<QStyleOption>(option);
+        drawAtOrigin<QStyleOption>(style, element, option, painter, widget);
     }
-    moved->rect.moveTo(0, 0);
-    return moved;
 }
 
 } // namespace
@@ -93,7 +100,7 @@ const QImage &PrimitivePictures::pictureOf(const QStyle &style, const QStyleOpti
     image.fill(Qt::transparent);
     {
         QPainter painter(&image);
-        style.drawPrimitive(look.element, movedToOrigin(option).get(), &painter, widget);
+        drawAtOrigin(style, look.element, option, painter, widget);
     }
     pictures_.push_front({look, std::move(image)});
     if (pictures_.size() > kPicturesKept) {
