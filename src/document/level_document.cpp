@@ -320,7 +320,7 @@ bool LevelDocument::canDelete() const
 {
     const std::vector<int> selected = selection_.entries(level_);
     if (selected.size() >= 2) {
-        return !deletableEntries(level_, selected).empty();
+        return hasDeletableEntry(level_, selected);
     }
     return canDeleteCurrentEntry(level_);
 }

@@ -93,8 +93,7 @@ void MarkerItem::paint(QPainter *painter, const QStyleOptionGraphicsItem * /*opt
     // In whole device pixels, as the picture is: the selection's outline on it, the frame just
     // outside.
     const QTransform toDevice = paintDeviceTransform(*painter);
-    // Device pixels to a logical pixel; the view only scales and moves the scene.
-    const double ratio = toDevice.m11() / painter->worldTransform().m11();
+    const double ratio = (painter->worldTransform().inverted() * toDevice).m11();
     const auto devicePixels = [ratio](int logical) {
         return std::max(1, static_cast<int>(std::lround(logical * ratio)));
     };

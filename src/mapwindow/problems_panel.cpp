@@ -169,13 +169,19 @@ ProblemCount::ProblemCount(LevelDocument &document, QWidget *parent)
 void ProblemCount::showCount()
 {
     const std::size_t count = document_.problems().size();
+    if (count == 0) {
+        // Hidden, the label keeps its last count: a new text would have the status bar measure
+        // it again for nothing.
+        hide();
+        return;
+    }
     const QString text = count == 1 ? QStringLiteral("1 problem")
                                     : QStringLiteral("%1 problems").arg(count);
     if (text != this->text()) {
         setText(text);
         setAccessibleName(text);
     }
-    setVisible(count > 0);
+    show();
 }
 
 void ProblemCount::mouseReleaseEvent(QMouseEvent *event)

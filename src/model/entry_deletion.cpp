@@ -30,12 +30,16 @@ void showAsCurrent(Level &level, int entry)
     level.setFieldGroupShown(entry, true);
 }
 
+bool isDeletable(const Level &level, int entry)
+{
+    return entry >= 2 && level.hasFieldGroup(entry);
+}
+
 } // namespace
 
 bool canDeleteCurrentEntry(const Level &level)
 {
-    const int current = currentEntryNumber(level);
-    return current >= 2 && level.hasFieldGroup(current);
+    return isDeletable(level, currentEntryNumber(level));
 }
 
 void deleteCurrentEntry(Level &level)
@@ -53,13 +57,19 @@ std::vector<int> deletableEntries(const Level &level, const std::vector<int> &en
 {
     std::vector<int> deletable;
     for (const int entry : entries) {
-        if (entry >= 2 && level.hasFieldGroup(entry)) {
+        if (isDeletable(level, entry)) {
             deletable.push_back(entry);
         }
     }
     std::sort(deletable.begin(), deletable.end());
     deletable.erase(std::unique(deletable.begin(), deletable.end()), deletable.end());
     return deletable;
+}
+
+bool hasDeletableEntry(const Level &level, const std::vector<int> &entries)
+{
+    return std::any_of(entries.begin(), entries.end(),
+                       [&level](int entry) { return isDeletable(level, entry); });
 }
 
 void deleteEntries(Level &level, const std::vector<int> &entries)

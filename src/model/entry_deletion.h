@@ -18,6 +18,8 @@ void deleteCurrentEntry(Level &level);
 
 // The entries of `entries` that can be deleted: those of number 2 or higher that exist.
 std::vector<int> deletableEntries(const Level &level, const std::vector<int> &entries);
+// Whether any of them can be, without listing them.
+bool hasDeletableEntry(const Level &level, const std::vector<int> &entries);
 
 // Deletes each deletable entry of `entries` as deleteCurrentEntry does one, the later entries
 // moving down past every gap; the current entry becomes the lowest number deleted (or the new last

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QFontMetrics>
 #include <QMenu>
 
 namespace grhw {
@@ -79,10 +80,24 @@ QMenu *FieldBox::createContextMenu()
 }
 
 // Half the box's width is far less than the room for its text, whatever the style's frame and
-// margins, so a text no wider than that was shown from its start.
+// margins, so a text no wider than that was shown from its start. Its characters' widths one by
+// one are as good a measure with that much room, and far cheaper than laying the text out; a
+// character beyond the first plane is measured with the text.
 bool FieldBox::mayShowScrolledText() const
 {
-    return !paintedText_.isEmpty() && fontMetrics().horizontalAdvance(paintedText_) > width() / 2;
+    const QFontMetrics metrics = fontMetrics();
+    const int room = width() / 2;
+    int used = 0;
+    for (const QChar c : paintedText_) {
+        if (c.isSurrogate()) {
+            return metrics.horizontalAdvance(paintedText_) > room;
+        }
+        used += metrics.horizontalAdvance(c);
+        if (used > room) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void FieldBox::paintEvent(QPaintEvent *event)
