@@ -190,6 +190,7 @@ void MapView::showMarker(int entry, const Marker &marker)
     }
     const Marker was = item->marker();
     const QRectF before = was.shown ? markerRect(was) : QRectF();
+    markerRepaintAsked();
     item->showMarker(marker);
     const QRectF after = marker.shown ? markerRect(marker) : QRectF();
     if (made) {
@@ -217,11 +218,23 @@ void MapView::removeMarker(int entry)
     }
     const Marker &removed = found->second->marker();
     const bool beyond = removed.shown && liesBeyondDrawingArea(markerRect(removed));
+    markerRepaintAsked();
     accessibility_->markerRemoved(entry);
     delete found->second;
     markers_.erase(found);
     if (beyond) {
         updateSceneRect();
+    }
+}
+
+// Past Qt's own threshold of fifty rectangles, the markers changed before one paint are
+// repainted as the rectangle around them, which then covers most of the view anyway; asking at
+// once for the whole view spares the scene adding each further marker's rectangles to the region.
+void MapView::markerRepaintAsked()
+{
+    constexpr int kManyMarkers = 50;
+    if (++markerRepaintsAsked_ == kManyMarkers) {
+        scene()->update();
     }
 }
 
@@ -314,6 +327,7 @@ void MapView::showMarkerInSelection(int entry, bool inSelection)
     if (found == markers_.end() || found->second->isInSelection() == inSelection) {
         return;
     }
+    markerRepaintAsked();
     found->second->setInSelection(inSelection);
     QAccessible::State changed;
     changed.selected = true;
@@ -947,6 +961,8 @@ bool MapView::viewportEvent(QEvent *event)
         pointerAt(std::nullopt);
     } else if (event->type() == QEvent::Enter) {
         pointerAt(static_cast<QEnterEvent *>(event)->position());
+    } else if (event->type() == QEvent::Paint) {
+        markerRepaintsAsked_ = 0;
     } else if (event->type() == QEvent::ToolTip) {
         // The scene shows the tooltip of the topmost marker there that has one.
         for (const auto &[entry, item] : markers_) {

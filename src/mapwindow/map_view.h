@@ -200,6 +200,7 @@ private:
     void setZoom(double zoom, const QPointF &anchor);
     void stepZoom(int steps, const QPointF &anchor);
     void updateSceneRect();
+    void markerRepaintAsked();
     void renameMarker(MarkerItem &item) const;
     void settleScrollBars();
     void scrollBy(const QPointF &pixels);
@@ -213,6 +214,7 @@ private:
     std::map<int, MarkerItem *> markers_; // by entry number, owned by the scene
     std::function<QString(int entry)> markerNaming_;
     int highlighted_ = 0;
+    int markerRepaintsAsked_ = 0; // since the view was last painted
     double zoom_ = 1.0;
     bool keepFitted_ = false;
     bool settling_ = false;

@@ -5,6 +5,24 @@
 #include <algorithm>
 
 namespace grhw {
+namespace {
+
+// The identities of those of `entries` that exist, with `ids`, in increasing order, each once.
+std::vector<EntryId> existingIds(const Level &level, const std::vector<int> &entries,
+                                 std::vector<EntryId> ids)
+{
+    ids.reserve(ids.size() + entries.size());
+    for (const int entry : entries) {
+        if (const EntryId id = level.entryId(entry); id != kNoEntryId) {
+            ids.push_back(id);
+        }
+    }
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    return ids;
+}
+
+} // namespace
 
 void EntrySelection::addObserver(SelectionObserver *observer)
 {
@@ -26,7 +44,7 @@ std::vector<int> EntrySelection::entries(const Level &level) const
     }
     const int highest = std::max(level.highestMarker(), level.highestFieldGroup());
     for (int entry = 1; entry <= highest; ++entry) {
-        if (ids_.count(level.entryId(entry)) != 0) {
+        if (holds(level.entryId(entry))) {
             numbers.push_back(entry);
         }
     }
@@ -40,7 +58,7 @@ bool EntrySelection::isEmpty(const Level &level) const
     }
     const int highest = std::max(level.highestMarker(), level.highestFieldGroup());
     for (int entry = 1; entry <= highest; ++entry) {
-        if (ids_.count(level.entryId(entry)) != 0) {
+        if (holds(level.entryId(entry))) {
             return false;
         }
     }
@@ -50,29 +68,22 @@ bool EntrySelection::isEmpty(const Level &level) const
 bool EntrySelection::contains(const Level &level, int entry) const
 {
     const EntryId id = level.entryId(entry);
-    return id != kNoEntryId && ids_.count(id) != 0;
+    return id != kNoEntryId && holds(id);
+}
+
+bool EntrySelection::holds(EntryId id) const
+{
+    return std::binary_search(ids_.begin(), ids_.end(), id);
 }
 
 void EntrySelection::select(const Level &level, const std::vector<int> &entries)
 {
-    std::set<EntryId> ids;
-    for (const int entry : entries) {
-        if (const EntryId id = level.entryId(entry); id != kNoEntryId) {
-            ids.insert(id);
-        }
-    }
-    replace(std::move(ids));
+    replace(existingIds(level, entries, {}));
 }
 
 void EntrySelection::add(const Level &level, const std::vector<int> &entries)
 {
-    std::set<EntryId> ids = ids_;
-    for (const int entry : entries) {
-        if (const EntryId id = level.entryId(entry); id != kNoEntryId) {
-            ids.insert(id);
-        }
-    }
-    replace(std::move(ids));
+    replace(existingIds(level, entries, ids_));
 }
 
 void EntrySelection::toggle(const Level &level, int entry)
@@ -81,9 +92,12 @@ void EntrySelection::toggle(const Level &level, int entry)
     if (id == kNoEntryId) {
         return;
     }
-    std::set<EntryId> ids = ids_;
-    if (ids.erase(id) == 0) {
-        ids.insert(id);
+    std::vector<EntryId> ids = ids_;
+    const auto at = std::lower_bound(ids.begin(), ids.end(), id);
+    if (at != ids.end() && *at == id) {
+        ids.erase(at);
+    } else {
+        ids.insert(at, id);
     }
     replace(std::move(ids));
 }
@@ -93,7 +107,7 @@ void EntrySelection::clear()
     replace({});
 }
 
-void EntrySelection::replace(std::set<EntryId> ids)
+void EntrySelection::replace(std::vector<EntryId> ids)
 {
     if (ids == ids_) {
         return;

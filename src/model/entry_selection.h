@@ -6,7 +6,6 @@
 
 #include "entry.h"
 
-#include <set>
 #include <vector>
 
 namespace grhw {
@@ -39,9 +38,12 @@ public:
     void clear();
 
 private:
-    void replace(std::set<EntryId> ids);
+    bool holds(EntryId id) const;
+    void replace(std::vector<EntryId> ids);
 
-    std::set<EntryId> ids_;
+    // In increasing order, each once: a paste or Select All selects nearly every entry at once,
+    // and a sorted vector is built and searched without a node to allocate for each.
+    std::vector<EntryId> ids_;
     std::vector<SelectionObserver *> observers_;
 };
 

@@ -21,6 +21,8 @@
 #include <QApplication>
 #include <QImage>
 #include <QMouseEvent>
+#include <QScreen>
+#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
@@ -204,6 +206,54 @@ TEST_F(MapViewTest, At100PercentTheViewDrawsTheDrawingAreaAsTheRenderDoes)
                     ADD_FAILURE() << "pixel " << x << ", " << y << ": " << std::hex
                                   << shown.pixel(x, y) << " against " << rendered.pixel(x, y);
                 }
+            }
+        }
+    }
+    EXPECT_EQ(differing, 0);
+}
+
+
+// What the screen shows after many markers changed before one paint (a level opened, all of it
+// selected, moved, let go) and then a few: the window painted afresh, pixel for pixel. A marker
+// left out of a repaint would show where it was, or not at all.
+TEST_F(MapViewTest, AfterManyMarkersChangedAtOnceTheScreenShowsWhatAFreshPaintDoes)
+{
+    if (view().devicePixelRatioF() != 1.0) {
+        GTEST_SKIP() << "the offscreen platform grabs a window's logical pixels only";
+    }
+    TempFolder folder;
+    const std::string path = folder / "level.txt";
+    std::ofstream(path, std::ios::binary) << sampleLevelFile(99);
+    dialogs.answer(path);
+    trigger(kOpenMenuItemName);
+    trigger(kActualSizeMenuItemName);
+    view().scrollIntoView(QPointF(0, 0));
+    view().setFocus();
+    QApplication::processEvents();
+    trigger(kSelectAllMenuItemName);
+    QApplication::processEvents();
+    QTest::keyClick(&view(), Qt::Key_Right, Qt::ShiftModifier);
+    QApplication::processEvents();
+    QTest::keyClick(&view(), Qt::Key_Escape);
+    QApplication::processEvents();
+    QTest::keyClick(&view(), Qt::Key_Tab); // the next entry the selection alone, framed
+    QTest::keyClick(&view(), Qt::Key_Down, Qt::ShiftModifier);
+    QApplication::processEvents();
+
+    QWidget &window = editor.mapWindow();
+    const QImage onScreen = window.screen()->grabWindow(window.winId()).toImage().convertToFormat(
+        QImage::Format_RGB32);
+    const QImage painted = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(onScreen.isNull());
+    ASSERT_EQ(onScreen.size(), painted.size());
+    const QRect viewport(view().viewport()->mapTo(&window, QPoint(0, 0)),
+                         view().viewport()->size());
+    int differing = 0;
+    for (int y = viewport.top(); y <= viewport.bottom(); ++y) {
+        for (int x = viewport.left(); x <= viewport.right(); ++x) {
+            if (onScreen.pixel(x, y) != painted.pixel(x, y) && differing++ < 5) {
+                ADD_FAILURE() << "pixel " << x << ", " << y << ": " << std::hex
+                              << onScreen.pixel(x, y) << " against " << painted.pixel(x, y);
             }
         }
     }
