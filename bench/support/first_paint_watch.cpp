@@ -39,9 +39,9 @@ bool FirstPaintWatch::eventFilter(QObject *watched, QEvent *event)
         ++paintEvents_;
         const auto *widget = static_cast<const QWidget *>(watched);
         ++paints_[widget];
-        if (widget->isWindow()) {
-            windows_.insert(widget);
-        }
+        // A window is painted when any of its widgets is: one whose children cover it all,
+        // as a view's viewport covers the view, gets no paint event of its own.
+        windows_.insert(widget->window());
         if (qobject_cast<const QLabel *>(widget) != nullptr) {
             labelWindows_.insert(widget, widget->window());
         }
