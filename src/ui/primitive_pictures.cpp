@@ -11,9 +11,6 @@
 namespace grhw {
 namespace {
 
-// Looks kept: the boxes and buttons of the Tools window, each plain, focused, hovered, checked
-// and disabled, with room to spare.
-constexpr std::size_t kPicturesKept = 32;
 
 // Draws `element` with a copy of `option` moved to the picture's origin: only its rectangle's
 // place changes. The copy keeps the option's own type (the style reads a frame's line width, say).
@@ -89,11 +86,8 @@ bool PrimitivePictures::draw(const QStyle &style, QStyle::PrimitiveElement eleme
 const QImage &PrimitivePictures::pictureOf(const QStyle &style, const QStyleOption &option,
                                            const Look &look, const QWidget *widget)
 {
-    for (auto it = pictures_.begin(); it != pictures_.end(); ++it) {
-        if (it->look == look) {
-            std::rotate(pictures_.begin(), it, std::next(it));
-            return pictures_.front().image;
-        }
+    if (const QImage *kept = pictures_.find(look)) {
+        return *kept;
     }
     QImage image(look.size * look.pixelRatio, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(look.pixelRatio);
@@ -102,11 +96,7 @@ const QImage &PrimitivePictures::pictureOf(const QStyle &style, const QStyleOpti
         QPainter painter(&image);
         drawAtOrigin(style, look.element, option, painter, widget);
     }
-    pictures_.push_front({look, std::move(image)});
-    if (pictures_.size() > kPicturesKept) {
-        pictures_.pop_back();
-    }
-    return pictures_.front().image;
+    return pictures_.add(look, std::move(image));
 }
 
 } // namespace grhw

@@ -11,8 +11,9 @@
 #include <QSize>
 #include <QStyle>
 
+#include "recent_pictures.h"
+
 #include <cstdint>
-#include <deque>
 #include <optional>
 
 class QMetaObject;
@@ -56,16 +57,13 @@ private:
         int pixelRatio;
         bool operator==(const Look &) const = default;
     };
-    struct Picture
-    {
-        Look look;
-        QImage image;
-    };
-
     const QImage &pictureOf(const QStyle &style, const QStyleOption &option, const Look &look,
                             const QWidget *widget);
 
-    std::deque<Picture> pictures_; // the latest first, a few
+    // Looks kept: the boxes and buttons of the Tools window, each plain, focused, hovered,
+    // checked and disabled, with room to spare.
+    static constexpr std::size_t kPicturesKept = 32;
+    RecentPictures<Look, QImage> pictures_{kPicturesKept};
 };
 
 } // namespace grhw

@@ -16,8 +16,6 @@ namespace {
 // The pixels the style draws around the slider's rectangle, along the bar, and around an arrow's.
 constexpr int kSliderEdge = 2;
 constexpr int kArrowEdge = 4;
-// Looks kept: the bars of a window, each plain, under the pointer and pressed.
-constexpr std::size_t kPicturesKept = 12;
 
 QRect subControlRect(const QStyle &style, const QStyleOptionSlider &option,
                      QStyle::SubControl part, const QWidget *widget)
@@ -134,39 +132,26 @@ const ScrollBarPictures::Pictures &ScrollBarPictures::picturesOf(const QStyle &s
                                                                  const Look &look,
                                                                  const QWidget *widget)
 {
-    for (auto it = pictures_.begin(); it != pictures_.end(); ++it) {
-        if (it->look == look) {
-            std::rotate(pictures_.begin(), it, std::next(it));
-            return pictures_.front();
-        }
+    if (const Pictures *kept = pictures_.find(look)) {
+        return *kept;
     }
     if (look.nextToArrow) {
         QImage whole = drawn(style, option, look.pixelRatio, widget);
         const bool usable = opaque(whole);
-        pictures_.push_front({look, QImage(), std::move(whole), QRect(), usable});
-        return keptFront();
+        return pictures_.add(look, {QImage(), std::move(whole), QRect(), usable});
     }
     // The slider is taken from halfway along, where the band it needs touches no arrow.
     QStyleOptionSlider halfway = option;
     halfway.sliderPosition = halfway.sliderValue = option.minimum + (option.maximum - option.minimum) / 2;
     QStyleOptionSlider withoutSlider = option;
     withoutSlider.subControls &= ~QStyle::SC_ScrollBarSlider;
-    Pictures pictures{look, drawn(style, withoutSlider, look.pixelRatio, widget),
+    Pictures pictures{drawn(style, withoutSlider, look.pixelRatio, widget),
                       drawn(style, halfway, look.pixelRatio, widget),
                       subControlRect(style, halfway, QStyle::SC_ScrollBarSlider, widget), false};
     pictures.usable = opaque(pictures.withoutSlider) &&
                       pictures.slider.size() == look.slider &&
                       clearOfArrows(style, halfway, sliderBand(halfway, pictures.slider), widget);
-    pictures_.push_front(std::move(pictures));
-    return keptFront();
-}
-
-const ScrollBarPictures::Pictures &ScrollBarPictures::keptFront()
-{
-    if (pictures_.size() > kPicturesKept) {
-        pictures_.pop_back();
-    }
-    return pictures_.front();
+    return pictures_.add(look, std::move(pictures));
 }
 
 } // namespace grhw

@@ -14,8 +14,9 @@
 #include <QRect>
 #include <QStyle>
 
+#include "recent_pictures.h"
+
 #include <cstdint>
-#include <deque>
 
 class QPainter;
 class QStyleOptionSlider;
@@ -57,7 +58,6 @@ private:
     };
     struct Pictures
     {
-        Look look;
         QImage withoutSlider; // none for a slider next to an arrow: `whole` is the bar then
         QImage whole;         // with the slider at `slider`
         QRect slider;         // in the bar's coordinates
@@ -66,9 +66,10 @@ private:
 
     const Pictures &picturesOf(const QStyle &style, const QStyleOptionSlider &option,
                                const Look &look, const QWidget *widget);
-    const Pictures &keptFront(); // drops the oldest beyond the few kept
 
-    std::deque<Pictures> pictures_; // the latest first, a few
+    // Looks kept: the bars of a window, each plain, under the pointer and pressed.
+    static constexpr std::size_t kPicturesKept = 12;
+    RecentPictures<Look, Pictures> pictures_{kPicturesKept};
 };
 
 } // namespace grhw
