@@ -258,6 +258,16 @@ TEST_F(MapViewTest, AfterManyMarkersChangedAtOnceTheScreenShowsWhatAFreshPaintDo
         }
     }
     EXPECT_EQ(differing, 0);
+
+    // And each marker is found where it is drawn, as a click there finds it.
+    for (int entry = 2; entry <= 99; ++entry) {
+        const Marker &marker = view().markerItem(entry)->marker();
+        const QPointF centre = view().viewportPoint(
+            QPointF(marker.left + marker.width / 2, marker.top + marker.height / 2));
+        const MarkerItem *found = view().markerUnder(centre);
+        ASSERT_NE(found, nullptr) << "entry " << entry;
+        EXPECT_GE(found->entry(), entry) << "a later entry's marker may lie over it";
+    }
 }
 
 } // namespace
