@@ -49,6 +49,7 @@
 #include "support/fake_ports.h"
 #include "support/memory_recent_files.h"
 #include "support/first_paint_watch.h"
+#include "support/next_to.h"
 #include "support/sample_level.h"
 #include "ui/widget_contract.h"
 
@@ -270,11 +271,7 @@ void KeystrokeRunWithRecovery(benchmark::State &state)
         !keeping.editor.document().waitForRecoveryWrites(std::chrono::seconds(10))) {
         state.SkipWithError("the keeping editor's recovery writes did not finish");
     }
-    state.counters["without_us"] =
-        benchmark::Counter(plainSeconds * 1e6, benchmark::Counter::kAvgIterations);
-    if (plainSeconds > 0) {
-        state.counters["ratio"] = keptSeconds / plainSeconds;
-    }
+    grhw::bench::reportNextTo(state, "without_us", plainSeconds, keptSeconds, 1e6);
 }
 
 // The sample level of 99 entries with a character that shows as nothing ending the Type of
@@ -343,11 +340,7 @@ void KeystrokeRunWithProblems(benchmark::State &state)
         total[0] += seconds[0];
         total[1] += seconds[1];
     }
-    state.counters["without_us"] =
-        benchmark::Counter(total[1] * 1e6, benchmark::Counter::kAvgIterations);
-    if (total[1] > 0) {
-        state.counters["ratio"] = total[0] / total[1];
-    }
+    grhw::bench::reportNextTo(state, "without_us", total[1], total[0], 1e6);
 }
 
 void Drag(benchmark::State &state)
@@ -478,11 +471,7 @@ void HistoryJump(benchmark::State &state)
         jumpSeconds += jumped;
         undoSeconds += undone;
     }
-    state.counters["undo_all_us"] =
-        benchmark::Counter(undoSeconds * 1e6, benchmark::Counter::kAvgIterations);
-    if (undoSeconds > 0) {
-        state.counters["ratio"] = jumpSeconds / undoSeconds;
-    }
+    grhw::bench::reportNextTo(state, "undo_all_us", undoSeconds, jumpSeconds, 1e6);
 }
 
 // --- Many entries at once ---------------------------------------------------------------------
@@ -545,17 +534,6 @@ private:
     int moves_ = 0;
 };
 
-// The floor's mean per iteration as `floorName`, and the action's total over the floor's.
-void reportNextToFloor(benchmark::State &state, const char *floorName, double floorSeconds,
-                       double actionSeconds)
-{
-    state.counters[floorName] =
-        benchmark::Counter(floorSeconds * 1e6, benchmark::Counter::kAvgIterations);
-    if (floorSeconds > 0) {
-        state.counters["ratio"] = actionSeconds / floorSeconds;
-    }
-}
-
 // Times `action` (seconds to its repaint) next to the floor's move, by turns first.
 void nextToFloor(benchmark::State &state, PixmapItemsFloor &floor,
                  grhw::bench::FirstPaintWatch &painted, const std::function<double()> &action,
@@ -585,7 +563,7 @@ void nextToFloor(benchmark::State &state, PixmapItemsFloor &floor,
         floorSeconds += floorTime;
         actionSeconds += actionTime;
     }
-    reportNextToFloor(state, "floor_us", floorSeconds, actionSeconds);
+    grhw::bench::reportNextTo(state, "floor_us", floorSeconds, actionSeconds, 1e6);
 }
 
 void MoveItemsFloor(benchmark::State &state)
@@ -700,7 +678,7 @@ void PasteEntries(benchmark::State &state)
         pasteSeconds += pasting;
         openSeconds += opening;
     }
-    reportNextToFloor(state, "open_us", openSeconds, pasteSeconds);
+    grhw::bench::reportNextTo(state, "open_us", openSeconds, pasteSeconds, 1e6);
 }
 
 } // namespace

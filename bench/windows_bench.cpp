@@ -20,6 +20,7 @@
 #include "mapwindow/map_view.h"
 #include "support/fake_ports.h"
 #include "support/first_paint_watch.h"
+#include "support/next_to.h"
 #include "support/memory_recent_files.h"
 #include "support/sample_level.h"
 #include "ui/widget_contract.h"
@@ -223,11 +224,7 @@ void EditorOpen(benchmark::State &state)
         openSeconds += opening;
         floorSeconds += floor;
     }
-    state.counters["floor_ms"] =
-        benchmark::Counter(floorSeconds * 1e3, benchmark::Counter::kAvgIterations);
-    if (floorSeconds > 0) {
-        state.counters["ratio"] = openSeconds / floorSeconds;
-    }
+    grhw::bench::reportNextTo(state, "floor_ms", floorSeconds, openSeconds, 1e3);
 }
 
 // The floor of a view's repaint: the pictures of a level's markers painted with QPainter, at
@@ -323,14 +320,6 @@ struct OpenedMap
     grhw::Editor editor{messages, dialog, questions, recentFiles, [] {}};
 };
 
-void reportAgainstFloor(benchmark::State &state, double seconds, double floorSeconds)
-{
-    const auto perIteration = benchmark::Counter::kAvgIterations;
-    state.counters["floor_ms"] = benchmark::Counter(floorSeconds * 1e3, perIteration);
-    if (floorSeconds > 0) {
-        state.counters["ratio"] = seconds / floorSeconds;
-    }
-}
 
 // Ctrl+- and Ctrl+= by turns on the view, between 100 % and 75 %: the whole map, all 100
 // markers, in view at both.
@@ -361,7 +350,7 @@ void MapZoomStep(benchmark::State &state)
         floorSeconds += floorRepaint(floor, opened.painted, view.zoom());
         out = !out;
     }
-    reportAgainstFloor(state, seconds, floorSeconds);
+    grhw::bench::reportNextTo(state, "floor_ms", floorSeconds, seconds, 1e3);
 }
 
 // The middle button dragged 100 pixels right and back by turns, at 200 %, in a view 100 pixels
@@ -410,7 +399,7 @@ void MapPan(benchmark::State &state)
         floorSeconds += floorRepaint(floor, opened.painted, view.zoom());
         right = !right;
     }
-    reportAgainstFloor(state, seconds, floorSeconds);
+    grhw::bench::reportNextTo(state, "floor_ms", floorSeconds, seconds, 1e3);
 }
 
 } // namespace
