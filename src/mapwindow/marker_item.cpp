@@ -20,16 +20,6 @@ constexpr double kFrameRoom = 3 * 60.0;
 const QColor kFrameColour(0x30, 0x8C, 0xE8);
 constexpr int kSelectionOutlineWidth = 1;
 
-// The four sides of a band `width` device pixels wide along the inside of `rect`.
-void drawBand(QPainter &painter, const QRect &rect, int width)
-{
-    painter.drawRect(QRect(rect.left(), rect.top(), rect.width(), width));
-    painter.drawRect(QRect(rect.left(), rect.bottom() + 1 - width, rect.width(), width));
-    painter.drawRect(QRect(rect.left(), rect.top() + width, width, rect.height() - 2 * width));
-    painter.drawRect(
-        QRect(rect.right() + 1 - width, rect.top() + width, width, rect.height() - 2 * width));
-}
-
 } // namespace
 
 MarkerItem::MarkerItem(int entry, const PalettePictures &pictures)
@@ -118,16 +108,12 @@ void MarkerItem::paint(QPainter *painter, const QStyleOptionGraphicsItem * /*opt
     }
     painter->save();
     paintInDevicePixels(*painter);
-    painter->setRenderHint(QPainter::Antialiasing, false);
-    painter->setPen(Qt::NoPen);
     if (outlineToDraw) {
-        painter->setBrush(kSelectionOutline);
-        drawBand(*painter, picture, devicePixels(kSelectionOutlineWidth));
+        fillBand(*painter, picture, devicePixels(kSelectionOutlineWidth), kSelectionOutline);
     }
     if (highlighted_) {
         const int width = devicePixels(kFrameWidth);
-        painter->setBrush(kFrameColour);
-        drawBand(*painter, picture.adjusted(-width, -width, width, width), width);
+        fillBand(*painter, picture.adjusted(-width, -width, width, width), width, kFrameColour);
     }
     painter->restore();
 }

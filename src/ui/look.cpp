@@ -1,6 +1,7 @@
 #include "look.h"
 
 #include "editor_style.h"
+#include "marker_drawing.h"
 
 #include <QApplication>
 
@@ -55,11 +56,7 @@ const QPixmap &PalettePictures::outlinedSelectedPicture(ObjectType type) const
     if (outlined.isNull() && !picture(type).isNull()) {
         outlined = selectedPicture(type);
         QPainter painter(&outlined);
-        const QRect edge = outlined.rect();
-        painter.fillRect(QRect(edge.left(), edge.top(), edge.width(), 1), kSelectionOutline);
-        painter.fillRect(QRect(edge.left(), edge.bottom(), edge.width(), 1), kSelectionOutline);
-        painter.fillRect(QRect(edge.left(), edge.top(), 1, edge.height()), kSelectionOutline);
-        painter.fillRect(QRect(edge.right(), edge.top(), 1, edge.height()), kSelectionOutline);
+        fillBand(painter, outlined.rect(), 1, kSelectionOutline);
     }
     return outlined;
 }

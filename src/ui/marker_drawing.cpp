@@ -47,6 +47,17 @@ void paintInDevicePixels(QPainter &painter)
     painter.setWorldTransform(painter.combinedTransform().inverted() * painter.worldTransform());
 }
 
+void fillBand(QPainter &painter, const QRect &rect, int width, const QColor &colour)
+{
+    painter.fillRect(QRect(rect.left(), rect.top(), rect.width(), width), colour);
+    painter.fillRect(QRect(rect.left(), rect.bottom() + 1 - width, rect.width(), width), colour);
+    painter.fillRect(QRect(rect.left(), rect.top() + width, width, rect.height() - 2 * width),
+                     colour);
+    painter.fillRect(
+        QRect(rect.right() + 1 - width, rect.top() + width, width, rect.height() - 2 * width),
+        colour);
+}
+
 namespace {
 
 void drawPicture(QPainter &painter, const QPoint &at, const QPixmap &picture, const QRect &source)

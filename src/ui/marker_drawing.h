@@ -27,6 +27,10 @@ QTransform paintDeviceTransform(const QPainter &painter);
 // Sets the painter's world transform so that its coordinates are the device's pixels.
 void paintInDevicePixels(QPainter &painter);
 
+// Fills a band `width` pixels wide along the inside of `rect`, in the painter's coordinates: a
+// marker's outline and frame, drawn in device pixels.
+void fillBand(QPainter &painter, const QRect &rect, int width, const QColor &colour);
+
 // Draws `picture` from the top-left corner of `place` (map units, in the painter's coordinates),
 // one picture pixel to kTwipsPerPixel map units, cut to the place's size. The place stands at
 // whole device pixels; a picture scaled by a whole factor is drawn without smoothing, so its
