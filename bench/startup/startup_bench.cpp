@@ -157,13 +157,15 @@ int main(int argc, char *argv[])
     if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
     }
-    // The editor reads its settings from a configuration folder of the run's own, as it finds
-    // it on a first start, never the user's.
-    std::string config = (std::filesystem::temp_directory_path() / "grhw-startup-XXXXXX").string();
-    if (mkdtemp(config.data()) == nullptr) {
+    // The editor reads its settings and looks for work left behind in folders of the run's own,
+    // as it finds them on a first start, never the user's: a recovery file left there would
+    // have every start ask whether to restore it.
+    std::string runFolder = (std::filesystem::temp_directory_path() / "grhw-startup-XXXXXX").string();
+    if (mkdtemp(runFolder.data()) == nullptr) {
         return 1;
     }
-    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (runFolder + "/config").c_str(), 1);
+    setenv("XDG_STATE_HOME", (runFolder + "/state").c_str(), 1);
     for (const auto &[name, program] :
          {std::pair{"StartUp/BareQtTwoWindows", GRHW_BARE_WINDOWS},
           std::pair{"StartUp/BareQtTwoWindowsOneLabel", GRHW_BARE_WINDOWS_TEXT},
@@ -181,6 +183,6 @@ int main(int argc, char *argv[])
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     std::error_code ignored;
-    std::filesystem::remove_all(config, ignored);
+    std::filesystem::remove_all(runFolder, ignored);
     return 0;
 }
