@@ -30,7 +30,6 @@
 #include <QWheelEvent>
 #include <QtTest/QTest>
 #include <QtTest/qtestspontaneevent.h>
-#include <QWheelEvent>
 #include <QWindow>
 
 #include <algorithm>
@@ -243,7 +242,8 @@ void EditorDriver::turnWheel(double x, double y, int steps, Qt::KeyboardModifier
     constexpr int kNotch = 120;
     const QPointF at = shownPoint(x, y);
     QPointer<QWidget> viewport(mapView().viewport());
-    for (int step = 0; step < std::abs(steps) && viewport; ++step) {
+    const long long notches = std::abs(static_cast<long long>(steps)); // INT_MIN has no int abs
+    for (long long step = 0; step < notches && viewport; ++step) {
         const QPointF global = viewport->mapToGlobal(at);
         QWheelEvent event(at, global, QPoint(), QPoint(0, steps < 0 ? -kNotch : kNotch),
                           Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
@@ -521,8 +521,8 @@ QPoint EditorDriver::levelRowCentre(int row) const
     static_cast<void>(shownLevelsPanel());
     QApplication::processEvents(); // a panel shown just now is laid out
     QTreeWidget *list = editor_.levelsPanel().list();
-    QTreeWidgetItem *item = list->topLevelItem(row - 1);
-    if (row < 1 || item == nullptr) {
+    QTreeWidgetItem *item = row < 1 ? nullptr : list->topLevelItem(row - 1);
+    if (item == nullptr) {
         throw ScriptError{"the Levels panel has no row " + std::to_string(row) + " (it has " +
                           std::to_string(list->topLevelItemCount()) + ")"};
     }
@@ -804,9 +804,8 @@ std::string EditorDriver::cursorLine() const
 }
 
 // `problem "TEXT"`, TEXT being the row as it reads (its severity and its sentence, with the
-// row's own escapes for characters a screen does not show), written between the quotes as it
-// is, without the transcript's escapes: the row holds no control character, and its last
-// quote ends the line, so `problem "error: entry 2, X Pos: "12000": ..."` reads as the row does.
+// row's own escapes for characters a screen does not show), quoted as every text in the
+// transcript is: `problem "error: entry 2, X Pos: \"12000\": ..."`.
 std::vector<std::string> EditorDriver::problemLines() const
 {
     const ProblemsList &list = editor_.problemsPanel().list();
@@ -815,7 +814,7 @@ std::vector<std::string> EditorDriver::problemLines() const
     }
     std::vector<std::string> lines;
     for (int row = 0; row < list.topLevelItemCount(); ++row) {
-        lines.push_back("problem \"" + utf8(list.rowText(row)) + "\"");
+        lines.push_back("problem " + quotedText(utf8(list.rowText(row))));
     }
     return lines;
 }
@@ -826,7 +825,7 @@ void EditorDriver::chooseProblem(int row)
     if (!list.isVisible()) {
         throw ScriptError{"the Problems list is hidden"};
     }
-    QTreeWidgetItem *item = list.topLevelItem(row - 1);
+    QTreeWidgetItem *item = row < 1 ? nullptr : list.topLevelItem(row - 1);
     if (item == nullptr) {
         throw ScriptError{"the Problems list has no row " + std::to_string(row) + " (" +
                           std::to_string(list.topLevelItemCount()) + " rows)"};

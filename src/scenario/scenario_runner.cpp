@@ -287,7 +287,6 @@ QString menuItem(std::string_view caption)
         {"Zoom Out", kZoomOutMenuItemName},
         {"Fit Map", kFitMapMenuItemName},
         {"Actual Size", kActualSizeMenuItemName},
-        {"Select All", kSelectAllMenuItemName},
         {"Show Grid", kShowGridMenuItemName},
         {"Snap to Grid", kSnapToGridMenuItemName},
         {"History", kHistoryMenuItemName},
