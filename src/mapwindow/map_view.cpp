@@ -348,6 +348,21 @@ void MapView::cancelDrag(int entry)
     }
 }
 
+void MapView::abandonPress()
+{
+    if (!press_) {
+        return;
+    }
+    if (press_->dragging) {
+        if (press_->entry != 0) {
+            restoreDraggedMarkers();
+        } else {
+            endSelectionBox();
+        }
+    }
+    press_.reset();
+}
+
 // Every marker the drag moved back where the model holds it.
 void MapView::restoreDraggedMarkers()
 {
@@ -607,6 +622,11 @@ void MapView::mousePressEvent(QMouseEvent *event)
     if (event->button() == Qt::MiddleButton) {
         pan_ = Pan{at, horizontalScrollBar()->value(), verticalScrollBar()->value()};
         return;
+    }
+    if (press_ && press_->button == event->button()) {
+        // The button was let go where this view never heard of it (a modal box had the
+        // pointer): that press is over.
+        abandonPress();
     }
     if ((event->button() != Qt::LeftButton && event->button() != Qt::RightButton) || press_) {
         return;
@@ -953,6 +973,9 @@ void MapView::focusOutEvent(QFocusEvent *event)
 {
     QGraphicsView::focusOutEvent(event);
     showKeyboardCursor(false);
+    // A window that takes the focus mid-gesture (a message box of the document's) also takes
+    // the button's release: the drag or rectangle ends here, as if it had never begun.
+    abandonPress();
 }
 
 bool MapView::viewportEvent(QEvent *event)

@@ -195,6 +195,7 @@ private:
     void startGroupDrag();
     void showGroupDraggedTo(const QPointF &viewportPoint, Qt::KeyboardModifiers modifiers);
     void restoreDraggedMarkers();
+    void abandonPress(); // the press ends with no drop, click or rectangle
     void showSelectionBox(const QPointF &pointer);
     void endSelectionBox();
     void setZoom(double zoom, const QPointF &anchor);

@@ -20,8 +20,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QImage>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QTimer>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
@@ -57,6 +59,15 @@ protected:
                               Qt::NoModifier);
             QApplication::sendEvent(viewport, &event);
         }
+    }
+
+    void sendMouse(QEvent::Type type, const QPointF &at, Qt::MouseButtons held)
+    {
+        QWidget *viewport = view().viewport();
+        QMouseEvent event(type, at, viewport->mapToGlobal(at),
+                          type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held,
+                          Qt::NoModifier);
+        QApplication::sendEvent(viewport, &event);
     }
 };
 
@@ -268,6 +279,50 @@ TEST_F(MapViewTest, AfterManyMarkersChangedAtOnceTheScreenShowsWhatAFreshPaintDo
         ASSERT_NE(found, nullptr) << "entry " << entry;
         EXPECT_GE(found->entry(), entry) << "a later entry's marker may lie over it";
     }
+}
+
+// A message box that opens while a marker is dragged takes the button's release with it: the
+// drag is given up, the marker shown where the level holds it, and the next click is a click.
+TEST_F(MapViewTest, ADragWhoseReleaseAModalBoxTookIsGivenUp)
+{
+    TempFolder folder;
+    const std::string path = folder / "level.txt";
+    std::ofstream(path, std::ios::binary) << sampleLevelFile(3);
+    dialogs.answer(path);
+    trigger(kOpenMenuItemName);
+    trigger(kActualSizeMenuItemName);
+    QWidget &window = editor.mapWindow();
+    window.activateWindow();
+    view().setFocus();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    const Marker held = view().markerItem(2)->marker();
+    const std::string xPos = editor.document().level().field(2, Field::XPos);
+    view().scrollIntoView(QPointF(held.left, held.top));
+    QApplication::processEvents();
+    const QPointF grab = view().viewportPoint(
+        QPointF(held.left + held.width / 2, held.top + held.height / 2));
+
+    sendMouse(QEvent::MouseButtonPress, grab, Qt::LeftButton);
+    sendMouse(QEvent::MouseMove, grab + QPointF(20, 0), Qt::LeftButton);
+    sendMouse(QEvent::MouseMove, grab + QPointF(40, 0), Qt::LeftButton);
+    ASSERT_NE(view().markerItem(2)->pos(), QPointF(held.left, held.top)) << "dragging";
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Map"), QStringLiteral("?"),
+                    QMessageBox::Ok, &window);
+    QTimer::singleShot(100, &box, &QMessageBox::accept);
+    box.exec(); // the release goes to the box, as a person's does
+    QApplication::processEvents();
+
+    EXPECT_EQ(view().markerItem(2)->pos(), QPointF(held.left, held.top));
+    EXPECT_EQ(editor.document().level().field(2, Field::XPos), xPos);
+    // A press with no release before it (a stale press) and a release: one click, no drop.
+    const std::size_t steps = editor.document().history().undoCount();
+    sendMouse(QEvent::MouseButtonPress, grab, Qt::LeftButton);
+    sendMouse(QEvent::MouseMove, grab + QPointF(40, 0), Qt::LeftButton);
+    sendMouse(QEvent::MouseButtonPress, grab, Qt::LeftButton);
+    sendMouse(QEvent::MouseButtonRelease, grab, Qt::NoButton);
+    QApplication::processEvents();
+    EXPECT_EQ(view().markerItem(2)->pos(), QPointF(held.left, held.top));
+    EXPECT_EQ(editor.document().history().undoCount(), steps) << "nothing dropped";
 }
 
 } // namespace
