@@ -12,9 +12,13 @@
 
 #include <grhw_version.h>
 
+#include <sys/stat.h>
+
 #include <array>
+#include <filesystem>
 #include <optional>
 #include <ostream>
+#include <system_error>
 
 namespace grhw {
 namespace {
@@ -87,6 +91,24 @@ int renumberUsageError(std::ostream &err, const std::string &why)
 LevelFileItems standardInputLevel(int input)
 {
     return readLevelFrom(input);
+}
+
+// Whether writing the image to `output` would replace the level it draws: the same file under
+// another name or through a link, or the file standard input reads for "-".
+bool outputIsTheLevel(const std::string &level, const std::string &output, int input)
+{
+    if (level != "-") {
+        std::error_code notThere;
+        return std::filesystem::equivalent(level, output, notThere);
+    }
+    struct stat read
+    {
+    };
+    struct stat written
+    {
+    };
+    return ::fstat(input, &read) == 0 && ::stat(output.c_str(), &written) == 0 &&
+           read.st_dev == written.st_dev && read.st_ino == written.st_ino;
 }
 
 int check(std::span<const std::string> arguments, const LevelToolStreams &streams)
@@ -177,6 +199,12 @@ int render(std::span<const std::string> arguments, const LevelToolStreams &strea
                           kRenderSynopsis);
     }
     const std::string &level = line.operands.front();
+    if (*output != "-" && outputIsTheLevel(level, *output, streams.input)) {
+        return usageError(streams.err,
+                          "will not write the image over its own level \"" + *output +
+                              "\": give -o another file",
+                          kRenderSynopsis);
+    }
     const RenderedLevel rendered =
         level == "-" ? renderLevel(std::string(kStandardInputName),
                                    standardInputLevel(streams.input), scale)

@@ -170,6 +170,37 @@ TEST_F(LevelRender, RefusesToWriteTheImageOntoATerminal)
     EXPECT_EQ(folder.names(), std::set<std::string>{"level.txt"});
 }
 
+// The image never replaces the level it is drawn from, whatever name or link leads to it.
+TEST_F(LevelRender, RefusesToWriteTheImageOverItsOwnLevel)
+{
+    std::filesystem::create_symlink("level.txt", folder / "link.txt");
+    std::filesystem::create_hard_link(folder / "level.txt", folder / "hard.txt");
+    const struct
+    {
+        std::string commandLine;
+        std::string output;
+    } cases[] = {
+        {"render level.txt -o level.txt", "level.txt"},
+        {"render -o ./level.txt link.txt", "./level.txt"},
+        {"render level.txt --output=link.txt", "link.txt"},
+        {"render hard.txt -o level.txt", "level.txt"},
+        {"render - -o level.txt < level.txt", "level.txt"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.commandLine);
+        const ProgramRun run =
+            runProgram("/bin/sh", {"-c", "exec \"$0\" " + c.commandLine, kLevelTool}, folder / "");
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err.substr(0, run.err.find('\n')),
+                  "grhw-level: will not write the image over its own level \"" + c.output +
+                      "\": give -o another file");
+        EXPECT_NE(run.err.find("usage: grhw-level render"), std::string::npos) << run.err;
+        EXPECT_EQ(readBytes(folder / "level.txt"), kLevel);
+    }
+    EXPECT_EQ(folder.names(), (std::set<std::string>{"hard.txt", "level.txt", "link.txt"}));
+}
+
 TEST_F(LevelRender, ARefusedLevelOrAFailedSaveSaysWhyAndLeavesTheOlderImage)
 {
     writeBytes(folder / "half.txt", "1\r\n1\r\n");
