@@ -213,7 +213,12 @@ int render(std::span<const std::string> arguments, const LevelToolStreams &strea
         streams.err << "grhw-level: " << printable(*rendered.error) << "\n";
         return kExitProblems;
     }
-    const std::string png = pngBytes(rendered.image);
+    const std::optional<std::string> encoded = pngBytes(rendered.image);
+    if (!encoded) {
+        streams.err << "grhw-level: the image could not be encoded as PNG.\n";
+        return kExitProblems;
+    }
+    const std::string &png = *encoded;
     if (*output == "-") {
         streams.out.write(png.data(), static_cast<std::streamsize>(png.size()));
         streams.out.flush();

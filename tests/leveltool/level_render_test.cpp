@@ -100,6 +100,15 @@ TEST_F(LevelRender, AScaleDrawsEveryPixelLarger)
     EXPECT_EQ(rendered.image.pixelColor(199, 240), kBackground);
 }
 
+TEST_F(LevelRender, AnImageThatCannotBeEncodedGivesNoBytes)
+{
+    EXPECT_EQ(pngBytes(QImage()), std::nullopt);
+    const std::optional<std::string> encoded =
+        pngBytes(renderLevel(folder / "level.txt", 1.0).image);
+    ASSERT_TRUE(encoded);
+    EXPECT_TRUE(encoded->starts_with("\x89PNG\r\n\x1A\n"));
+}
+
 TEST_F(LevelRender, TheProgramWritesThePngToAFileOrToStandardOutputWithoutADisplay)
 {
     const QImage expected = renderLevel(folder / "level.txt", 1.0).image;
@@ -123,7 +132,7 @@ TEST_F(LevelRender, TheProgramWritesThePngToAFileOrToStandardOutputWithoutADispl
 // image goes to -o FILE, --output=FILE, --output FILE or standard output; "--" ends the options.
 TEST_F(LevelRender, DrawsOffScreenWhateverTheDisplaySaysFromAFileOrStandardInput)
 {
-    const std::string expected = pngBytes(renderLevel(folder / "level.txt", 1.0).image);
+    const std::string expected = pngBytes(renderLevel(folder / "level.txt", 1.0).image).value();
     const struct
     {
         std::string commandLine;
@@ -222,6 +231,8 @@ TEST_F(LevelRender, ARefusedLevelOrAFailedSaveSaysWhyAndLeavesTheOlderImage)
          "grhw-level: the image could not be saved to \"folder.png\": {reason}.\n"},
         {{"render", "level.txt", "-o", "missing/map.png"},
          "grhw-level: the image could not be saved to \"missing/map.png\": {reason}.\n"},
+        {{"render", "level.txt", "-o", "/dev/full"},
+         "grhw-level: the image could not be saved to \"/dev/full\": {reason}.\n"},
     };
     for (const auto &c : cases) {
         const ProgramRun run = runProgram(kLevelTool, c.arguments, folder / "");
