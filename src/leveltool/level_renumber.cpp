@@ -10,32 +10,11 @@
 
 namespace grhw {
 
-int renumberCommand(const std::vector<std::string> &arguments, std::ostream &out,
-                    std::ostream &err,
-                    int (*usageError)(std::ostream &err, const std::string &why))
+int renumberFolder(const std::string &folder, bool apply, std::ostream &out, std::ostream &err)
 {
-    bool apply = false;
-    bool optionsEnd = false;
-    std::optional<std::string> folder;
-    for (const std::string &argument : arguments) {
-        if (!optionsEnd && argument == "--") {
-            optionsEnd = true;
-        } else if (!optionsEnd && argument == "--apply") {
-            apply = true;
-        } else if (!optionsEnd && argument.size() > 1 && argument.front() == '-') {
-            return usageError(err, "unknown option for renumber: " + argument);
-        } else if (folder) {
-            return usageError(err, "renumber takes one FOLDER");
-        } else {
-            folder = argument;
-        }
-    }
-    if (!folder) {
-        return usageError(err, "renumber needs a FOLDER");
-    }
-    const LevelFolderListing listing = listLevelFolder(*folder);
+    const LevelFolderListing listing = listLevelFolder(folder);
     if (listing.error) {
-        err << "grhw-level: " << *folder << ": cannot be read: " << *listing.error << "\n";
+        err << "grhw-level: " << folder << ": cannot be read: " << *listing.error << "\n";
         return kExitProblems;
     }
     const RenumberPlan plan = closeGapsPlan(listing.rows);
@@ -44,7 +23,7 @@ int renumberCommand(const std::vector<std::string> &arguments, std::ostream &out
         return kExitProblems;
     }
     if (apply) {
-        if (const std::optional<std::string> failed = applyRenames(*folder, plan.renames)) {
+        if (const std::optional<std::string> failed = applyRenames(folder, plan.renames)) {
             err << "grhw-level: " << *failed << "\n";
             return kExitProblems;
         }

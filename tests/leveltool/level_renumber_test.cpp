@@ -71,7 +71,8 @@ TEST(LevelRenumber, RefusesDuplicatesAndWrongCommandLines)
 
     const std::vector<std::pair<std::vector<std::string>, std::string>> usage = {
         {{"renumber"}, "renumber needs a FOLDER"},
-        {{"renumber", "--force", "."}, "unknown option for renumber: --force"},
+        {{"renumber", "--force", "."}, "unknown option --force"},
+        {{"renumber", "--apply=yes", "."}, "the option --apply takes no value"},
         {{"renumber", ".", "other"}, "renumber takes one FOLDER"},
     };
     for (const auto &[arguments, why] : usage) {
