@@ -1,6 +1,7 @@
 #include "level_renumber.h"
 
 #include "level_tool.h"
+#include "printable_text.h"
 
 #include "levelfile/level_folder.h"
 #include "levelfile/level_renumbering.h"
@@ -14,22 +15,23 @@ int renumberFolder(const std::string &folder, bool apply, std::ostream &out, std
 {
     const LevelFolderListing listing = listLevelFolder(folder);
     if (listing.error) {
-        err << "grhw-level: " << folder << ": cannot be read: " << *listing.error << "\n";
+        err << "grhw-level: " << printable(folder) << ": cannot be read: " << *listing.error
+            << "\n";
         return kExitProblems;
     }
     const RenumberPlan plan = closeGapsPlan(listing.rows);
     if (plan.refusal) {
-        err << "grhw-level: " << *plan.refusal << "\n";
+        err << "grhw-level: " << printable(*plan.refusal) << "\n";
         return kExitProblems;
     }
     if (apply) {
         if (const std::optional<std::string> failed = applyRenames(folder, plan.renames)) {
-            err << "grhw-level: " << *failed << "\n";
+            err << "grhw-level: " << printable(*failed) << "\n";
             return kExitProblems;
         }
     }
     for (const FileRename &rename : plan.renames) {
-        out << rename.from << " -> " << rename.to << "\n";
+        out << printable(rename.from) << " -> " << printable(rename.to) << "\n";
     }
     out.flush();
     return kExitClean;
