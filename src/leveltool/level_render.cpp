@@ -50,12 +50,14 @@ RenderedLevel renderLevel(const std::string &name, LevelFileItems read, double s
     return {image, std::nullopt};
 }
 
-std::string pngBytes(const QImage &image)
+std::optional<std::string> pngBytes(const QImage &image)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
+    if (!image.save(&buffer, "PNG")) {
+        return std::nullopt;
+    }
     return bytes.toStdString();
 }
 

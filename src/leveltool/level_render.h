@@ -27,7 +27,7 @@ RenderedLevel renderLevel(const std::string &path, double scale);
 // The same of a level already read, `name` in Open's message (a level from standard input).
 RenderedLevel renderLevel(const std::string &name, LevelFileItems read, double scale);
 
-// The image as PNG bytes.
-std::string pngBytes(const QImage &image);
+// The image as PNG bytes, or nothing when it cannot be encoded (a null image, no memory left).
+std::optional<std::string> pngBytes(const QImage &image);
 
 } // namespace grhw

@@ -5,16 +5,12 @@
 
 #include <iosfwd>
 #include <string>
-#include <vector>
 
 namespace grhw {
 
-// `arguments` are those after "renumber": FOLDER and --apply. Prints one "OLD -> NEW" line per
-// rename; with --apply does them as well, all or nothing. The exit status: kExitClean when
-// printed, done or nothing to do, kExitProblems when refused or failed, kExitUsage for a usage
-// error (`usageError` prints it).
-int renumberCommand(const std::vector<std::string> &arguments, std::ostream &out,
-                    std::ostream &err,
-                    int (*usageError)(std::ostream &err, const std::string &why));
+// Prints one "OLD -> NEW" line per rename that closes the gaps in `folder`; with `apply` does
+// them as well, all or nothing. The exit status: kExitClean when printed, done or nothing to do,
+// kExitProblems when refused or failed.
+int renumberFolder(const std::string &folder, bool apply, std::ostream &out, std::ostream &err);
 
 } // namespace grhw

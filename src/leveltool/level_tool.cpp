@@ -12,9 +12,14 @@
 
 #include <grhw_version.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <array>
+#include <filesystem>
 #include <optional>
 #include <ostream>
+#include <system_error>
 
 namespace grhw {
 namespace {
@@ -67,10 +72,38 @@ constexpr std::string_view kToolHelp =
 
 constexpr std::string_view kRenumberSynopsis = "usage: grhw-level renumber [--apply] FOLDER\n";
 
+constexpr std::string_view kRenumberHelp =
+    "\n"
+    "Prints the renames that close the gaps in FOLDER's level numbers, one OLD -> NEW line\n"
+    "each, and changes nothing: the numbers then run from 001 without a gap, in the files'\n"
+    "present order, each file keeping the rest of its name. Two files of one number are\n"
+    "refused; files without a level number are never touched.\n"
+    "\n"
+    "      --apply  do the renames, all or nothing: when one fails, those done are taken\n"
+    "               back\n"
+    "  -h, --help   print this help and exit\n"
+    "\n"
+    "Exit status: 0 when the renames are printed or done or there is nothing to do, 1 when\n"
+    "refused or a rename failed, 2 for a usage error.\n";
+
 constexpr std::array<OptionDefinition, 3> kCheckOptions = {
     {{"quiet", 'q', false}, {"format", 0, true}, {"help", 'h', false}}};
 constexpr std::array<OptionDefinition, 3> kRenderOptions = {
     {{"output", 'o', true}, {"scale", 0, true}, {"help", 'h', false}}};
+constexpr std::array<OptionDefinition, 2> kRenumberOptions = {
+    {{"apply", 0, false}, {"help", 'h', false}}};
+
+// What a command's command line may hold, and what its --help prints.
+struct CommandSyntax
+{
+    std::string_view synopsis;
+    std::string_view help;
+    std::span<const OptionDefinition> options;
+};
+
+constexpr CommandSyntax kCheck{kCheckSynopsis, kCheckHelp, kCheckOptions};
+constexpr CommandSyntax kRender{kRenderSynopsis, kRenderHelp, kRenderOptions};
+constexpr CommandSyntax kRenumber{kRenumberSynopsis, kRenumberHelp, kRenumberOptions};
 
 int usageError(std::ostream &err, const std::string &why, std::string_view usage)
 {
@@ -78,9 +111,27 @@ int usageError(std::ostream &err, const std::string &why, std::string_view usage
     return kExitUsage;
 }
 
-int renumberUsageError(std::ostream &err, const std::string &why)
+bool isGiven(const CommandLine &line, std::string_view option)
 {
-    return usageError(err, why, kRenumberSynopsis);
+    return std::ranges::any_of(line.options,
+                               [option](const GivenOption &given) { return given.name == option; });
+}
+
+using Command = int (*)(const CommandLine &line, const LevelToolStreams &streams);
+
+// Runs `command` on its arguments as read, unless they are a usage error or ask for the help.
+int runCommand(std::span<const std::string> arguments, const CommandSyntax &syntax, Command command,
+               const LevelToolStreams &streams)
+{
+    const CommandLine line = readCommandLine(arguments, syntax.options);
+    if (line.error) {
+        return usageError(streams.err, *line.error, syntax.synopsis);
+    }
+    if (isGiven(line, "help")) {
+        streams.out << syntax.synopsis << syntax.help;
+        return kExitClean;
+    }
+    return command(line, streams);
 }
 
 // The standard input's level, for "-".
@@ -89,19 +140,29 @@ LevelFileItems standardInputLevel(int input)
     return readLevelFrom(input);
 }
 
-int check(std::span<const std::string> arguments, const LevelToolStreams &streams)
+// Whether writing the image to `output` would replace the level it draws: the same file under
+// another name or through a link, or the file standard input reads for "-".
+bool outputIsTheLevel(const std::string &level, const std::string &output, int input)
 {
-    const CommandLine line = readCommandLine(arguments, kCheckOptions);
-    if (line.error) {
-        return usageError(streams.err, *line.error, kCheckSynopsis);
+    if (level != "-") {
+        std::error_code notThere;
+        return std::filesystem::equivalent(level, output, notThere);
     }
+    struct stat read
+    {
+    };
+    struct stat written
+    {
+    };
+    return ::fstat(input, &read) == 0 && ::stat(output.c_str(), &written) == 0 &&
+           read.st_dev == written.st_dev && read.st_ino == written.st_ino;
+}
+
+int check(const CommandLine &line, const LevelToolStreams &streams)
+{
     bool quiet = false;
     bool json = false;
     for (const GivenOption &option : line.options) {
-        if (option.name == "help") {
-            streams.out << kCheckSynopsis << kCheckHelp;
-            return kExitClean;
-        }
         if (option.name == "quiet") {
             quiet = true;
         } else if (option.value == "text" || option.value == "json") {
@@ -136,19 +197,11 @@ int check(std::span<const std::string> arguments, const LevelToolStreams &stream
     return report.problems() == 0 ? kExitClean : kExitProblems;
 }
 
-int render(std::span<const std::string> arguments, const LevelToolStreams &streams)
+int render(const CommandLine &line, const LevelToolStreams &streams)
 {
-    const CommandLine line = readCommandLine(arguments, kRenderOptions);
-    if (line.error) {
-        return usageError(streams.err, *line.error, kRenderSynopsis);
-    }
     std::optional<std::string> output;
     double scale = 1.0;
     for (const GivenOption &option : line.options) {
-        if (option.name == "help") {
-            streams.out << kRenderSynopsis << kRenderHelp;
-            return kExitClean;
-        }
         if (option.name == "output") {
             output = option.value;
             continue;
@@ -177,6 +230,12 @@ int render(std::span<const std::string> arguments, const LevelToolStreams &strea
                           kRenderSynopsis);
     }
     const std::string &level = line.operands.front();
+    if (*output != "-" && outputIsTheLevel(level, *output, streams.input)) {
+        return usageError(streams.err,
+                          "will not write the image over its own level \"" + *output +
+                              "\": give -o another file",
+                          kRenderSynopsis);
+    }
     const RenderedLevel rendered =
         level == "-" ? renderLevel(std::string(kStandardInputName),
                                    standardInputLevel(streams.input), scale)
@@ -185,7 +244,12 @@ int render(std::span<const std::string> arguments, const LevelToolStreams &strea
         streams.err << "grhw-level: " << printable(*rendered.error) << "\n";
         return kExitProblems;
     }
-    const std::string png = pngBytes(rendered.image);
+    const std::optional<std::string> encoded = pngBytes(rendered.image);
+    if (!encoded) {
+        streams.err << "grhw-level: the image could not be encoded as PNG.\n";
+        return kExitProblems;
+    }
+    const std::string &png = *encoded;
     if (*output == "-") {
         streams.out.write(png.data(), static_cast<std::streamsize>(png.size()));
         streams.out.flush();
@@ -201,6 +265,17 @@ int render(std::span<const std::string> arguments, const LevelToolStreams &strea
         return kExitProblems;
     }
     return kExitClean;
+}
+
+int renumber(const CommandLine &line, const LevelToolStreams &streams)
+{
+    if (line.operands.size() != 1) {
+        return usageError(streams.err,
+                          line.operands.empty() ? "renumber needs a FOLDER"
+                                                : "renumber takes one FOLDER",
+                          kRenumberSynopsis);
+    }
+    return renumberFolder(line.operands.front(), isGiven(line, "apply"), streams.out, streams.err);
 }
 
 } // namespace
@@ -221,14 +296,13 @@ int runLevelTool(const std::vector<std::string> &arguments, const LevelToolStrea
         return kExitClean;
     }
     if (command == "check") {
-        return check(rest, streams);
+        return runCommand(rest, kCheck, check, streams);
     }
     if (command == "render") {
-        return render(rest, streams);
+        return runCommand(rest, kRender, render, streams);
     }
     if (command == "renumber") {
-        return renumberCommand({rest.begin(), rest.end()}, streams.out, streams.err,
-                               renumberUsageError);
+        return runCommand(rest, kRenumber, renumber, streams);
     }
     return usageError(streams.err, "unknown command: " + command, kToolHelp);
 }

@@ -493,6 +493,8 @@ TEST(LevelCheck, HelpAndVersionNeedNoDisplay)
         {{"check", "--help"}, "usage: grhw-level check [-q] [--format=text|json] [--] PATH..."},
         {{"check", "levels", "-h"}, "usage: grhw-level check [-q]"},
         {{"render", "--help"}, "usage: grhw-level render [--scale=S] -o OUT.png [--] LEVEL"},
+        {{"renumber", "--help"}, "usage: grhw-level renumber [--apply] FOLDER"},
+        {{"renumber", "levels", "-h"}, "usage: grhw-level renumber"},
     };
     for (const auto &help : helps) {
         const ProgramRun run = runProgram(kLevelTool, help.arguments, folder / "", {"DISPLAY"});

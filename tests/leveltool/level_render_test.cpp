@@ -100,6 +100,15 @@ TEST_F(LevelRender, AScaleDrawsEveryPixelLarger)
     EXPECT_EQ(rendered.image.pixelColor(199, 240), kBackground);
 }
 
+TEST_F(LevelRender, AnImageThatCannotBeEncodedGivesNoBytes)
+{
+    EXPECT_EQ(pngBytes(QImage()), std::nullopt);
+    const std::optional<std::string> encoded =
+        pngBytes(renderLevel(folder / "level.txt", 1.0).image);
+    ASSERT_TRUE(encoded);
+    EXPECT_TRUE(encoded->starts_with("\x89PNG\r\n\x1A\n"));
+}
+
 TEST_F(LevelRender, TheProgramWritesThePngToAFileOrToStandardOutputWithoutADisplay)
 {
     const QImage expected = renderLevel(folder / "level.txt", 1.0).image;
@@ -123,7 +132,7 @@ TEST_F(LevelRender, TheProgramWritesThePngToAFileOrToStandardOutputWithoutADispl
 // image goes to -o FILE, --output=FILE, --output FILE or standard output; "--" ends the options.
 TEST_F(LevelRender, DrawsOffScreenWhateverTheDisplaySaysFromAFileOrStandardInput)
 {
-    const std::string expected = pngBytes(renderLevel(folder / "level.txt", 1.0).image);
+    const std::string expected = pngBytes(renderLevel(folder / "level.txt", 1.0).image).value();
     const struct
     {
         std::string commandLine;
@@ -170,6 +179,37 @@ TEST_F(LevelRender, RefusesToWriteTheImageOntoATerminal)
     EXPECT_EQ(folder.names(), std::set<std::string>{"level.txt"});
 }
 
+// The image never replaces the level it is drawn from, whatever name or link leads to it.
+TEST_F(LevelRender, RefusesToWriteTheImageOverItsOwnLevel)
+{
+    std::filesystem::create_symlink("level.txt", folder / "link.txt");
+    std::filesystem::create_hard_link(folder / "level.txt", folder / "hard.txt");
+    const struct
+    {
+        std::string commandLine;
+        std::string output;
+    } cases[] = {
+        {"render level.txt -o level.txt", "level.txt"},
+        {"render -o ./level.txt link.txt", "./level.txt"},
+        {"render level.txt --output=link.txt", "link.txt"},
+        {"render hard.txt -o level.txt", "level.txt"},
+        {"render - -o level.txt < level.txt", "level.txt"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.commandLine);
+        const ProgramRun run =
+            runProgram("/bin/sh", {"-c", "exec \"$0\" " + c.commandLine, kLevelTool}, folder / "");
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err.substr(0, run.err.find('\n')),
+                  "grhw-level: will not write the image over its own level \"" + c.output +
+                      "\": give -o another file");
+        EXPECT_NE(run.err.find("usage: grhw-level render"), std::string::npos) << run.err;
+        EXPECT_EQ(readBytes(folder / "level.txt"), kLevel);
+    }
+    EXPECT_EQ(folder.names(), (std::set<std::string>{"hard.txt", "level.txt", "link.txt"}));
+}
+
 TEST_F(LevelRender, ARefusedLevelOrAFailedSaveSaysWhyAndLeavesTheOlderImage)
 {
     writeBytes(folder / "half.txt", "1\r\n1\r\n");
@@ -191,6 +231,8 @@ TEST_F(LevelRender, ARefusedLevelOrAFailedSaveSaysWhyAndLeavesTheOlderImage)
          "grhw-level: the image could not be saved to \"folder.png\": {reason}.\n"},
         {{"render", "level.txt", "-o", "missing/map.png"},
          "grhw-level: the image could not be saved to \"missing/map.png\": {reason}.\n"},
+        {{"render", "level.txt", "-o", "/dev/full"},
+         "grhw-level: the image could not be saved to \"/dev/full\": {reason}.\n"},
     };
     for (const auto &c : cases) {
         const ProgramRun run = runProgram(kLevelTool, c.arguments, folder / "");

@@ -71,7 +71,8 @@ TEST(LevelRenumber, RefusesDuplicatesAndWrongCommandLines)
 
     const std::vector<std::pair<std::vector<std::string>, std::string>> usage = {
         {{"renumber"}, "renumber needs a FOLDER"},
-        {{"renumber", "--force", "."}, "unknown option for renumber: --force"},
+        {{"renumber", "--force", "."}, "unknown option --force"},
+        {{"renumber", "--apply=yes", "."}, "the option --apply takes no value"},
         {{"renumber", ".", "other"}, "renumber takes one FOLDER"},
     };
     for (const auto &[arguments, why] : usage) {
@@ -81,6 +82,30 @@ TEST(LevelRenumber, RefusesDuplicatesAndWrongCommandLines)
         EXPECT_EQ(run.status, 2);
     }
     EXPECT_EQ(folder.contents(), before);
+}
+
+// A name may hold any byte but "/": printed raw, a newline would break the one rename a line
+// and an escape sequence would reach the terminal.
+TEST(LevelRenumber, PrintsNamesWithTheirControlCharactersEscaped)
+{
+    TempFolder folder;
+    writeNamed(folder, {"x\n003.txt", "level\x1B]0;t\a002.txt"});
+    ProgramRun run = runProgram(kLevelTool, {"renumber", "--apply", "."}, folder / "");
+    EXPECT_EQ(run.out, "level\\x1B]0;t\\x07002.txt -> level\\x1B]0;t\\x07001.txt\n"
+                       "x\\x0A003.txt -> x\\x0A002.txt\n");
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(folder.names(), (std::set<std::string>{"level\x1B]0;t\a001.txt", "x\n002.txt"}));
+
+    writeNamed(folder, {"x\n001.txt"});
+    run = runProgram(kLevelTool, {"renumber", "."}, folder / "");
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+    EXPECT_NE(run.err.find("\"x\\x0A001.txt\""), std::string::npos) << run.err;
+    EXPECT_EQ(run.status, 1);
+
+    run = runProgram(kLevelTool, {"renumber", "gone\x1B[2J"}, folder / "");
+    EXPECT_EQ(run.err, "grhw-level: gone\\x1B[2J: cannot be read: No such file or directory\n");
+    EXPECT_EQ(run.status, 1);
 }
 
 // A file the file system will not rename (immutable, where root may make it so): the renames
