@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QSignalSpy>
 #include <QTimer>
 #include <QtTest/QTest>
 
@@ -127,6 +128,29 @@ TEST_F(LevelFileWatchTest, AChangeSeenWhileAnActionRunsIsReadOnceTheActionHasEnd
     EXPECT_EQ(document.history().undoLabel(), "Reload");
     EXPECT_EQ(document.level().field(2, Field::XPos), "6000");
     EXPECT_FALSE(document.isUnsaved());
+}
+
+TEST_F(LevelFileWatchTest, AFileWithTheRemovedLevelsInodeButOtherContentsIsNotFollowed)
+{
+    place(1500, 2000);
+    place(3000, 4500);
+    const std::string path = folder / "001.txt";
+    dialogs.answer(path);
+    ASSERT_TRUE(document.save(dialogs));
+    QSignalSpy renamed(&document, &LevelDocument::fileRenamed);
+
+    // The level's inode lives on under another name whose contents then change, as when a
+    // file system hands a removed file's inode to a new file.
+    const std::string other = folder / "other.txt";
+    document.interact([&](Level &) {
+        std::filesystem::create_hard_link(path, other);
+        std::filesystem::remove(path);
+        std::ofstream(other, std::ios::binary | std::ios::app) << "notes\n";
+        QTest::qWait(300);
+    });
+    ASSERT_TRUE(waitFor([&] { return document.isUnsaved(); }));
+    EXPECT_EQ(document.filePath(), path);
+    EXPECT_EQ(renamed.count(), 0);
 }
 
 } // namespace
