@@ -768,6 +768,7 @@ void LevelDocument::reloadLevelFile()
         }
     });
     if (!loaded) {
+        history_.markUnsaved(); // the file no longer holds the level shown here
         return;
     }
     knownIdentities_[path] = identity;
