@@ -45,6 +45,14 @@ protected:
         document.perform(stepLabels::placement(document.level()),
                          [&](Level &level) { mapMouseUp(level, MouseButton::Left, x, y); });
     }
+    // A level of two entries saved as `path`; false where the save failed.
+    bool saveTwoEntries(const std::string &path)
+    {
+        place(1500, 2000);
+        place(3000, 4500);
+        dialogs.answer(path);
+        return document.save(dialogs);
+    }
     std::vector<std::string> recoveryFiles() const
     {
         std::vector<std::string> paths;
@@ -106,11 +114,8 @@ TEST_F(LevelFileWatchTest, TheRecoveryFileStandsWhileTheLevelIsUnsavedAndGoesAtA
 
 TEST_F(LevelFileWatchTest, AChangeSeenWhileAnActionRunsIsReadOnceTheActionHasEnded)
 {
-    place(1500, 2000);
-    place(3000, 4500);
     const std::string path = folder / "001.txt";
-    dialogs.answer(path);
-    ASSERT_TRUE(document.save(dialogs));
+    ASSERT_TRUE(saveTwoEntries(path));
     const std::size_t steps = document.history().undoCount();
 
     // An action whose event loop runs (as a message box's does) while another program writes
@@ -132,11 +137,8 @@ TEST_F(LevelFileWatchTest, AChangeSeenWhileAnActionRunsIsReadOnceTheActionHasEnd
 
 TEST_F(LevelFileWatchTest, AFileWithTheRemovedLevelsInodeButOtherContentsIsNotFollowed)
 {
-    place(1500, 2000);
-    place(3000, 4500);
     const std::string path = folder / "001.txt";
-    dialogs.answer(path);
-    ASSERT_TRUE(document.save(dialogs));
+    ASSERT_TRUE(saveTwoEntries(path));
     QSignalSpy renamed(&document, &LevelDocument::fileRenamed);
 
     // The level's inode lives on under another name whose contents then change, as when a
