@@ -150,7 +150,7 @@ void Editor::addProblemsPanel()
                      [this](const LevelProblem &problem) { goToProblem(problem); });
 }
 
-void Editor::goToProblem(const LevelProblem &problem)
+void Editor::goToProblem(LevelProblem problem)
 {
     if (problem.entry == 0 ||
         !document_.clickMarker(problem.entry, LevelDocument::SelectionGesture::Only)) {

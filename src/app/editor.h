@@ -80,8 +80,8 @@ private:
     void addProblemsPanel();
     // A chosen row of the Problems list: its entry becomes the current one and the selection,
     // its marker scrolls into view, and the keyboard goes to the field's box (to the map for a
-    // problem of no field).
-    void goToProblem(const LevelProblem &problem);
+    // problem of no field). A copy: selecting the entry updates the list the row came from.
+    void goToProblem(LevelProblem problem);
     // The session is ending: the closing question when the user may be asked, otherwise the
     // work kept for the next start; either way the editor ends unless the user keeps it.
     void endWithSession(QSessionManager &session);

@@ -742,7 +742,9 @@ std::optional<std::string> LevelDocument::renamedWithinFolder(const std::string 
          !error && it != end; it.increment(error)) {
         const std::string candidate = (file.parent_path() / it->path().filename()).string();
         const std::optional<FileIdentity> identity = fileIdentityOf(candidate);
-        if (identity && identity->device == known->device && identity->inode == known->inode) {
+        // A rename keeps the size and modification time; a file system may hand a removed
+        // file's inode to a new file at once, which then differs in those.
+        if (identity == known) {
             return candidate;
         }
     }
@@ -766,6 +768,7 @@ void LevelDocument::reloadLevelFile()
         }
     });
     if (!loaded) {
+        history_.markUnsaved(); // the file no longer holds the level shown here
         return;
     }
     knownIdentities_[path] = identity;

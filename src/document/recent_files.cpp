@@ -8,6 +8,7 @@
 namespace grhw {
 namespace {
 
+// The list holds absolute paths; the document's may be relative (a file named at start).
 std::string absolutePath(const std::string &path)
 {
     return QFileInfo(QString::fromStdString(path)).absoluteFilePath().toStdString();
@@ -47,15 +48,15 @@ void RecentFiles::add(const std::string &path)
 void RecentFiles::remove(const std::string &path)
 {
     std::vector<std::string> paths = paths_;
-    paths.erase(std::remove(paths.begin(), paths.end(), path), paths.end());
+    paths.erase(std::remove(paths.begin(), paths.end(), absolutePath(path)), paths.end());
     keep(std::move(paths));
 }
 
 void RecentFiles::rename(const std::string &from, const std::string &to)
 {
     std::vector<std::string> paths = paths_;
-    std::replace(paths.begin(), paths.end(), from, to);
-    keep(std::move(paths));
+    std::replace(paths.begin(), paths.end(), absolutePath(from), absolutePath(to));
+    keep(checkedList(paths));
 }
 
 void RecentFiles::keep(std::vector<std::string> paths)

@@ -36,9 +36,9 @@ public:
     // `path` (made absolute) becomes the newest; a path already on the list moves to the top,
     // and the oldest falls off a full list.
     void add(const std::string &path);
-    // Takes `path` off the list, where it is.
+    // Takes `path` (made absolute) off the list, where it is.
     void remove(const std::string &path);
-    // A file on the list has a new name; it keeps its place.
+    // A file on the list has a new name (both made absolute); it keeps its place.
     void rename(const std::string &from, const std::string &to);
 
 signals:

@@ -62,7 +62,8 @@ public:
         if (!length) {
             return std::nullopt;
         }
-        if (bytes_.size() - at_ < *length + 1) {
+        // Its bytes and a line end must fit in what is left, compared so that no length overflows.
+        if (*length >= bytes_.size() - at_) {
             fail("the " + std::string(what) + " is cut short");
             return std::nullopt;
         }

@@ -73,7 +73,7 @@ BackupState parseBackup(std::string_view bytes, BackupContent &content)
     }
     std::size_t at = kHeader.size();
     const std::optional<std::size_t> pathLength = readLength(bytes, at);
-    if (!pathLength || bytes.size() - at < *pathLength + 1) {
+    if (!pathLength || *pathLength >= bytes.size() - at) { // no room for the path and its line end
         return BackupState::CutShort;
     }
     content.filePath = std::string(bytes.substr(at, *pathLength));

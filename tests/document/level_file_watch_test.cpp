@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QSignalSpy>
 #include <QTimer>
 #include <QtTest/QTest>
 
@@ -43,6 +44,14 @@ protected:
     {
         document.perform(stepLabels::placement(document.level()),
                          [&](Level &level) { mapMouseUp(level, MouseButton::Left, x, y); });
+    }
+    // A level of two entries saved as `path`; false where the save failed.
+    bool saveTwoEntries(const std::string &path)
+    {
+        place(1500, 2000);
+        place(3000, 4500);
+        dialogs.answer(path);
+        return document.save(dialogs);
     }
     std::vector<std::string> recoveryFiles() const
     {
@@ -105,11 +114,8 @@ TEST_F(LevelFileWatchTest, TheRecoveryFileStandsWhileTheLevelIsUnsavedAndGoesAtA
 
 TEST_F(LevelFileWatchTest, AChangeSeenWhileAnActionRunsIsReadOnceTheActionHasEnded)
 {
-    place(1500, 2000);
-    place(3000, 4500);
     const std::string path = folder / "001.txt";
-    dialogs.answer(path);
-    ASSERT_TRUE(document.save(dialogs));
+    ASSERT_TRUE(saveTwoEntries(path));
     const std::size_t steps = document.history().undoCount();
 
     // An action whose event loop runs (as a message box's does) while another program writes
@@ -127,6 +133,26 @@ TEST_F(LevelFileWatchTest, AChangeSeenWhileAnActionRunsIsReadOnceTheActionHasEnd
     EXPECT_EQ(document.history().undoLabel(), "Reload");
     EXPECT_EQ(document.level().field(2, Field::XPos), "6000");
     EXPECT_FALSE(document.isUnsaved());
+}
+
+TEST_F(LevelFileWatchTest, AFileWithTheRemovedLevelsInodeButOtherContentsIsNotFollowed)
+{
+    const std::string path = folder / "001.txt";
+    ASSERT_TRUE(saveTwoEntries(path));
+    QSignalSpy renamed(&document, &LevelDocument::fileRenamed);
+
+    // The level's inode lives on under another name whose contents then change, as when a
+    // file system hands a removed file's inode to a new file.
+    const std::string other = folder / "other.txt";
+    document.interact([&](Level &) {
+        std::filesystem::create_hard_link(path, other);
+        std::filesystem::remove(path);
+        std::ofstream(other, std::ios::binary | std::ios::app) << "notes\n";
+        QTest::qWait(300);
+    });
+    ASSERT_TRUE(waitFor([&] { return document.isUnsaved(); }));
+    EXPECT_EQ(document.filePath(), path);
+    EXPECT_EQ(renamed.count(), 0);
 }
 
 } // namespace

@@ -68,6 +68,9 @@ TEST(RecoveryFile, RefusesWhatItCannotReadWithTheReason)
         {"a negative length", header + "written 7\nfile -1\n",
          "the level's file path's length "
          "is cut short or missing"},
+        {"a length that wraps around when its line end is added",
+         header + "written 7\nfile 18446744073709551615\n/\n",
+         "the level's file path is cut short"},
         {"a text longer than its length", header + "written 7\nfile 1\n/ab\n",
          "the level's file path is longer than its length says"},
         {"more entries than it holds",

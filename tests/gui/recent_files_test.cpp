@@ -56,6 +56,13 @@ TEST(RecentFiles, KeepsTheNewestFirstEachOnceAtMostTenAndSavesEveryChange)
     // started next.
     recent.add("level.txt");
     EXPECT_EQ(recent.paths().front(), QDir::current().absoluteFilePath("level.txt").toStdString());
+    // Renamed or removed under the name it was given by.
+    recent.rename("level.txt", "renamed.txt");
+    EXPECT_EQ(recent.paths().front(),
+              QDir::current().absoluteFilePath("renamed.txt").toStdString());
+    recent.remove("renamed.txt");
+    EXPECT_EQ(recent.paths().size(), 9U);
+    EXPECT_EQ(recent.paths().front(), "/levels/5.txt");
 }
 
 TEST(RecentFiles, TakesFromTheStoreOnlyWhatCanBeAList)

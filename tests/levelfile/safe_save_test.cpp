@@ -291,6 +291,18 @@ TEST(CutShortSaves, ABackupHeldByALivingSaveIsNotListedUntilItsHolderDies)
     EXPECT_NE(readBytes(path), kOldLevel) << "Discard leaves the file as it is";
 }
 
+// A backup whose path length is the largest number, which wraps around when its line end is
+// added, is damaged: not taken for a save of the file named by the bytes after it.
+TEST(CutShortSaves, ABackupWithAPathLengthBeyondItsEndIsNotListed)
+{
+    TempFolder state;
+    const std::string recovery = state / "recovery";
+    fs::create_directories(recovery);
+    writeBytes(recovery + "/save-abcdefghij.backup",
+               "grhw-editor save backup 1\n18446744073709551615\n5\nabcde");
+    EXPECT_TRUE(findCutShortSaves(recovery).empty());
+}
+
 // --- Names, limits, mounts -------------------------------------------------------------------
 
 struct NameCase
