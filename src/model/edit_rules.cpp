@@ -72,14 +72,14 @@ double checkedCoordinate(Level &level, int entry, Field field)
 void xRule(Level &level, int entry)
 {
     const double x = checkedCoordinate(level, entry, Field::XPos);
-    level.setMarkerLeft(entry, static_cast<float>(x));
+    level.setMarkerLeft(entry, nearestFloat(x));
 }
 
 void zRule(Level &level, int entry)
 {
     // Level Z grows upward from the map's bottom edge; the marker's top grows downward.
     const double z = checkedCoordinate(level, entry, Field::ZPos);
-    level.setMarkerTop(entry, static_cast<float>(kMapSize - z));
+    level.setMarkerTop(entry, nearestFloat(kMapSize - z));
 }
 
 } // namespace

@@ -15,10 +15,9 @@ namespace {
 FieldTexts movedTexts(FieldTexts texts)
 {
     const float left = clampedMarkerLeft(
-        static_cast<float>(readLenient(texts[fieldIndex(Field::XPos)])) + kPasteOffset,
-        kMarkerWidth);
+        nearestFloat(readLenient(texts[fieldIndex(Field::XPos)])) + kPasteOffset, kMarkerWidth);
     const float top = clampedMarkerTop(
-        static_cast<float>(kMapSize - readLenient(texts[fieldIndex(Field::ZPos)])) + kPasteOffset,
+        nearestFloat(kMapSize - readLenient(texts[fieldIndex(Field::ZPos)])) + kPasteOffset,
         kMarkerHeight);
     texts[fieldIndex(Field::XPos)] = numberText(left);
     texts[fieldIndex(Field::ZPos)] = numberText(static_cast<float>(kMapSize) - top);

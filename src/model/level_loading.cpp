@@ -41,8 +41,8 @@ void placeLoadedMarker(Level &level, int entry)
     const Marker *marker = level.marker(entry);
     const ObjectType picture = pictureOfLoadedType(level.field(entry, Field::Type),
                                                    marker ? marker->picture : ObjectType::None);
-    const auto left = static_cast<float>(readLenient(level.field(entry, Field::XPos)));
-    const auto top = static_cast<float>(kMapSize - readLenient(level.field(entry, Field::ZPos)));
+    const float left = nearestFloat(readLenient(level.field(entry, Field::XPos)));
+    const float top = nearestFloat(kMapSize - readLenient(level.field(entry, Field::ZPos)));
     placeMarker(level, entry, picture, left, top);
 }
 

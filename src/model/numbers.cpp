@@ -192,6 +192,12 @@ std::string formatSignificant(double value, int significantDigits)
 
 } // namespace
 
+float nearestFloat(double value)
+{
+    constexpr double kLargest = std::numeric_limits<float>::max();
+    return static_cast<float>(std::clamp(value, -kLargest, kLargest));
+}
+
 double readLenient(std::string_view text)
 {
     const std::string kept = withoutSkippedCharacters(text);

@@ -18,6 +18,10 @@ namespace grhw {
 // (unsigned). A text that begins with no number reads 0. Never fails.
 double readLenient(std::string_view text);
 
+// The float nearest `value`; beyond a float's range, the largest float of its sign (a double
+// cast to a float it cannot hold is undefined).
+float nearestFloat(double value);
+
 // The text, blanks at either end aside, must be a number in full: optional sign, digits, at
 // most one point. Anything else gives no value.
 std::optional<double> readStrict(std::string_view text);

@@ -53,6 +53,17 @@ TEST(LenientReading, NegativeZeroAndValuesBeyondADoubleStayNumbers)
     }
 }
 
+// A level's or the clipboard's text may hold any number; a marker's coordinate is a float.
+TEST(NearestFloat, ValuesBeyondAFloatBecomeItsLargestOfTheirSign)
+{
+    constexpr float kLargest = std::numeric_limits<float>::max();
+    EXPECT_EQ(nearestFloat(readLenient("1e39")), kLargest);
+    EXPECT_EQ(nearestFloat(10000.0 - readLenient("1e300")), -kLargest);
+    EXPECT_EQ(nearestFloat(readLenient("1e999")), kLargest);
+    EXPECT_EQ(nearestFloat(1500.25), 1500.25F);
+    EXPECT_EQ(nearestFloat(0.1), 0.1F);
+}
+
 // The windows take the user's locale from the environment; a comma as its decimal point must not
 // change how a level's numbers are read or written.
 TEST(NumberReadingsAndTexts, IgnoreTheUsersLocale)
