@@ -201,11 +201,14 @@ std::vector<std::vector<Finding>> findingsOf(const std::vector<LevelSource> &sou
         }
     };
     const std::size_t workers = std::min<std::size_t>(usableProcessors(), sources.size());
-    std::vector<std::jthread> threads;
-    for (std::size_t i = 1; i < workers; ++i) {
-        threads.emplace_back(work);
+    {
+        // Joined at the end of this block, before `findings` is returned (and maybe moved).
+        std::vector<std::jthread> threads;
+        for (std::size_t i = 1; i < workers; ++i) {
+            threads.emplace_back(work);
+        }
+        work();
     }
-    work();
     return findings;
 }
 
