@@ -6,8 +6,8 @@
 // marked. The list follows the folder as any program changes it. A row opens in place of the
 // level being edited; Close Gaps, Move Up and Move Down renumber the files, all or nothing.
 //
-// The counts and pictures are worked out on a thread of the panel's own, the counts of every
-// file first, then the pictures, so the rows show at once and fill in. What was worked out is
+// The counts and pictures are worked out on threads of the panel's own (one per processor), the
+// counts of every file first, then the pictures, so the rows show at once and fill in. What was worked out is
 // kept by the file's identity, so a file renamed keeps its counts and picture.
 //
 // The list and its buttons are made when the panel is first shown or its list first asked for;
@@ -137,7 +137,7 @@ private:
     std::map<IdentityKey, std::vector<std::size_t>> rowsOf_; // the rows of each file
     std::map<IdentityKey, Known> known_; // the files of the rows, by identity
     std::size_t unknownSummaries_ = 0;  // of those
-    QThreadPool worker_; // one thread: the jobs run in turn
+    QThreadPool worker_; // a thread per processor; its jobs run side by side
     std::shared_ptr<std::atomic<bool>> cancelJob_;
 };
 
