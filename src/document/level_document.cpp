@@ -1,6 +1,7 @@
 #include "level_document.h"
 #include "levelfile/message_text.h"
 
+#include "levelfile/absolute_path.h"
 #include "levelfile/entry_clipboard.h"
 #include "levelfile/level_commands.h"
 #include "levelfile/recovery_folder.h"
@@ -44,17 +45,6 @@ private:
     LevelDocument &document_;
     bool entered_;
 };
-
-namespace {
-
-std::string absolutePath(const std::string &path)
-{
-    std::error_code error;
-    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
-    return error ? path : absolute.lexically_normal().string();
-}
-
-} // namespace
 
 namespace messages {
 inline constexpr std::string_view kChangedElsewhere =

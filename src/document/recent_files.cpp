@@ -1,18 +1,12 @@
 #include "recent_files.h"
 
-#include <QFileInfo>
+#include "levelfile/absolute_path.h"
 
 #include <algorithm>
 #include <utility>
 
 namespace grhw {
 namespace {
-
-// The list holds absolute paths; the document's may be relative (a file named at start).
-std::string absolutePath(const std::string &path)
-{
-    return QFileInfo(QString::fromStdString(path)).absoluteFilePath().toStdString();
-}
 
 // Each path once, where it first stands; no empty or relative ones (a store edited by hand may
 // hold any text); at most the list's length.

@@ -1,5 +1,6 @@
 #include "save_backup.h"
 
+#include "absolute_path.h"
 #include "recovery_folder.h"
 
 #include <dirent.h>
@@ -183,9 +184,8 @@ std::variant<SaveBackup, FileError> SaveBackup::make(const std::string &folder,
     // Locked before a byte is in it, so no other editor's look into the folder takes it for the
     // backup of a save that died.
     tryLockFile(fd.get());
-    std::error_code ignored;
-    const std::string absolutePath = fs::absolute(filePath, ignored).lexically_normal().string();
-    std::optional<FileError> error = writeAll(fd.get(), backupFileBytes(absolutePath, oldBytes));
+    std::optional<FileError> error =
+        writeAll(fd.get(), backupFileBytes(absolutePath(filePath), oldBytes));
     if (!error) {
         error = syncFile(fd.get());
     }
