@@ -343,8 +343,7 @@ void MapView::cancelDrag(int entry)
                         std::any_of(press_->group.begin(), press_->group.end(),
                                     [entry](const MarkerItem *item) { return item->entry() == entry; });
     if (moving) {
-        restoreDraggedMarkers();
-        press_.reset();
+        abandonPress();
     }
 }
 
