@@ -48,19 +48,18 @@ protected:
         action->trigger();
     }
 
-    // A press and release at the viewport point `at` (logical pixels, fractions kept).
-    void clickAt(const QPointF &at)
+    // File > Open of the sample level of `entries` entries, written as the path returned.
+    std::string openSampleLevel(int entries)
     {
-        QWidget *viewport = view().viewport();
-        const QPointF global = viewport->mapToGlobal(at);
-        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-            QMouseEvent event(type, at, global, Qt::LeftButton,
-                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
-                              Qt::NoModifier);
-            QApplication::sendEvent(viewport, &event);
-        }
+        const std::string path = folder / "level.txt";
+        std::ofstream(path, std::ios::binary) << sampleLevelFile(entries);
+        dialogs.answer(path);
+        trigger(kOpenMenuItemName);
+        return path;
     }
 
+    // A left-button event at the viewport point `at` (logical pixels, fractions kept), the
+    // buttons `held` after it.
     void sendMouse(QEvent::Type type, const QPointF &at, Qt::MouseButtons held)
     {
         QWidget *viewport = view().viewport();
@@ -69,6 +68,15 @@ protected:
                           Qt::NoModifier);
         QApplication::sendEvent(viewport, &event);
     }
+
+    // A press and release at `at`.
+    void clickAt(const QPointF &at)
+    {
+        sendMouse(QEvent::MouseButtonPress, at, Qt::LeftButton);
+        sendMouse(QEvent::MouseButtonRelease, at, Qt::NoButton);
+    }
+
+    TempFolder folder;
 };
 
 TEST_F(MapViewTest, AClickLandsOnTheSameMapPointAtEveryZoomStep)
@@ -178,11 +186,7 @@ TEST_F(MapViewTest, ASelectedMarkerIsItsPictureTintedWithAnOutlineOnItsEdge)
 // while the view has the keyboard focus.
 TEST_F(MapViewTest, At100PercentTheViewDrawsTheDrawingAreaAsTheRenderDoes)
 {
-    TempFolder folder;
-    const std::string path = folder / "level.txt";
-    std::ofstream(path, std::ios::binary) << sampleLevelFile(40);
-    dialogs.answer(path);
-    trigger(kOpenMenuItemName);
+    const std::string path = openSampleLevel(40);
     // The whole drawing area in view, wherever a small screen made the window smaller.
     const QSize beside = editor.mapWindow().size() - view().viewport()->size();
     editor.mapWindow().resize(QSize(659, 640) + beside);
@@ -232,11 +236,7 @@ TEST_F(MapViewTest, AfterManyMarkersChangedAtOnceTheScreenShowsWhatAFreshPaintDo
     if (view().devicePixelRatioF() != 1.0) {
         GTEST_SKIP() << "the offscreen platform grabs a window's logical pixels only";
     }
-    TempFolder folder;
-    const std::string path = folder / "level.txt";
-    std::ofstream(path, std::ios::binary) << sampleLevelFile(99);
-    dialogs.answer(path);
-    trigger(kOpenMenuItemName);
+    openSampleLevel(99);
     trigger(kActualSizeMenuItemName);
     view().scrollIntoView(QPointF(0, 0));
     view().setFocus();
@@ -285,11 +285,7 @@ TEST_F(MapViewTest, AfterManyMarkersChangedAtOnceTheScreenShowsWhatAFreshPaintDo
 // drag is given up, the marker shown where the level holds it, and the next click is a click.
 TEST_F(MapViewTest, ADragWhoseReleaseAModalBoxTookIsGivenUp)
 {
-    TempFolder folder;
-    const std::string path = folder / "level.txt";
-    std::ofstream(path, std::ios::binary) << sampleLevelFile(3);
-    dialogs.answer(path);
-    trigger(kOpenMenuItemName);
+    openSampleLevel(3);
     trigger(kActualSizeMenuItemName);
     QWidget &window = editor.mapWindow();
     window.activateWindow();
