@@ -7,8 +7,8 @@
 // level being edited; Close Gaps, Move Up and Move Down renumber the files, all or nothing.
 //
 // The counts and pictures are worked out on threads of the panel's own (one per processor), the
-// counts of every file first, then the pictures, so the rows show at once and fill in. What was worked out is
-// kept by the file's identity, so a file renamed keeps its counts and picture.
+// counts of every file first, then the pictures, so the rows show at once and fill in. What was
+// worked out is kept by the file's identity, so a file renamed keeps its counts and picture.
 //
 // The list and its buttons are made when the panel is first shown or its list first asked for;
 // until then the panel follows its folder all the same, and the rows wait for the list.

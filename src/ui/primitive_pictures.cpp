@@ -11,7 +11,6 @@
 namespace grhw {
 namespace {
 
-
 // Draws `element` with a copy of `option` moved to the picture's origin: only its rectangle's
 // place changes. The copy keeps the option's own type (the style reads a frame's line width, say).
 template <typename Option>
