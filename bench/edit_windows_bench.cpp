@@ -41,7 +41,7 @@
 
 #include "app/editor.h"
 #include "mapwindow/history_panel.h"
-#include "levelfile/level_file_writer.h"
+#include "files/level_file_writer.h"
 #include "mapwindow/map_view.h"
 #include "mapwindow/marker_item.h"
 #include "model/level_loading.h"

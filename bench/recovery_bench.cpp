@@ -6,8 +6,8 @@
 //   RecoveryWrite/N     - the worker's whole write: encoding, temporary file, fsync, rename and
 //                        the folder's fsync.
 
-#include "document/recovery_slot.h"
-#include "document/recovery_writer.h"
+#include "recovery/recovery_slot.h"
+#include "recovery/recovery_writer.h"
 #include "support/sample_level.h"
 
 #include <benchmark/benchmark.h>

@@ -4,9 +4,9 @@
 
 #include "fuzz_check.h"
 
-#include "levelfile/level_file_reader.h"
-#include "levelfile/level_file_writer.h"
-#include "levelfile/text_encoding.h"
+#include "files/level_file_reader.h"
+#include "files/level_file_writer.h"
+#include "files/text_encoding.h"
 
 #include <algorithm>
 #include <cstddef>

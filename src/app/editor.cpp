@@ -1,9 +1,9 @@
-#include "editor.h"
+#include "app/editor.h"
 
-#include "grid_settings.h"
+#include "app/grid_settings.h"
 
-#include "document/recovery_slot.h"
-#include "levelfile/save_backup.h"
+#include "recovery/recovery_slot.h"
+#include "files/save_backup.h"
 #include "mapwindow/history_panel.h"
 #include "mapwindow/levels_panel.h"
 #include "mapwindow/map_view.h"

@@ -1,4 +1,4 @@
-#include "editor_arguments.h"
+#include "app/editor_arguments.h"
 
 #include <grhw_version.h>
 

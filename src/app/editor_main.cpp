@@ -1,9 +1,9 @@
 // grhw-editor [FILE]: the level editor's two windows on the desktop.
 
-#include "display_failure.h"
-#include "editor.h"
-#include "editor_arguments.h"
-#include "qt_ports.h"
+#include "app/display_failure.h"
+#include "app/editor.h"
+#include "app/editor_arguments.h"
+#include "app/qt_ports.h"
 
 #include "document/termination_signals.h"
 #include "ui/look.h"

@@ -1,4 +1,4 @@
-#include "grid_settings.h"
+#include "app/grid_settings.h"
 
 #include <QSettings>
 

@@ -5,9 +5,9 @@
 // Each box and dialog belongs to a window of the editor (the one a parent function names), so a
 // window manager keeps it with that window: transient for it, never minimized or lost apart.
 
-#include "settings_recent_files.h"
+#include "app/settings_recent_files.h"
 
-#include "levelfile/file_dialog_port.h"
+#include "document/file_dialog_port.h"
 #include "model/ports.h"
 
 #include <QString>

@@ -1,4 +1,4 @@
-#include "settings_recent_files.h"
+#include "app/settings_recent_files.h"
 
 #include <QSettings>
 #include <QStringList>

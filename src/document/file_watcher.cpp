@@ -1,4 +1,4 @@
-#include "file_watcher.h"
+#include "document/file_watcher.h"
 
 #include <QFileInfo>
 #include <QFileSystemWatcher>

@@ -6,7 +6,7 @@
 // once the file has been quiet for a moment, so one save by another program is one report.
 // The editor's own writes are told to it and not reported.
 
-#include "levelfile/file_identity.h"
+#include "files/file_identity.h"
 
 #include <QObject>
 #include <QString>

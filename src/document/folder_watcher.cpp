@@ -1,4 +1,4 @@
-#include "folder_watcher.h"
+#include "document/folder_watcher.h"
 
 #include <QSocketNotifier>
 

@@ -13,11 +13,11 @@
 // once, returning false and touching nothing: isBusy() says when that is.
 
 #include "document/file_watcher.h"
-#include "document/level_recovery.h"
+#include "recovery/level_recovery.h"
 #include "document/problem_tracker.h"
-#include "levelfile/file_identity.h"
+#include "files/file_identity.h"
 #include "model/entry_selection.h"
-#include "levelfile/level_commands.h"
+#include "levels/level_commands.h"
 #include "model/level.h"
 #include "model/level_history.h"
 #include "model/marker_drag.h"

@@ -1,4 +1,4 @@
-#include "problem_tracker.h"
+#include "document/problem_tracker.h"
 
 #include "model/level.h"
 #include "model/numbers.h"

@@ -5,7 +5,7 @@
 // looked at again: the texts of the entries it changed, the level as a whole, and the markers it
 // moved against the others.
 
-#include "levelfile/level_problems.h"
+#include "levels/level_problems.h"
 #include "model/level_observer.h"
 
 #include <functional>

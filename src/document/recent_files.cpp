@@ -1,6 +1,6 @@
-#include "recent_files.h"
+#include "document/recent_files.h"
 
-#include "levelfile/absolute_path.h"
+#include "files/absolute_path.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,6 +1,6 @@
-#include "check_report.h"
+#include "leveltool/check_report.h"
 
-#include "printable_text.h"
+#include "files/printable_text.h"
 
 #include <ostream>
 

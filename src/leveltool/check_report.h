@@ -3,7 +3,7 @@
 // The check's report as people and programs read it: lines in the form of compiler messages,
 // "PATH:LINE: error: ...", that editors and build logs jump to, or one JSON document.
 
-#include "level_check.h"
+#include "leveltool/level_check.h"
 
 #include <iosfwd>
 

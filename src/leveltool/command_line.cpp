@@ -1,4 +1,4 @@
-#include "command_line.h"
+#include "leveltool/command_line.h"
 
 #include <algorithm>
 

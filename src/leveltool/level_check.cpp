@@ -1,9 +1,9 @@
-#include "level_check.h"
+#include "leveltool/level_check.h"
 
-#include "levelfile/level_folder.h"
-#include "levelfile/message_text.h"
+#include "levels/level_folder.h"
+#include "levels/message_text.h"
 
-#include "levelfile/system_reason.h"
+#include "files/system_reason.h"
 
 #include <sched.h>
 

@@ -5,7 +5,7 @@
 // window. The report is a list of findings in the order it is printed (check_report.h prints
 // it).
 
-#include "level_findings.h"
+#include "leveltool/level_findings.h"
 
 #include <functional>
 #include <optional>

@@ -1,7 +1,7 @@
-#include "level_findings.h"
+#include "leveltool/level_findings.h"
 
-#include "levelfile/level_commands.h"
-#include "levelfile/level_problems.h"
+#include "levels/level_commands.h"
+#include "levels/level_problems.h"
 #include "model/level.h"
 #include "model/level_loading.h"
 #include "model/ports.h"

@@ -4,7 +4,7 @@
 // level read from its file into what is wrong with it. Reading the files, the folders'
 // numbering and printing the report are the checker's (level_check.h).
 
-#include "levelfile/level_file_reader.h"
+#include "files/level_file_reader.h"
 
 #include <optional>
 #include <string>
@@ -35,7 +35,7 @@ struct Finding
 
 // Everything wrong with the level of `read`, the file the report calls `path`: Open's refusal
 // (then nothing else), bytes read as Latin-1, and the level's problems as the editor's list
-// finds them (levelfile/level_problems.h) on each text as it stands in the file, with the
+// finds them (levels/level_problems.h) on each text as it stands in the file, with the
 // markers where Open places them. In the order of their lines, file-wide ones first.
 std::vector<Finding> levelFindings(const std::string &path, const LevelFileItems &read);
 

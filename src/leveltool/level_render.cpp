@@ -1,11 +1,11 @@
-#include "level_render.h"
+#include "leveltool/level_render.h"
 
-#include "levelfile/level_commands.h"
+#include "levels/level_commands.h"
 #include "model/level.h"
 #include "model/ports.h"
 #include "ui/look.h"
-#include "ui/marker_drawing.h"
-#include "ui/twips.h"
+#include "render/marker_drawing.h"
+#include "render/twips.h"
 
 #include <QBuffer>
 #include <QPainter>

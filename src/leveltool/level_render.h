@@ -2,7 +2,7 @@
 
 // grhw-level render: the map as the Map window shows it once File > Open has loaded a level.
 
-#include "levelfile/level_file_reader.h"
+#include "files/level_file_reader.h"
 
 #include <QImage>
 

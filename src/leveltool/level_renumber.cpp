@@ -1,10 +1,10 @@
-#include "level_renumber.h"
+#include "leveltool/level_renumber.h"
 
-#include "level_tool.h"
-#include "printable_text.h"
+#include "leveltool/level_tool.h"
+#include "files/printable_text.h"
 
-#include "levelfile/level_folder.h"
-#include "levelfile/level_renumbering.h"
+#include "levels/level_folder.h"
+#include "levels/level_renumbering.h"
 
 #include <optional>
 #include <ostream>

@@ -1,13 +1,13 @@
-#include "level_tool.h"
+#include "leveltool/level_tool.h"
 
-#include "check_report.h"
-#include "command_line.h"
-#include "level_check.h"
-#include "level_render.h"
-#include "printable_text.h"
-#include "level_renumber.h"
+#include "leveltool/check_report.h"
+#include "leveltool/command_line.h"
+#include "leveltool/level_check.h"
+#include "leveltool/level_render.h"
+#include "files/printable_text.h"
+#include "leveltool/level_renumber.h"
 
-#include "levelfile/level_file_storage.h"
+#include "files/level_file_storage.h"
 #include "model/numbers.h"
 
 #include <grhw_version.h>

@@ -1,6 +1,6 @@
 // grhw-level: checks level files and folders, and draws a level's map, without any window.
 
-#include "level_tool.h"
+#include "leveltool/level_tool.h"
 
 #include <QGuiApplication>
 

@@ -1,4 +1,4 @@
-#include "history_panel.h"
+#include "mapwindow/history_panel.h"
 
 #include "document/level_document.h"
 #include "ui/widget_contract.h"

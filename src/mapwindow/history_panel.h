@@ -12,7 +12,7 @@
 // The list and the rows' model are made when the panel is first shown or its list first asked
 // for: they are worked out from the history as it then stands.
 
-#include "map_panel.h"
+#include "mapwindow/map_panel.h"
 
 #include "model/level_history.h"
 

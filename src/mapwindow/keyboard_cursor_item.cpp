@@ -1,4 +1,4 @@
-#include "keyboard_cursor_item.h"
+#include "mapwindow/keyboard_cursor_item.h"
 
 #include <QPainter>
 

@@ -1,14 +1,14 @@
-#include "levels_panel.h"
+#include "mapwindow/levels_panel.h"
 
 #include "document/folder_watcher.h"
 #include "document/level_document.h"
-#include "levelfile/file_dialog_port.h"
-#include "levelfile/level_commands.h"
+#include "document/file_dialog_port.h"
+#include "levels/level_commands.h"
 #include "model/level.h"
 #include "model/ports.h"
 #include "ui/look.h"
-#include "ui/marker_drawing.h"
-#include "ui/twips.h"
+#include "render/marker_drawing.h"
+#include "render/twips.h"
 #include "ui/widget_contract.h"
 
 #include <QAction>

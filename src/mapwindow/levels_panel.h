@@ -13,11 +13,11 @@
 // The list and its buttons are made when the panel is first shown or its list first asked for;
 // until then the panel follows its folder all the same, and the rows wait for the list.
 
-#include "map_panel.h"
+#include "mapwindow/map_panel.h"
 
-#include "levelfile/file_identity.h"
-#include "levelfile/level_folder.h"
-#include "levelfile/level_renumbering.h"
+#include "files/file_identity.h"
+#include "levels/level_folder.h"
+#include "levels/level_renumbering.h"
 
 #include <QImage>
 #include <QThreadPool>

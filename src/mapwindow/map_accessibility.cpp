@@ -1,7 +1,7 @@
-#include "map_accessibility.h"
+#include "mapwindow/map_accessibility.h"
 
-#include "map_view.h"
-#include "marker_item.h"
+#include "mapwindow/map_view.h"
+#include "mapwindow/marker_item.h"
 
 #include <QAccessibleWidget>
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "map_panel.h"
+#include "mapwindow/map_panel.h"
 
 #include <QSplitter>
 

@@ -1,12 +1,12 @@
-#include "map_view.h"
+#include "mapwindow/map_view.h"
 
-#include "keyboard_cursor_item.h"
-#include "map_accessibility.h"
-#include "marker_item.h"
+#include "mapwindow/keyboard_cursor_item.h"
+#include "mapwindow/map_accessibility.h"
+#include "mapwindow/marker_item.h"
 
 #include "model/marker_drag.h"
-#include "ui/marker_drawing.h"
-#include "ui/twips.h"
+#include "render/marker_drawing.h"
+#include "render/twips.h"
 
 #include <QApplication>
 #include <QGraphicsScene>

@@ -1,6 +1,6 @@
-#include "map_window.h"
+#include "mapwindow/map_window.h"
 
-#include "map_view.h"
+#include "mapwindow/map_view.h"
 
 #include "document/level_document.h"
 #include "model/grid.h"
@@ -11,7 +11,7 @@
 #include "model/placement.h"
 #include "ui/accessibility.h"
 #include "ui/look.h"
-#include "ui/twips.h"
+#include "render/twips.h"
 #include "ui/widget_contract.h"
 
 #include <QCloseEvent>

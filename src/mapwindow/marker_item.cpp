@@ -1,8 +1,8 @@
-#include "marker_item.h"
+#include "mapwindow/marker_item.h"
 
 #include "ui/look.h"
-#include "ui/marker_drawing.h"
-#include "ui/twips.h"
+#include "render/marker_drawing.h"
+#include "render/twips.h"
 
 #include <QPainter>
 

@@ -1,4 +1,4 @@
-#include "problems_panel.h"
+#include "mapwindow/problems_panel.h"
 
 #include "document/level_document.h"
 #include "ui/widget_contract.h"

@@ -7,9 +7,9 @@
 // full of problems touches the rows of the one entry it changed. The panel makes its list when
 // it is first shown or asked for (MapPanel).
 
-#include "map_panel.h"
+#include "mapwindow/map_panel.h"
 
-#include "levelfile/level_problems.h"
+#include "levels/level_problems.h"
 
 #include <QLabel>
 #include <QTreeWidget>

@@ -1,6 +1,6 @@
-#include "view_menu.h"
+#include "mapwindow/view_menu.h"
 
-#include "map_view.h"
+#include "mapwindow/map_view.h"
 
 #include "ui/menu_items.h"
 #include "ui/widget_contract.h"

@@ -1,7 +1,7 @@
-#include "edit_rules.h"
+#include "model/edit_rules.h"
 
-#include "level.h"
-#include "numbers.h"
+#include "model/level.h"
+#include "model/numbers.h"
 
 #include <string>
 #include <vector>

@@ -4,7 +4,7 @@
 // runs them (the change rule). The conditions they test are also offered on their own, on a
 // text as it stands, so that a level file can be checked without loading it.
 
-#include "entry.h"
+#include "model/entry.h"
 
 #include <optional>
 #include <string_view>

@@ -1,9 +1,9 @@
-#include "entry_deletion.h"
+#include "model/entry_deletion.h"
 
-#include "level.h"
-#include "level_state.h"
-#include "navigation.h"
-#include "numbers.h"
+#include "model/level.h"
+#include "model/level_state.h"
+#include "model/navigation.h"
+#include "model/numbers.h"
 
 #include <algorithm>
 

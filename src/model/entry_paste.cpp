@@ -1,10 +1,10 @@
-#include "entry_paste.h"
+#include "model/entry_paste.h"
 
-#include "level.h"
-#include "level_loading.h"
-#include "marker_drag.h"
-#include "navigation.h"
-#include "numbers.h"
+#include "model/level.h"
+#include "model/level_loading.h"
+#include "model/marker_drag.h"
+#include "model/navigation.h"
+#include "model/numbers.h"
 
 #include <algorithm>
 

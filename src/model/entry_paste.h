@@ -3,7 +3,7 @@
 // Entries added after the last one from texts copied elsewhere (the clipboard), as loading makes
 // entries: each field set through its rule, each marker shown where its corrected coordinates say.
 
-#include "entry.h"
+#include "model/entry.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
-#include "entry_selection.h"
+#include "model/entry_selection.h"
 
-#include "level.h"
+#include "model/level.h"
 
 #include <algorithm>
 

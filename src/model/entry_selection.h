@@ -4,7 +4,7 @@
 // so a deletion or an Undo that renumbers entries never leaves the selection on the wrong one,
 // and an entry that no longer exists simply drops out of it.
 
-#include "entry.h"
+#include "model/entry.h"
 
 #include <vector>
 

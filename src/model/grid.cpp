@@ -1,6 +1,6 @@
-#include "grid.h"
+#include "model/grid.h"
 
-#include "entry.h"
+#include "model/entry.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
-#include "level.h"
+#include "model/level.h"
 
-#include "edit_rules.h"
-#include "numbers.h"
+#include "model/edit_rules.h"
+#include "model/numbers.h"
 
 #include <algorithm>
 #include <utility>

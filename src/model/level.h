@@ -3,9 +3,9 @@
 // The level being edited: the entries' field groups and markers, the two counters and the
 // palette. Views observe it; every user action becomes one of its operations.
 
-#include "entry.h"
-#include "level_observer.h"
-#include "ports.h"
+#include "model/entry.h"
+#include "model/level_observer.h"
+#include "model/ports.h"
 
 #include <optional>
 #include <string>

@@ -1,7 +1,7 @@
-#include "level_history.h"
+#include "model/level_history.h"
 
-#include "level.h"
-#include "numbers.h"
+#include "model/level.h"
+#include "model/numbers.h"
 
 #include <algorithm>
 

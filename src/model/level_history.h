@@ -13,8 +13,8 @@
 // level's frame (counters, shown groups, palette) before and after, so a keystroke step costs a
 // few hundred bytes whatever the size of the level.
 
-#include "level_observer.h"
-#include "level_state.h"
+#include "model/level_observer.h"
+#include "model/level_state.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,8 +1,8 @@
-#include "level_loading.h"
+#include "model/level_loading.h"
 
-#include "level.h"
-#include "numbers.h"
-#include "placement.h"
+#include "model/level.h"
+#include "model/numbers.h"
+#include "model/placement.h"
 
 #include <algorithm>
 

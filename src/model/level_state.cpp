@@ -1,6 +1,6 @@
-#include "level_state.h"
+#include "model/level_state.h"
 
-#include "level.h"
+#include "model/level.h"
 
 #include <algorithm>
 

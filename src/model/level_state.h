@@ -4,7 +4,7 @@
 // groups are shown, and the palette. Entries are immutable shared records, so states taken one
 // after another hold one copy of each entry that stayed the same.
 
-#include "entry.h"
+#include "model/entry.h"
 
 #include <memory>
 #include <optional>

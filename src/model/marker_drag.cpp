@@ -1,7 +1,7 @@
-#include "marker_drag.h"
+#include "model/marker_drag.h"
 
-#include "level.h"
-#include "placement.h"
+#include "model/level.h"
+#include "model/placement.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 // The end of dragging a marker across the map, alone or with the other selected ones, and moving
 // the selected markers from the keyboard.
 
-#include "entry.h"
+#include "model/entry.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
-#include "menu_commands.h"
+#include "model/menu_commands.h"
 
-#include "level.h"
-#include "numbers.h"
+#include "model/level.h"
+#include "model/numbers.h"
 
 #include <string>
 

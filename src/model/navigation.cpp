@@ -1,7 +1,7 @@
-#include "navigation.h"
+#include "model/navigation.h"
 
-#include "level.h"
-#include "numbers.h"
+#include "model/level.h"
+#include "model/numbers.h"
 
 namespace grhw {
 

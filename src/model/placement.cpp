@@ -1,8 +1,8 @@
-#include "placement.h"
+#include "model/placement.h"
 
-#include "level.h"
-#include "navigation.h"
-#include "numbers.h"
+#include "model/level.h"
+#include "model/navigation.h"
+#include "model/numbers.h"
 
 namespace grhw {
 namespace {

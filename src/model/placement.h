@@ -4,7 +4,7 @@
 // switches the palette between Gunner and Bunker, a click on a marker makes its entry current.
 // The map window only hands its mouse events to these functions.
 
-#include "entry.h"
+#include "model/entry.h"
 
 namespace grhw {
 

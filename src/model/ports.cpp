@@ -1,4 +1,4 @@
-#include "ports.h"
+#include "model/ports.h"
 
 #include <algorithm>
 

@@ -1,10 +1,10 @@
-#include "edit_menu.h"
+#include "toolswindow/edit_menu.h"
 
 #include "ui/menu_items.h"
 #include "ui/widget_contract.h"
 
 #include "document/level_document.h"
-#include "levelfile/entry_clipboard.h"
+#include "levels/entry_clipboard.h"
 #include "model/entry_deletion.h"
 #include "model/level.h"
 #include "model/navigation.h"

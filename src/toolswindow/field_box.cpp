@@ -1,6 +1,6 @@
-#include "field_box.h"
+#include "toolswindow/field_box.h"
 
-#include "edit_menu.h"
+#include "toolswindow/edit_menu.h"
 
 #include <QAction>
 #include <QContextMenuEvent>

@@ -1,4 +1,4 @@
-#include "open_recent_menu.h"
+#include "toolswindow/open_recent_menu.h"
 
 #include "ui/menu_items.h"
 #include "ui/widget_contract.h"

@@ -1,4 +1,4 @@
-#include "single_line_validator.h"
+#include "toolswindow/single_line_validator.h"
 
 #include <algorithm>
 

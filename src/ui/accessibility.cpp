@@ -1,6 +1,6 @@
-#include "accessibility.h"
+#include "ui/accessibility.h"
 
-#include "widget_contract.h"
+#include "ui/widget_contract.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

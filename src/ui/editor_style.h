@@ -9,8 +9,8 @@
 // them, and its line edits' panels and radio buttons' indicators from pictures of those
 // (primitive_pictures.h).
 
-#include "primitive_pictures.h"
-#include "scroll_bar_pictures.h"
+#include "ui/primitive_pictures.h"
+#include "ui/scroll_bar_pictures.h"
 
 #include <QProxyStyle>
 

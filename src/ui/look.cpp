@@ -1,7 +1,7 @@
-#include "look.h"
+#include "ui/look.h"
 
-#include "editor_style.h"
-#include "marker_drawing.h"
+#include "ui/editor_style.h"
+#include "render/marker_drawing.h"
 
 #include <QApplication>
 

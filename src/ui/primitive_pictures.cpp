@@ -1,4 +1,4 @@
-#include "primitive_pictures.h"
+#include "ui/primitive_pictures.h"
 
 #include <QPaintDevice>
 #include <QPainter>

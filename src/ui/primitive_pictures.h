@@ -11,7 +11,7 @@
 #include <QSize>
 #include <QStyle>
 
-#include "recent_pictures.h"
+#include "ui/recent_pictures.h"
 
 #include <cstdint>
 #include <optional>

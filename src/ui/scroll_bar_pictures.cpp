@@ -1,6 +1,6 @@
-#include "scroll_bar_pictures.h"
+#include "ui/scroll_bar_pictures.h"
 
-#include "primitive_pictures.h"
+#include "ui/primitive_pictures.h"
 
 #include <QPainter>
 #include <QPaintDevice>

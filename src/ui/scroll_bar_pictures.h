@@ -14,7 +14,7 @@
 #include <QRect>
 #include <QStyle>
 
-#include "recent_pictures.h"
+#include "ui/recent_pictures.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "widget_contract.h"
+#include "ui/widget_contract.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "support/temp_folder.h"
 
 #include "document/file_watcher.h"
-#include "levelfile/level_file_storage.h"
+#include "files/level_file_storage.h"
 
 #include <QSignalSpy>
 #include <QTest>

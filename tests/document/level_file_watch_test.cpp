@@ -4,7 +4,7 @@
 #include "levelfile/level_command_fixture.h"
 
 #include "document/level_document.h"
-#include "document/recovery_slot.h"
+#include "recovery/recovery_slot.h"
 #include "model/level_history.h"
 
 #include <QCoreApplication>

@@ -4,8 +4,8 @@
 // path and waits. SIGTERM, SIGHUP and SIGINT bring the file up to date and end it with
 // 128 + the signal's number, as the editor ends.
 
-#include "document/recovery_slot.h"
-#include "document/recovery_writer.h"
+#include "recovery/recovery_slot.h"
+#include "recovery/recovery_writer.h"
 #include "document/termination_signals.h"
 
 #include <QCoreApplication>

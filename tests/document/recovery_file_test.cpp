@@ -1,4 +1,4 @@
-#include "document/recovery_file.h"
+#include "recovery/recovery_file.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "recovery_child.h"
 #include "support/temp_folder.h"
 
-#include "document/recovery_slot.h"
+#include "recovery/recovery_slot.h"
 
 #include <gtest/gtest.h>
 

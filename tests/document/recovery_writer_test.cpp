@@ -1,8 +1,8 @@
 #include "support/temp_folder.h"
 
-#include "document/recovery_slot.h"
-#include "document/recovery_writer.h"
-#include "levelfile/posix_file.h"
+#include "recovery/recovery_slot.h"
+#include "recovery/recovery_writer.h"
+#include "files/posix_file.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "app/grid_settings.h"
 #include "mapwindow/history_panel.h"
 #include "mapwindow/map_view.h"
-#include "ui/marker_drawing.h"
+#include "render/marker_drawing.h"
 #include "ui/widget_contract.h"
 
 #include <QAction>

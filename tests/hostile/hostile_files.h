@@ -3,7 +3,7 @@
 // Level files that no Save writes, each with what Open must make of it: either a refusal whose
 // message gives the reason, with the map left as it was, or a complete level of known texts.
 
-#include "levelfile/level_file_storage.h"
+#include "files/level_file_storage.h"
 #include "support/sample_level.h"
 #include "support/utf16_bytes.h"
 

@@ -4,7 +4,7 @@
 #include "hostile_files.h"
 #include "level_checks.h"
 
-#include "levelfile/level_commands.h"
+#include "levels/level_commands.h"
 #include "support/dialog_expectations.h"
 #include "support/fake_ports.h"
 #include "support/temp_folder.h"

@@ -1,8 +1,8 @@
 #include "support/sample_level.h"
 #include "support/utf16_bytes.h"
 
-#include "levelfile/level_file_reader.h"
-#include "levelfile/level_file_writer.h"
+#include "files/level_file_reader.h"
+#include "files/level_file_writer.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 #include "level_command_fixture.h" // caseName
 #include "support/temp_folder.h"
 
-#include "levelfile/level_file_reader.h"
-#include "levelfile/level_file_storage.h"
-#include "levelfile/level_file_writer.h"
+#include "files/level_file_reader.h"
+#include "files/level_file_storage.h"
+#include "files/level_file_writer.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 // real folder (renames failed through the replaceable call, and a file the file system itself
 // refuses to rename).
 
-#include "levelfile/level_folder.h"
-#include "levelfile/level_renumbering.h"
+#include "levels/level_folder.h"
+#include "levels/level_renumbering.h"
 
 #include "support/sample_level.h"
 #include "support/temp_folder.h"

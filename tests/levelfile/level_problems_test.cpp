@@ -1,7 +1,7 @@
 // The problems of a level, as the Problems list and grhw-level check both show them: a table of
 // levels and the problems each gives, in the order the list shows them.
 
-#include "levelfile/level_problems.h"
+#include "levels/level_problems.h"
 
 #include "model/level.h"
 #include "model/placement.h"

@@ -2,8 +2,8 @@
 #include "level_command_fixture.h"
 #include "support/utf16_bytes.h"
 
-#include "levelfile/level_commands.h"
-#include "levelfile/level_file_writer.h"
+#include "levels/level_commands.h"
+#include "files/level_file_writer.h"
 #include "model/menu_commands.h"
 
 #include <gmock/gmock.h>

@@ -7,10 +7,10 @@
 #include "support/run_program.h"
 #include "support/temp_folder.h"
 
-#include "levelfile/level_file_storage.h"
-#include "levelfile/level_file_writer.h"
-#include "levelfile/posix_file.h"
-#include "levelfile/save_backup.h"
+#include "files/level_file_storage.h"
+#include "files/level_file_writer.h"
+#include "files/posix_file.h"
+#include "files/save_backup.h"
 
 #include <gtest/gtest.h>
 

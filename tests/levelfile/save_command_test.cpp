@@ -1,9 +1,9 @@
 #include "child_process.h"
 #include "level_command_fixture.h"
 
-#include "levelfile/level_commands.h"
-#include "levelfile/level_file_storage.h"
-#include "levelfile/level_file_writer.h"
+#include "levels/level_commands.h"
+#include "files/level_file_storage.h"
+#include "files/level_file_writer.h"
 #include "model/menu_commands.h"
 
 #include <gmock/gmock.h>

@@ -2,7 +2,7 @@
 // saves a level, so a test can run one save under strace and kill it at a chosen system call.
 // Prints "saved" or the reason; exits 0 or 1.
 
-#include "levelfile/level_file_storage.h"
+#include "files/level_file_storage.h"
 
 #include <iostream>
 

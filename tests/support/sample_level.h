@@ -3,7 +3,7 @@
 // Levels as the editor makes them: the Player first, then gunners and bunkers by turns, spread
 // over the map, with the rank and teams that placement gives. No edit rule objects to any text.
 
-#include "levelfile/level_file_writer.h"
+#include "files/level_file_writer.h"
 
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "levelfile/text_encoding.h"
+#include "files/text_encoding.h"
 
 #include <string>
 
