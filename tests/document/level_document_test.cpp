@@ -1,7 +1,7 @@
 // The level document: Save and Open mark the saved point and name the level's file, the question
 // before closing, and one action at a time even when a message box's event loop lets a timer in.
 
-#include "levelfile/level_command_fixture.h"
+#include "support/level_command_fixture.h"
 
 #include "document/level_document.h"
 #include "model/level_history.h"

@@ -1,7 +1,7 @@
 // The document and the world outside it: the recovery file follows the level's unsaved state,
 // and another program's change to the level's file, seen while an action runs, waits for it.
 
-#include "levelfile/level_command_fixture.h"
+#include "support/level_command_fixture.h"
 
 #include "document/level_document.h"
 #include "recovery/recovery_slot.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "level_change_counter.h"
+#include "support/level_change_counter.h"
 
 #include "model/level.h"
 #include "model/placement.h"

@@ -1,5 +1,5 @@
-#include "child_process.h"
-#include "level_command_fixture.h" // caseName
+#include "support/child_process.h"
+#include "support/level_command_fixture.h" // caseName
 #include "support/temp_folder.h"
 
 #include "files/level_file_reader.h"

@@ -1,5 +1,5 @@
-#include "child_process.h"
-#include "level_command_fixture.h"
+#include "support/child_process.h"
+#include "support/level_command_fixture.h"
 #include "support/utf16_bytes.h"
 
 #include "levels/level_commands.h"

@@ -2,8 +2,8 @@
 // always the whole old or the whole new level, and what a killed save leaves is cleaned up or
 // put back.
 
-#include "child_process.h"
-#include "level_command_fixture.h" // caseName
+#include "support/child_process.h"
+#include "support/level_command_fixture.h" // caseName
 #include "support/run_program.h"
 #include "support/temp_folder.h"
 
