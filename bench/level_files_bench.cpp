@@ -12,7 +12,7 @@
 // The files live in a fresh folder under the system's temporary folder ($TMPDIR picks another
 // file system).
 
-#include "document/file_dialog_port.h"
+#include "levels/file_dialog_port.h"
 #include "levels/level_commands.h"
 #include "files/level_file_reader.h"
 #include "model/level.h"

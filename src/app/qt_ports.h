@@ -7,7 +7,7 @@
 
 #include "app/settings_recent_files.h"
 
-#include "document/file_dialog_port.h"
+#include "levels/file_dialog_port.h"
 #include "model/ports.h"
 
 #include <QString>

@@ -1,7 +1,7 @@
 #include "levels/level_commands.h"
 #include "levels/message_text.h"
 
-#include "document/file_dialog_port.h"
+#include "levels/file_dialog_port.h"
 #include "files/level_file_reader.h"
 #include "files/level_file_writer.h"
 #include "model/level.h"

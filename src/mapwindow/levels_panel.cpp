@@ -2,7 +2,7 @@
 
 #include "document/folder_watcher.h"
 #include "document/level_document.h"
-#include "document/file_dialog_port.h"
+#include "levels/file_dialog_port.h"
 #include "levels/level_commands.h"
 #include "model/level.h"
 #include "model/ports.h"

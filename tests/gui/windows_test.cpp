@@ -13,7 +13,7 @@
 #include "support/fake_ports.h"
 #include "support/memory_recent_files.h"
 
-#include "document/file_dialog_port.h"
+#include "levels/file_dialog_port.h"
 #include "model/placement.h"
 #include "toolswindow/single_line_validator.h"
 #include "ui/widget_contract.h"

@@ -6,7 +6,7 @@
 #include "scenario/scenario_text.h"
 #include "scenario/script_error.h"
 
-#include "document/file_dialog_port.h"
+#include "levels/file_dialog_port.h"
 #include "model/grid.h"
 #include "model/ports.h"
 #include "ui/widget_contract.h"

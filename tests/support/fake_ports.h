@@ -3,7 +3,7 @@
 // The ports tests and benchmarks hand to the level and the windows in place of message boxes,
 // question boxes and file dialogs. They show nothing and note what they were asked.
 
-#include "document/file_dialog_port.h"
+#include "levels/file_dialog_port.h"
 #include "model/ports.h"
 
 #include <chrono>
