@@ -28,14 +28,16 @@ QString accessKeyCaption(const QString &caption, QChar key)
 
 QMenu *addMenu(QMenuBar *menuBar, const char *name, const char *caption, char key)
 {
-    QMenu *menu = menuBar->addMenu(accessKeyCaption(QString::fromLatin1(caption), QChar(key)));
+    QMenu *menu =
+        menuBar->addMenu(accessKeyCaption(QString::fromLatin1(caption), QLatin1Char(key)));
     menu->setObjectName(QString::fromLatin1(name));
     return menu;
 }
 
 QMenu *addSubmenu(QMenu *menu, const char *name, const char *caption, char key)
 {
-    QMenu *submenu = menu->addMenu(accessKeyCaption(QString::fromLatin1(caption), QChar(key)));
+    QMenu *submenu =
+        menu->addMenu(accessKeyCaption(QString::fromLatin1(caption), QLatin1Char(key)));
     submenu->setObjectName(QString::fromLatin1(name));
     submenu->menuAction()->setObjectName(QString::fromLatin1(name));
     return submenu;
@@ -43,7 +45,8 @@ QMenu *addSubmenu(QMenu *menu, const char *name, const char *caption, char key)
 
 QAction *addMenuItem(QMenu *menu, const char *name, const char *caption, char key)
 {
-    QAction *item = menu->addAction(accessKeyCaption(QString::fromLatin1(caption), QChar(key)));
+    QAction *item =
+        menu->addAction(accessKeyCaption(QString::fromLatin1(caption), QLatin1Char(key)));
     item->setObjectName(QString::fromLatin1(name));
     return item;
 }
