@@ -37,7 +37,7 @@ long long steadyMilliseconds()
 int edit(grhw::Editor &editor)
 {
     editor.begin(std::nullopt);
-    grhw::scenario::EditorDriver driver(editor);
+    grhw::scenario::EditorDriver driver(editor.document());
     driver.clickMap(1500, 2000, Qt::LeftButton, Qt::NoModifier);
     driver.clickMap(3000, 4500, Qt::LeftButton, Qt::NoModifier);
     driver.clickButton(QString::fromLatin1(grhw::kNextButtonName));
