@@ -69,7 +69,7 @@ int look(grhw::Editor &editor, grhw::testing::ScriptedQuestionPort &questions)
         std::cout << "nothing\n";
         return 0;
     }
-    std::cout << "rank " << editor.level().field(2, grhw::Field::Rank) << "\n"
+    std::cout << "rank " << editor.document().level().field(2, grhw::Field::Rank) << "\n"
               << "unsaved " << editor.document().isUnsaved() << "\n";
     // The restored file stays for the next look: this editor ends as a crash would.
     editor.document().abandonRecovery();
