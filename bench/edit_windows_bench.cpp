@@ -40,15 +40,16 @@
 //                       File > Open of a level of 99 entries.
 
 #include "app/editor.h"
-#include "mapwindow/history_panel.h"
 #include "files/level_file_writer.h"
+#include "mapwindow/history_panel.h"
 #include "mapwindow/map_view.h"
 #include "mapwindow/marker_item.h"
 #include "model/level_loading.h"
 #include "model/marker_drag.h"
 #include "support/fake_ports.h"
-#include "support/memory_recent_files.h"
 #include "support/first_paint_watch.h"
+#include "support/memory_recent_files.h"
+#include "support/named_widget.h"
 #include "support/next_to.h"
 #include "support/sample_level.h"
 #include "ui/widget_contract.h"
@@ -169,13 +170,13 @@ void actionUndoRedo(benchmark::State &state, OpenedEditor &opened,
 {
     QAction *undo = opened.item(grhw::kUndoMenuItemName);
     QAction *redo = opened.item(grhw::kRedoMenuItemName);
-    const std::size_t steps = opened.editor.history().undoCount();
+    const std::size_t steps = opened.editor.document().history().undoCount();
     double actionSeconds = 0;
     double undoSeconds = 0;
     double redoSeconds = 0;
     for (auto _ : state) {
         const double acted = secondsOf(action);
-        if (opened.editor.history().undoCount() != steps + 1) {
+        if (opened.editor.document().history().undoCount() != steps + 1) {
             state.SkipWithError("the action was not one step");
             break;
         }
@@ -304,8 +305,8 @@ void KeystrokeRunWithProblems(benchmark::State &state)
     OpenedEditor shown(level);
     OpenedEditor without(level);
     shown.item(grhw::kProblemsMenuItemName)->trigger();
-    QObject::disconnect(&without.editor.document(), &grhw::LevelDocument::problemsChanged,
-                        nullptr, nullptr);
+    QObject::disconnect(&without.editor.document(), &grhw::LevelDocument::problemsChanged, nullptr,
+                        nullptr);
     if (shown.editor.document().problems().size() != 99) {
         state.SkipWithError("the level does not have the problems it was made with");
         return;
@@ -317,18 +318,18 @@ void KeystrokeRunWithProblems(benchmark::State &state)
         boxes[i] = editors[i]->editor.toolsWindow().findChild<QLineEdit *>(
             grhw::fieldBoxName(grhw::Field::Rank, 50));
     }
-    const std::size_t steps = shown.editor.history().undoCount();
+    const std::size_t steps = shown.editor.document().history().undoCount();
     std::array<double, 2> total{};
     bool shownFirst = true;
     for (auto _ : state) {
         std::array<double, 2> seconds{};
-        for (const std::size_t i : shownFirst ? std::array<std::size_t, 2>{0, 1}
-                                              : std::array<std::size_t, 2>{1, 0}) {
+        for (const std::size_t i :
+             shownFirst ? std::array<std::size_t, 2>{0, 1} : std::array<std::size_t, 2>{1, 0}) {
             seconds[i] = keystrokeRun(boxes[i]);
         }
         shownFirst = !shownFirst;
-        if (shown.editor.history().undoCount() != steps + 1 ||
-            without.editor.history().undoCount() != steps + 1) {
+        if (shown.editor.document().history().undoCount() != steps + 1 ||
+            without.editor.document().history().undoCount() != steps + 1) {
             state.SkipWithError("the keystrokes were not one step");
             break;
         }
@@ -444,7 +445,8 @@ void HistoryJump(benchmark::State &state)
         return;
     }
     ModelHistory model(steps);
-    HistoryPanel &panel = opened.editor.historyPanel();
+    HistoryPanel &panel =
+        grhw::testing::namedWidget<HistoryPanel>(opened.editor.mapWindow(), kHistoryPanelName);
     opened.editor.mapWindow().togglePanel(&panel);
     QListView &list = panel.list();
     double jumpSeconds = 0;
@@ -612,15 +614,20 @@ void BoxSelect(benchmark::State &state)
     grhw::bench::processEventsUntilAtRest(painted, 3);
     const QPointF from = view.viewportPoint(QPointF(50, 50));
     const QPointF to = view.viewportPoint(QPointF(9800, 9500));
-    const auto selected = [&] { return opened.editor.document().selection().entries(opened.editor.level()).size(); };
+    const auto selected = [&] {
+        return opened.editor.document()
+            .selection()
+            .entries(opened.editor.document().level())
+            .size();
+    };
     nextToFloor(
         state, floor, painted,
         [&] {
             const double seconds = secondsToRepaint(painted, {view.viewport()}, [&] {
                 sendMouse(area, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
                 for (int move = 1; move <= 8; ++move) {
-                    sendMouse(area, QEvent::MouseMove, from + (to - from) * move / 8,
-                              Qt::NoButton, Qt::LeftButton);
+                    sendMouse(area, QEvent::MouseMove, from + (to - from) * move / 8, Qt::NoButton,
+                              Qt::LeftButton);
                 }
                 sendMouse(area, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
             });
@@ -657,7 +664,9 @@ void PasteEntries(benchmark::State &state)
         opened.dialogs.answer(path);
         return secondsToRepaint(painted, {map}, [open] { open->trigger(); });
     };
-    const auto count = [&] { return opened.editor.level().counterCaption(grhw::Counter::EntryCount); };
+    const auto count = [&] {
+        return opened.editor.document().level().counterCaption(grhw::Counter::EntryCount);
+    };
     const std::string all = std::to_string(pasted + 1);
     double openSeconds = 0;
     double pasteSeconds = 0;

@@ -58,15 +58,12 @@ public:
     // the open of a level given at start, which comes from no window.
     QWidget *windowForDialogs();
 
+    // The level being edited, through the document's public operations.
     LevelDocument &document() { return document_; }
-    Level &level() { return document_.level(); }
-    const LevelHistory &history() const { return document_.history(); }
+    // For the GUI tests and the benchmarks, which run several editors at once and so cannot
+    // tell whose windows are whose by the windows' object names alone.
     ToolsWindow &toolsWindow() { return tools_; }
     MapWindow &mapWindow() { return map_; }
-    RecentFiles &recentFiles() { return recentFiles_; }
-    HistoryPanel &historyPanel() { return *historyPanel_; }
-    ProblemsPanel &problemsPanel() { return *problems_; }
-    LevelsPanel &levelsPanel() { return *levels_; }
 
 private:
     // The Levels panel below the map, View > Levels and File > Open Folder.
@@ -103,7 +100,7 @@ private:
     // Owned by the Map window.
     HistoryPanel *historyPanel_ = nullptr;
     ProblemsPanel *problems_ = nullptr; // owned by the Map window
-    LevelsPanel *levels_ = nullptr; // owned by the Map window
+    LevelsPanel *levels_ = nullptr;     // owned by the Map window
     bool openingAtStart_ = false;
 };
 

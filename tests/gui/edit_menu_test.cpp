@@ -2,9 +2,9 @@
 // access keys and shortcuts, the Edit items' enabled states and captions, a field box's context
 // menu, the keys in the Map window, and the windows' close buttons with an unsaved level.
 
-#include "shown_editor_test.h"
 #include "mapwindow/map_view.h"
 #include "mapwindow/marker_item.h"
+#include "shown_editor_test.h"
 
 #include "model/navigation.h"
 #include "model/placement.h"
@@ -194,7 +194,7 @@ TEST_F(EditMenuTest, ItemsAreEnabledOnlyWhileTheyCanDoSomethingAndNameTheStep)
     EXPECT_EQ(shown(kRedoMenuItemName), "&Redo Place Player (enabled)");
     // A disabled item ignores a click.
     item(kUndoMenuItemName)->trigger();
-    EXPECT_EQ(editor.history().redoCount(), 3U);
+    EXPECT_EQ(editor.document().history().redoCount(), 3U);
 }
 
 TEST_F(EditMenuTest, AFieldBoxsContextMenuOffersNoUndoOfItsOwn)
@@ -229,14 +229,14 @@ TEST_F(EditMenuTest, TheKeysWorkInTheMapWindow)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&map));
 
     QTest::keyClick(&map, Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_FALSE(editor.level().hasMarker(2));
+    EXPECT_FALSE(editor.document().level().hasMarker(2));
     QTest::keyClick(&map, Qt::Key_Y, Qt::ControlModifier);
-    EXPECT_TRUE(editor.level().hasMarker(2));
+    EXPECT_TRUE(editor.document().level().hasMarker(2));
     QTest::keyClick(&map, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-    EXPECT_EQ(editor.history().undoCount(), 2U);
+    EXPECT_EQ(editor.document().history().undoCount(), 2U);
     QTest::keyClick(&map, Qt::Key_Delete);
-    EXPECT_FALSE(editor.level().hasMarker(2));
-    EXPECT_EQ(editor.level().counterCaption(Counter::EntryCount), "1");
+    EXPECT_FALSE(editor.document().level().hasMarker(2));
+    EXPECT_EQ(editor.document().level().counterCaption(Counter::EntryCount), "1");
 }
 
 // The pointer's events to the map's view, which keeps them while a button is held: `at` in map
@@ -254,7 +254,7 @@ TEST_F(EditMenuTest, ADraggedMarkerFollowsThePointerInsideTheMapAndAChangeFromEl
     placeAt(1500, 2000);
     placeAt(3000, 4500);
     placeAt(6000, 6000);
-    prevClick(editor.level());
+    prevClick(editor.document().level());
     MapView &view = editor.mapWindow().view();
     const MarkerItem *marker = view.markerItem(2);
     ASSERT_NE(marker, nullptr);
@@ -263,7 +263,7 @@ TEST_F(EditMenuTest, ADraggedMarkerFollowsThePointerInsideTheMapAndAChangeFromEl
     sendToView(view, QEvent::MouseMove, grabbed + QPointF(-15000, 30000), Qt::LeftButton);
     // Far outside the map: kept at its left and bottom edge, the model not told yet.
     EXPECT_EQ(marker->pos(), QPointF(0, 8955));
-    EXPECT_EQ(editor.level().field(2, Field::XPos), "3000");
+    EXPECT_EQ(editor.document().level().field(2, Field::XPos), "3000");
 
     // Delete Entry while the button is held: entry 3 becomes 2, and the drag ends there.
     item(kDeleteEntryMenuItemName)->trigger();
@@ -271,9 +271,9 @@ TEST_F(EditMenuTest, ADraggedMarkerFollowsThePointerInsideTheMapAndAChangeFromEl
     ASSERT_NE(marker, nullptr);
     EXPECT_EQ(marker->pos(), QPointF(6000, 6000));
     sendToView(view, QEvent::MouseButtonRelease, grabbed + QPointF(-15000, 30000), Qt::NoButton);
-    EXPECT_EQ(editor.level().field(2, Field::XPos), "6000");
+    EXPECT_EQ(editor.document().level().field(2, Field::XPos), "6000");
     EXPECT_EQ(marker->pos(), QPointF(6000, 6000));
-    EXPECT_EQ(editor.history().undoLabel(), "Delete Entry");
+    EXPECT_EQ(editor.document().history().undoLabel(), "Delete Entry");
 }
 
 TEST_F(EditMenuTest, ACloseButtonAsksAboutAnUnsavedLevelAndCancelKeepsTheWindow)

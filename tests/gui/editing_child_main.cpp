@@ -37,7 +37,7 @@ long long steadyMilliseconds()
 int edit(grhw::Editor &editor)
 {
     editor.begin(std::nullopt);
-    grhw::scenario::EditorDriver driver(editor);
+    grhw::scenario::EditorDriver driver(editor.document());
     driver.clickMap(1500, 2000, Qt::LeftButton, Qt::NoModifier);
     driver.clickMap(3000, 4500, Qt::LeftButton, Qt::NoModifier);
     driver.clickButton(QString::fromLatin1(grhw::kNextButtonName));
@@ -69,7 +69,7 @@ int look(grhw::Editor &editor, grhw::testing::ScriptedQuestionPort &questions)
         std::cout << "nothing\n";
         return 0;
     }
-    std::cout << "rank " << editor.level().field(2, grhw::Field::Rank) << "\n"
+    std::cout << "rank " << editor.document().level().field(2, grhw::Field::Rank) << "\n"
               << "unsaved " << editor.document().isUnsaved() << "\n";
     // The restored file stays for the next look: this editor ends as a crash would.
     editor.document().abandonRecovery();

@@ -84,8 +84,8 @@ TEST(EditorProgram, AnswersHelpVersionAndAWrongCommandLineWithoutADisplay)
     const std::vector<std::string> noDisplay = {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"};
     const ProgramRun version = runProgram(GRHW_EDITOR, {"--version"}, folder / "", noDisplay);
     EXPECT_EQ(version.out, editorVersion());
-    EXPECT_TRUE(version.out.starts_with(std::string("grhw-editor ") + GRHW_VERSION +
-                                        "\nCopyright (C) "))
+    EXPECT_TRUE(
+        version.out.starts_with(std::string("grhw-editor ") + GRHW_VERSION + "\nCopyright (C) "))
         << version.out;
     EXPECT_EQ(version.err, "");
     EXPECT_EQ(version.status, 0);
@@ -131,7 +131,8 @@ TEST(EditorProgram, WithoutAUsableDisplaySaysSoInOneLineAndEndsWithStatusOne)
         {{"WAYLAND_DISPLAY", "QT_QPA_PLATFORM"},
          {"DISPLAY=" + display},
          "could not connect to display " + display},
-        {{"WAYLAND_DISPLAY"}, {"DISPLAY=" + display, "QT_QPA_PLATFORM=xcb"},
+        {{"WAYLAND_DISPLAY"},
+         {"DISPLAY=" + display, "QT_QPA_PLATFORM=xcb"},
          "could not connect to display " + display},
     };
     for (const auto &c : cases) {
@@ -182,15 +183,15 @@ TEST_F(EditorStart, OpensTheFileAsOpenDoesOnceTheWindowsAreShown)
                                                          "0-->10000"}));
     EXPECT_TRUE(editor.toolsWindow().isVisible());
     EXPECT_TRUE(editor.mapWindow().isVisible());
-    EXPECT_EQ(editor.level().counterCaption(Counter::EntryCount), "2");
-    EXPECT_EQ(editor.level().field(2, Field::XPos), "10");
+    EXPECT_EQ(editor.document().level().counterCaption(Counter::EntryCount), "2");
+    EXPECT_EQ(editor.document().level().field(2, Field::XPos), "10");
     const MarkerItem *marker = editor.mapWindow().view().markerItem(2);
     ASSERT_NE(marker, nullptr);
     EXPECT_TRUE(marker->isVisible());
     EXPECT_EQ(marker->pos(), QPointF(10, 7000)); // X "10" after its correction, Z 3000
     // One Open step, and the level as opened is saved.
-    EXPECT_EQ(editor.history().undoCount(), 1U);
-    EXPECT_FALSE(editor.history().isUnsaved());
+    EXPECT_EQ(editor.document().history().undoCount(), 1U);
+    EXPECT_FALSE(editor.document().history().isUnsaved());
 }
 
 TEST_F(EditorStart, AFileOpenRefusesLeavesTheStartLevelWithOpensMessage)
@@ -200,16 +201,16 @@ TEST_F(EditorStart, AFileOpenRefusesLeavesTheStartLevelWithOpensMessage)
               (std::vector<std::string>{"The level file \"" + (folder / "nothere.txt") +
                                         "\" cannot be opened: No such file or "
                                         "directory."}));
-    EXPECT_FALSE(editor.level().hasMarker(1));
+    EXPECT_FALSE(editor.document().level().hasMarker(1));
     EXPECT_TRUE(editor.mapWindow().isVisible());
-    EXPECT_EQ(editor.history().undoCount(), 0U);
+    EXPECT_EQ(editor.document().history().undoCount(), 0U);
 }
 
 TEST_F(EditorStart, WithoutAFileNothingIsOpened)
 {
     startWith(std::nullopt);
     EXPECT_TRUE(messages.messages.empty());
-    EXPECT_FALSE(editor.level().hasMarker(1));
+    EXPECT_FALSE(editor.document().level().hasMarker(1));
 }
 
 } // namespace

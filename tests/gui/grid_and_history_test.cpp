@@ -4,6 +4,7 @@
 // one editor's start to the next.
 
 #include "shown_editor_test.h"
+#include "support/named_widget.h"
 
 #include "app/grid_settings.h"
 #include "mapwindow/history_panel.h"
@@ -42,7 +43,10 @@ protected:
         QObject::connect(model, &QAbstractItemModel::modelReset, [this] { ++resets; });
     }
 
-    QListView &list() { return editor.historyPanel().list(); }
+    QListView &list()
+    {
+        return namedWidget<HistoryPanel>(editor.mapWindow(), kHistoryPanelName).list();
+    }
 
     // The rows as the panel holds them: "label", "label <-", "label (redo)".
     std::vector<std::string> rows()
@@ -67,7 +71,7 @@ protected:
     // The rows the history says there should be, from its own list of steps.
     std::vector<std::string> expectedRows()
     {
-        const LevelHistory &history = editor.history();
+        const LevelHistory &history = editor.document().history();
         std::vector<std::string> lines = {"Start"};
         for (const std::string &label : history.labels()) {
             lines.push_back(label);
@@ -128,17 +132,18 @@ TEST_F(HistoryPanelTest, RowsFollowStepsUndoRedoJumpsAndEditRunsTouchingOnlyWhat
     EXPECT_EQ(rows().size(), 4U);
 
     // A click on a row (and Enter on it) takes the level there.
-    editor.mapWindow().setPanelShown(&editor.historyPanel(), true);
+    editor.mapWindow().setPanelShown(
+        &namedWidget<HistoryPanel>(editor.mapWindow(), kHistoryPanelName), true);
     QApplication::processEvents();
     const QModelIndex start = list().model()->index(0, 0);
     QTest::mouseClick(list().viewport(), Qt::LeftButton, Qt::NoModifier,
                       list().visualRect(start).center());
-    EXPECT_EQ(editor.history().position(), 0U);
+    EXPECT_EQ(editor.document().history().position(), 0U);
     EXPECT_EQ(rows(), expectedRows());
     list().setCurrentIndex(list().model()->index(2, 0));
     QTest::keyClick(&list(), Qt::Key_Return);
-    EXPECT_EQ(editor.history().position(), 2U);
-    EXPECT_EQ(editor.history().stepCount(), 3U) << "the history stays as it was";
+    EXPECT_EQ(editor.document().history().position(), 2U);
+    EXPECT_EQ(editor.document().history().stepCount(), 3U) << "the history stays as it was";
     EXPECT_EQ(resets, 0);
 }
 
@@ -158,7 +163,7 @@ TEST_F(HistoryPanelTest, TheOldestRowsGoWhenTheHistoryDropsItsOldestSteps)
 
 TEST_F(HistoryPanelTest, F7ShowsThePanelWithTheKeyboardFocusAndHidesIt)
 {
-    QWidget &panel = editor.historyPanel();
+    QWidget &panel = namedWidget<HistoryPanel>(editor.mapWindow(), kHistoryPanelName);
     EXPECT_TRUE(panel.isHidden());
     QAction *item = editor.toolsWindow().findChild<QAction *>(kHistoryMenuItemName);
     ASSERT_NE(item, nullptr);

@@ -8,6 +8,7 @@
 #include "mapwindow/map_view.h"
 #include "model/level.h"
 #include "model/numbers.h"
+#include "support/named_widget.h"
 #include "support/sample_level.h"
 #include "support/temp_folder.h"
 #include "ui/widget_contract.h"
@@ -36,18 +37,19 @@ protected:
         writeBytes(folder / "level005.txt", sampleLevelFile(4));
         EXPECT_TRUE(editor.document().openFile(folder / "level002.txt"));
         messages.messages.clear();
-        editor.toolsWindow().findChild<QAction *>(QString::fromLatin1(kLevelsMenuItemName))
+        editor.toolsWindow()
+            .findChild<QAction *>(QString::fromLatin1(kLevelsMenuItemName))
             ->trigger();
         EXPECT_TRUE(QTest::qWaitFor([this] { return panel().isSettled(); }));
     }
 
-    LevelsPanel &panel() { return editor.levelsPanel(); }
+    LevelsPanel &panel() { return namedWidget<LevelsPanel>(editor.mapWindow(), kLevelsPanelName); }
     QTreeWidget *list() { return panel().list(); }
 
     int entryCount() const
     {
         return static_cast<int>(readLenient(
-            const_cast<Editor &>(editor).level().counterCaption(Counter::EntryCount)));
+            const_cast<Editor &>(editor).document().level().counterCaption(Counter::EntryCount)));
     }
 
     // The row names, "gap" for a gap.
@@ -72,7 +74,7 @@ protected:
 TEST_F(LevelsPanelTest, DeleteAndTheClipboardKeysInThePanelNeverTouchTheEntries)
 {
     editor.document().selectAll();
-    const std::size_t steps = editor.history().undoCount();
+    const std::size_t steps = editor.document().history().undoCount();
     panel().setCurrentRow(1);
     for (const QKeyCombination keys :
          {QKeyCombination(Qt::Key_Delete), QKeyCombination(Qt::ControlModifier, Qt::Key_X),
@@ -82,10 +84,9 @@ TEST_F(LevelsPanelTest, DeleteAndTheClipboardKeysInThePanelNeverTouchTheEntries)
         pressInList(keys.key(), keys.keyboardModifiers());
     }
     EXPECT_EQ(entryCount(), 3);
-    EXPECT_EQ(editor.history().undoCount(), steps);
-    EXPECT_EQ(rowNames(),
-              (std::vector<std::string>{"level001.txt", "level002.txt", "level003.txt", "gap",
-                                        "level005.txt"}));
+    EXPECT_EQ(editor.document().history().undoCount(), steps);
+    EXPECT_EQ(rowNames(), (std::vector<std::string>{"level001.txt", "level002.txt", "level003.txt",
+                                                    "gap", "level005.txt"}));
     // The same Delete on the map deletes the selected entries, the Player's kept.
     MapView &view = editor.mapWindow().view();
     view.setFocus();
@@ -97,9 +98,8 @@ TEST_F(LevelsPanelTest, AltUpAndAltDownMoveTheCurrentRowsFileWhichTheRowFollows)
 {
     panel().setCurrentRow(2); // level003.txt
     pressInList(Qt::Key_Down, Qt::AltModifier);
-    EXPECT_EQ(rowNames(),
-              (std::vector<std::string>{"level001.txt", "level002.txt", "gap", "level004.txt",
-                                        "level005.txt"}));
+    EXPECT_EQ(rowNames(), (std::vector<std::string>{"level001.txt", "level002.txt", "gap",
+                                                    "level004.txt", "level005.txt"}));
     EXPECT_EQ(panel().currentRow(), 3u);
     EXPECT_EQ(readBytes(folder / "level004.txt"), sampleLevelFile(2));
     panel().setCurrentRow(0);
@@ -117,12 +117,12 @@ TEST_F(LevelsPanelTest, TheOpenLevelsFileRenamedKeepsItsWorkAndTakesTheNewName)
     editor.document().selectEntries({2}, false);
     editor.document().nudgeSelection({15, 0});
     ASSERT_TRUE(editor.document().isUnsaved());
-    const std::size_t steps = editor.history().undoCount();
+    const std::size_t steps = editor.document().history().undoCount();
     panel().setCurrentRow(1); // level002.txt, the open one
     pressInList(Qt::Key_Up, Qt::AltModifier);
     EXPECT_EQ(editor.document().filePath(), folder / "level001.txt");
     EXPECT_TRUE(editor.document().isUnsaved());
-    EXPECT_EQ(editor.history().undoCount(), steps);
+    EXPECT_EQ(editor.document().history().undoCount(), steps);
     EXPECT_EQ(entryCount(), 3);
     EXPECT_TRUE(questions.questions.empty());
     EXPECT_TRUE(messages.messages.empty());

@@ -101,15 +101,15 @@ TEST_F(MapViewTest, AClickLandsOnTheSameMapPointAtEveryZoomStep)
                          ", " + numberText(point.y()));
             view().scrollIntoView(point);
             clickAt(view().viewportPoint(point));
-            const Marker *marker = editor.level().marker(1);
+            const Marker *marker = editor.document().level().marker(1);
             ASSERT_NE(marker, nullptr);
             EXPECT_EQ(marker->left, static_cast<float>(point.x()));
             EXPECT_EQ(marker->top, static_cast<float>(point.y()));
-            EXPECT_EQ(editor.level().field(1, Field::XPos),
+            EXPECT_EQ(editor.document().level().field(1, Field::XPos),
                       numberText(static_cast<float>(point.x())));
             // Undone, so the next click finds the map there empty again.
             trigger(kUndoMenuItemName);
-            ASSERT_FALSE(editor.level().hasMarker(1));
+            ASSERT_FALSE(editor.document().level().hasMarker(1));
         }
     }
 }
@@ -119,8 +119,8 @@ TEST_F(MapViewTest, AClickLandsOnTheSameMapPointAtEveryZoomStep)
 // picture holds both, at the others the outline is drawn over the tinted picture.
 TEST_F(MapViewTest, ASelectedMarkerIsItsPictureTintedWithAnOutlineOnItsEdge)
 {
-    mapMouseUp(editor.level(), MouseButton::Left, 1500, 2000);
-    mapMouseUp(editor.level(), MouseButton::Left, 4321.5F, 5000.25F);
+    mapMouseUp(editor.document().level(), MouseButton::Left, 1500, 2000);
+    mapMouseUp(editor.document().level(), MouseButton::Left, 4321.5F, 5000.25F);
     const double ratio = view().devicePixelRatioF();
     const int outline = std::max(1, static_cast<int>(std::lround(ratio)));
     const auto tinted = [](int plain, int tint) {
@@ -139,7 +139,8 @@ TEST_F(MapViewTest, ASelectedMarkerIsItsPictureTintedWithAnOutlineOnItsEdge)
         view().scrollMarkerIntoView(2);
         editor.document().clearSelection();
         QApplication::processEvents();
-        const QImage plain = view().viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage plain =
+            view().viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
         editor.document().selectEntries({2}, false);
         QApplication::processEvents();
         const QImage selected =
@@ -165,9 +166,11 @@ TEST_F(MapViewTest, ASelectedMarkerIsItsPictureTintedWithAnOutlineOnItsEdge)
                 bool right = shown == kSelectionOutline;
                 if (inside.contains(x, y)) {
                     const QColor under = plain.pixelColor(x, y);
-                    right = std::abs(shown.red() - tinted(under.red(), kSelectionTint.red())) <= 3 &&
-                            std::abs(shown.green() - tinted(under.green(), kSelectionTint.green())) <= 3 &&
-                            std::abs(shown.blue() - tinted(under.blue(), kSelectionTint.blue())) <= 3;
+                    right =
+                        std::abs(shown.red() - tinted(under.red(), kSelectionTint.red())) <= 3 &&
+                        std::abs(shown.green() - tinted(under.green(), kSelectionTint.green())) <=
+                            3 &&
+                        std::abs(shown.blue() - tinted(under.blue(), kSelectionTint.blue())) <= 3;
                 }
                 if (!right && wrong++ < 5) {
                     ADD_FAILURE() << "pixel " << x << ", " << y << " of " << marker.x() << ", "
@@ -199,7 +202,7 @@ TEST_F(MapViewTest, At100PercentTheViewDrawsTheDrawingAreaAsTheRenderDoes)
     const QImage shown = view().viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
     const QImage rendered = renderLevel(path, ratio).image;
     ASSERT_FALSE(rendered.isNull());
-    const Marker &current = *editor.level().marker(1);
+    const Marker &current = *editor.document().level().marker(1);
     const QRect frame = QRectF(current.left, current.top, current.width, current.height)
                             .adjusted(-60, -60, 60, 60) // four logical pixels
                             .toAlignedRect();
@@ -227,7 +230,6 @@ TEST_F(MapViewTest, At100PercentTheViewDrawsTheDrawingAreaAsTheRenderDoes)
     EXPECT_EQ(differing, 0);
 }
 
-
 // What the screen shows after many markers changed before one paint (a level opened, all of it
 // selected, moved, let go) and then a few: the window painted afresh, pixel for pixel. A marker
 // left out of a repaint would show where it was, or not at all.
@@ -252,8 +254,8 @@ TEST_F(MapViewTest, AfterManyMarkersChangedAtOnceTheScreenShowsWhatAFreshPaintDo
     QApplication::processEvents();
 
     QWidget &window = editor.mapWindow();
-    const QImage onScreen = window.screen()->grabWindow(window.winId()).toImage().convertToFormat(
-        QImage::Format_RGB32);
+    const QImage onScreen =
+        window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
     const QImage painted = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
     ASSERT_FALSE(onScreen.isNull());
     ASSERT_EQ(onScreen.size(), painted.size());
@@ -295,8 +297,8 @@ TEST_F(MapViewTest, ADragWhoseReleaseAModalBoxTookIsGivenUp)
     const std::string xPos = editor.document().level().field(2, Field::XPos);
     view().scrollIntoView(QPointF(held.left, held.top));
     QApplication::processEvents();
-    const QPointF grab = view().viewportPoint(
-        QPointF(held.left + held.width / 2, held.top + held.height / 2));
+    const QPointF grab =
+        view().viewportPoint(QPointF(held.left + held.width / 2, held.top + held.height / 2));
 
     sendMouse(QEvent::MouseButtonPress, grab, Qt::LeftButton);
     sendMouse(QEvent::MouseMove, grab + QPointF(20, 0), Qt::LeftButton);

@@ -4,6 +4,7 @@
 
 #include "mapwindow/problems_panel.h"
 #include "shown_editor_test.h"
+#include "support/named_widget.h"
 #include "support/sample_level.h"
 #include "support/temp_folder.h"
 #include "ui/widget_contract.h"
@@ -23,7 +24,10 @@ namespace {
 class ProblemsListTest : public ShownEditorTest
 {
 protected:
-    ProblemsPanel &panel() { return editor.problemsPanel(); }
+    ProblemsPanel &panel()
+    {
+        return namedWidget<ProblemsPanel>(editor.mapWindow(), kProblemsPanelName);
+    }
     ProblemsList &list() { return panel().list(); }
     QLabel *count() { return editor.mapWindow().findChild<QLabel *>(kProblemCountName); }
     QAction *problemsItem()
@@ -53,7 +57,7 @@ protected:
     std::vector<std::string> found()
     {
         std::vector<std::string> shown;
-        for (const LevelProblem &problem : findLevelProblems(editor.level())) {
+        for (const LevelProblem &problem : findLevelProblems(editor.document().level())) {
             shown.push_back(std::string(severityWord(problem.severity)) + ": " +
                             shownProblemText(problem.message).toStdString());
         }
@@ -85,7 +89,11 @@ TEST_F(ProblemsListTest, ATableOfLevelsGivesTheSameRowsInTheListAndFromTheFinder
           "Otherwise you can't shot each other (\"1\" would become \"2\")",
           "warning: Entry 1 is hidden under entry 3."}},
         {"control, bidirectional and invisible characters shown as escapes",
-         {player, {std::string("3\0\x1B[31m\u202E" "evil", 14), "1", "2", "\u202E0005", "5500"},
+         {player,
+          {std::string("3\0\x1B[31m\u202E"
+                       "evil",
+                       14),
+           "1", "2", "\u202E0005", "5500"},
           {"2", "1\u200B\uFEFF", "2", "6000", "4000\x7F"}},
          {"warning: entry 2, Type: \"3\\x00\\x1B[31m\\u202Eevil\": holds characters that a text "
           "box does not show as themselves: U+0000, U+001B, U+202E",
@@ -152,8 +160,9 @@ TEST_F(ProblemsListTest, EnterOnARowFocusesTheFieldWithItsTextSelected)
     ASSERT_EQ(list().topLevelItemCount(), 1);
     list().setCurrentItem(list().topLevelItem(0));
     QTest::keyClick(&list(), Qt::Key_Return);
-    EXPECT_EQ(editor.level().counterCaption(Counter::CurrentEntry), "25");
-    EXPECT_EQ(editor.document().selection().entries(editor.level()), std::vector<int>{25});
+    EXPECT_EQ(editor.document().level().counterCaption(Counter::CurrentEntry), "25");
+    EXPECT_EQ(editor.document().selection().entries(editor.document().level()),
+              std::vector<int>{25});
     EXPECT_TRUE(QTest::qWaitForWindowActive(&editor.toolsWindow()));
     auto *box = qobject_cast<QLineEdit *>(QApplication::focusWidget());
     ASSERT_NE(box, nullptr);

@@ -2,8 +2,10 @@
 // that holds any file name; and File > Open Recent showing it, opening from it and taking off a
 // file that is gone.
 
+#include "app/editor.h"
 #include "app/settings_recent_files.h"
-#include "shown_editor_test.h"
+#include "support/fake_ports.h"
+#include "support/memory_recent_files.h"
 #include "support/sample_level.h"
 #include "support/temp_folder.h"
 #include "ui/widget_contract.h"
@@ -15,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -103,12 +106,20 @@ TEST(SettingsRecentFilesStore, TheEditorsSettingsLieInTheUsersConfigurationFolde
               folder / "config/grhw-editor/grhw-editor.conf");
 }
 
-class OpenRecentMenuTest : public ShownEditorTest
+// File > Open Recent of an editor started with the list an earlier run left in the store.
+class OpenRecentMenuTest : public ::testing::Test
 {
 protected:
+    void start(std::vector<std::string> remembered)
+    {
+        editor.reset();
+        recentFiles.paths = std::move(remembered);
+        editor.emplace(messages, dialogs, questions, recentFiles, [] {});
+        editor->show();
+    }
     QAction *submenu()
     {
-        return editor.toolsWindow().findChild<QAction *>(QString::fromLatin1(kOpenRecentMenuName));
+        return editor->toolsWindow().findChild<QAction *>(QString::fromLatin1(kOpenRecentMenuName));
     }
     // The captions of the items shown, top first.
     std::vector<std::string> shownItems()
@@ -123,20 +134,31 @@ protected:
     }
     QAction *item(int number)
     {
-        return editor.toolsWindow().findChild<QAction *>(recentFileItemName(number));
+        return editor->toolsWindow().findChild<QAction *>(recentFileItemName(number));
     }
 
+    RecordingMessagePort messages;
+    ScriptedFileDialogPort dialogs;
+    ScriptedQuestionPort questions;
+    MemoryRecentFilesStore recentFiles;
+    std::optional<Editor> editor;
     TempFolder folder;
 };
 
 TEST_F(OpenRecentMenuTest, ShowsTheListNumberedAndIsDisabledWhileItIsEmpty)
 {
+    start({});
     EXPECT_FALSE(submenu()->isEnabled());
     EXPECT_TRUE(shownItems().empty());
-    for (const std::string &path : numberedPaths(1, 9)) {
-        editor.recentFiles().add(path);
-    }
-    editor.recentFiles().add("/levels/R&D.txt");
+    const std::string opened = folder / "001.txt";
+    std::ofstream(opened, std::ios::binary) << sampleLevelFile(2);
+    ASSERT_TRUE(editor->document().openFile(opened));
+    EXPECT_TRUE(submenu()->isEnabled());
+    EXPECT_EQ(shownItems(), std::vector<std::string>{"&1 " + opened});
+
+    std::vector<std::string> remembered = numberedPaths(1, 9);
+    remembered.push_back("/levels/R&D.txt");
+    start({remembered.rbegin(), remembered.rend()}); // newest first
     EXPECT_TRUE(submenu()->isEnabled());
     const std::vector<std::string> shown = shownItems();
     ASSERT_EQ(shown.size(), 10U);
@@ -150,8 +172,7 @@ TEST_F(OpenRecentMenuTest, AnItemOpensItsFileAndOneThatIsGoneIsReportedAndTakenO
     const std::string kept = folder / "001.txt";
     std::ofstream(kept, std::ios::binary) << sampleLevelFile(3);
     const std::string gone = folder / "002.txt";
-    editor.recentFiles().add(kept);
-    editor.recentFiles().add(gone);
+    start({gone, kept});
 
     item(1)->trigger();
     EXPECT_EQ(messages.take(), std::vector<std::string>{recentFileGoneMessage(gone)});
@@ -159,14 +180,14 @@ TEST_F(OpenRecentMenuTest, AnItemOpensItsFileAndOneThatIsGoneIsReportedAndTakenO
     EXPECT_EQ(recentFiles.paths, std::vector<std::string>{kept});
 
     item(1)->trigger();
-    EXPECT_EQ(editor.level().counterCaption(Counter::EntryCount), "3");
-    EXPECT_EQ(editor.history().undoLabel(), "Open");
+    EXPECT_EQ(editor->document().level().counterCaption(Counter::EntryCount), "3");
+    EXPECT_EQ(editor->document().history().undoLabel(), "Open");
     EXPECT_EQ(shownItems(), std::vector<std::string>{"&1 " + kept});
 
     // Saved under another name, that file comes first.
     const std::string saved = folder / "003.txt";
     dialogs.answer(saved);
-    editor.document().save(dialogs);
+    editor->document().save(dialogs);
     EXPECT_EQ(shownItems(), (std::vector<std::string>{"&1 " + saved, "&2 " + kept}));
 }
 

@@ -7,24 +7,25 @@
 #include "mapwindow/history_panel.h"
 #include "mapwindow/levels_panel.h"
 #include "mapwindow/map_view.h"
-#include "mapwindow/problems_panel.h"
 #include "mapwindow/marker_item.h"
+#include "mapwindow/problems_panel.h"
 #include "shown_editor_test.h"
 #include "support/fake_ports.h"
 #include "support/memory_recent_files.h"
+#include "support/named_widget.h"
 
 #include "levels/file_dialog_port.h"
 #include "model/placement.h"
 #include "toolswindow/single_line_validator.h"
 #include "ui/widget_contract.h"
 
+#include <QAbstractButton>
 #include <QApplication>
-#include <QMenuBar>
 #include <QFileDialog>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
-#include <QAbstractButton>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QTimer>
 #include <QtTest/QTest>
@@ -33,6 +34,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <string>
@@ -81,10 +83,10 @@ TEST_F(WindowsTest, FocusGoesFromThePaletteThroughTheShownGroupToNextThenPrev)
 
     // A group shown in place of a hidden one takes over its boxes; later groups take their
     // place after the earlier ones, still before "--> Next".
-    mapMouseUp(editor.level(), MouseButton::Left, 1500, 2000);
-    mapMouseUp(editor.level(), MouseButton::Left, 3000, 4500);
+    mapMouseUp(editor.document().level(), MouseButton::Left, 1500, 2000);
+    mapMouseUp(editor.document().level(), MouseButton::Left, 3000, 4500);
     EXPECT_EQ(focusOrder(), groups({2}));
-    editor.level().setFieldGroupShown(1, true);
+    editor.document().level().setFieldGroupShown(1, true);
     EXPECT_EQ(focusOrder(), groups({1, 2}));
 }
 
@@ -92,7 +94,7 @@ TEST_F(WindowsTest, FocusGoesFromThePaletteThroughTheShownGroupToNextThenPrev)
 // still stand in the focus order by entry number.
 TEST_F(WindowsTest, GroupsShownOutOfOrderStillFollowEachOtherByNumber)
 {
-    Level &level = editor.level();
+    Level &level = editor.document().level();
     for (int entry = 2; entry <= 4; ++entry) {
         level.createEntry(entry);
     }
@@ -118,7 +120,7 @@ TEST(FieldGroupsShownInTurn, LookAsIfShownFirst)
         {"2", "3"}, {longer, shorter}, {shorter, longer}, {longer, ""}, {"", longer}};
     for (const auto &[earlier, later] : ranks) {
         const auto shownBox = [&earlier, &later](Editor &editor, bool earlierGroupFirst) {
-            Level &level = editor.level();
+            Level &level = editor.document().level();
             level.createEntry(2);
             level.createEntry(3);
             level.restoreField(2, Field::Rank, earlier);
@@ -177,20 +179,21 @@ TEST_F(WindowsTest, TheMapWindowsFocusGoesFromTheMapThroughThePanelsListsInTheir
 {
     const std::vector<std::string> order = {kMapViewName, kProblemsListName, kLevelListName,
                                             kHistoryListName};
-    const auto shownInTurn = [&order](Editor &shown, std::vector<QWidget *> panels) {
-        for (QWidget *panel : panels) {
-            shown.mapWindow().setPanelShown(panel, true);
+    const auto shownInTurn = [&order](Editor &shown, std::vector<const char *> panels) {
+        for (const char *panel : panels) {
+            shown.mapWindow().setPanelShown(
+                &testing::namedWidget<QWidget>(shown.mapWindow(), panel), true);
         }
         EXPECT_EQ(mapFocusOrder(shown.mapWindow()), order);
     };
-    shownInTurn(editor, {&editor.historyPanel(), &editor.levelsPanel(), &editor.problemsPanel()});
+    shownInTurn(editor, {kHistoryPanelName, kLevelsPanelName, kProblemsPanelName});
     for (const bool problemsFirst : {true, false}) {
         Editor other{messages, dialogs, questions, recentFiles, [] {}};
         other.show();
         if (problemsFirst) {
-            shownInTurn(other, {&other.problemsPanel(), &other.levelsPanel(), &other.historyPanel()});
+            shownInTurn(other, {kProblemsPanelName, kLevelsPanelName, kHistoryPanelName});
         } else {
-            shownInTurn(other, {&other.levelsPanel(), &other.historyPanel(), &other.problemsPanel()});
+            shownInTurn(other, {kLevelsPanelName, kHistoryPanelName, kProblemsPanelName});
         }
     }
 }
@@ -200,11 +203,15 @@ TEST_F(WindowsTest, TheMapWindowsFocusGoesFromTheMapThroughThePanelsListsInTheir
 TEST_F(WindowsTest, ThePanelsShareTheRowBelowTheMapAlikeWhicheverIsShownFirst)
 {
     using Order = std::array<int, 3>; // Problems, Levels, History by index
+    static constexpr std::array<const char *, 3> kPanels = {kProblemsPanelName, kLevelsPanelName,
+                                                            kHistoryPanelName};
     const auto widthsShownInTurn = [this](Order order) {
         Editor shown{messages, dialogs, questions, recentFiles, [] {}};
         shown.show();
-        const std::array<QWidget *, 3> panels = {&shown.problemsPanel(), &shown.levelsPanel(),
-                                                 &shown.historyPanel()};
+        std::array<QWidget *, 3> panels{};
+        std::transform(kPanels.begin(), kPanels.end(), panels.begin(), [&shown](const char *name) {
+            return &testing::namedWidget<QWidget>(shown.mapWindow(), name);
+        });
         for (const int panel : order) {
             shown.mapWindow().setPanelShown(panels[panel], true);
             QApplication::processEvents();
@@ -256,7 +263,7 @@ TEST_F(WindowsTest, TheToolsWindowCannotBeShrunkBelowItsContent)
 
 TEST_F(WindowsTest, MarkerItemsStandAtTheModelsValuesInMapUnits)
 {
-    mapMouseUp(editor.level(), MouseButton::Left, 1000.5F, 2000);
+    mapMouseUp(editor.document().level(), MouseButton::Left, 1000.5F, 2000);
     const MarkerItem *marker = editor.mapWindow().view().markerItem(1);
     ASSERT_NE(marker, nullptr);
     EXPECT_EQ(marker->pos(), QPointF(1000.5, 2000));
@@ -274,8 +281,8 @@ TEST_F(WindowsTest, EitherWindowsCloseButtonEndsTheProgram)
 
 TEST_F(WindowsTest, CountersHoldThreeDigitsWithoutReachingTheirNeighbours)
 {
-    editor.level().setCounter(Counter::CurrentEntry, 100);
-    editor.level().setCounter(Counter::EntryCount, 100);
+    editor.document().level().setCounter(Counter::CurrentEntry, 100);
+    editor.document().level().setCounter(Counter::EntryCount, 100);
     ToolsWindow &tools = editor.toolsWindow();
     const auto geometryOf = [&tools](const char *name) {
         const auto *widget = tools.findChild<QWidget *>(QString::fromLatin1(name));
@@ -476,8 +483,8 @@ TEST(EditorMessageBoxes, BelongToTheWindowTheActionCameFrom)
 
     QApplication::setActiveWindow(&editor.mapWindow());
     // Placing the Player sets its Type, whose rule shows a message.
-    seen =
-        whileModalShown([&editor] { mapMouseUp(editor.level(), MouseButton::Left, 1500, 2000); });
+    seen = whileModalShown(
+        [&editor] { mapMouseUp(editor.document().level(), MouseButton::Left, 1500, 2000); });
     EXPECT_EQ(seen.text, QStringLiteral("First Entry Must Always be 1.(ie Player)"));
     EXPECT_EQ(seen.parent, &editor.mapWindow());
 }

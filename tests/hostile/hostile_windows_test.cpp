@@ -84,21 +84,21 @@ TEST_P(HostileOpenInTheWindows, ShowTheRefusalOrTheWholeLevel)
 
     if (!file.loads) {
         expectRefusal(messages.messages, path, file.refusal);
-        expectUntouched(editor.level());
+        expectUntouched(editor.document().level());
         EXPECT_EQ(shownMarkers(), 0);
         EXPECT_EQ(entryCount(), QStringLiteral("1"));
         return;
     }
-    expectWholeLevel(editor.level(), *file.loads);
+    expectWholeLevel(editor.document().level(), *file.loads);
     const int entries = static_cast<int>(file.loads->size());
     EXPECT_EQ(shownMarkers(), entries);
     EXPECT_EQ(entryCount(), QString::number(entries));
-    auto *next = editor.toolsWindow().findChild<QAbstractButton *>(
-        QString::fromLatin1(kNextButtonName));
+    auto *next =
+        editor.toolsWindow().findChild<QAbstractButton *>(QString::fromLatin1(kNextButtonName));
     ASSERT_TRUE(next != nullptr);
     for (int entry = 1; entry <= entries; ++entry) {
         for (const Field field : kFieldsInFileOrder) {
-            EXPECT_EQ(boxText(field, entry), editor.level().field(entry, field))
+            EXPECT_EQ(boxText(field, entry), editor.document().level().field(entry, field))
                 << fieldName(field) << " of entry " << entry;
         }
         next->click();

@@ -1,9 +1,9 @@
 #include "scenario/editor_driver.h"
 
-#include "app/editor.h"
 #include "scenario/scenario_text.h"
 #include "scenario/script_error.h"
 
+#include "document/level_document.h"
 #include "mapwindow/history_panel.h"
 #include "mapwindow/levels_panel.h"
 #include "mapwindow/map_view.h"
@@ -19,17 +19,17 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QListView>
+#include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QTreeWidget>
-#include <QWheelEvent>
 #include <QtTest/QTest>
 #include <QtTest/qtestspontaneevent.h>
+#include <QWheelEvent>
 #include <QWindow>
 
 #include <algorithm>
@@ -151,16 +151,47 @@ void mouseDrag(QWidget *target, const QPointF &from, const QPointF &to,
 
 } // namespace
 
-EditorDriver::EditorDriver(Editor &editor) : editor_(editor) {}
+EditorDriver::EditorDriver(LevelDocument &document) : document_(document) {}
+
+namespace {
+
+// The editor's window of that name: one of each is open while the editor runs.
+QWidget *editorWindow(const char *name)
+{
+    const QString wanted = QString::fromLatin1(name);
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (window->objectName() == wanted) {
+            return window;
+        }
+    }
+    throw ScriptError{"no editor window " + std::string(name) + " is open"};
+}
+
+// The widget of that name in `root`, of the class the contract gives it.
+template <typename Widget> Widget &named(const QWidget *root, const char *name)
+{
+    auto *widget = find<Widget>(root, QString::fromLatin1(name));
+    if (widget == nullptr) {
+        throw ScriptError{"the window " + utf8(root->objectName()) + " has no " + name};
+    }
+    return *widget;
+}
+
+} // namespace
 
 QWidget *EditorDriver::toolsWindow() const
 {
-    return &editor_.toolsWindow();
+    return editorWindow(kToolsWindowName);
+}
+
+QWidget *EditorDriver::mapWindow() const
+{
+    return editorWindow(kMapWindowName);
 }
 
 MapView &EditorDriver::mapView() const
 {
-    return editor_.mapWindow().view();
+    return named<MapView>(mapWindow(), kMapViewName);
 }
 
 // The map position, in the view's pixels, where the view shows it; its edges count as inside.
@@ -276,7 +307,7 @@ void EditorDriver::hover(double x, double y)
 
 void EditorDriver::resizeMap(int width, int height)
 {
-    editor_.mapWindow().resize(width, height);
+    mapWindow()->resize(width, height);
     QApplication::processEvents();
 }
 
@@ -287,7 +318,7 @@ QLineEdit *EditorDriver::focusedField(Field field, int entry)
     QLineEdit *box = fieldBox(field, entry);
     const std::string where =
         "field " + std::string(fieldName(field)) + " of entry " + std::to_string(entry);
-    const FieldGroup *group = editor_.level().fieldGroup(entry);
+    const FieldGroup *group = document_.level().fieldGroup(entry);
     if (box == nullptr && group == nullptr) {
         throw ScriptError{"entry " + std::to_string(entry) + " has no field group"};
     }
@@ -468,8 +499,8 @@ void EditorDriver::clickRecentFile(int number)
 QListView &EditorDriver::historyList() const
 {
     // The panel makes its list when it is first shown or read: read here, shown or not.
-    static_cast<void>(editor_.historyPanel().list());
-    auto *list = find<QListView>(&editor_.mapWindow(), QString::fromLatin1(kHistoryListName));
+    static_cast<void>(named<HistoryPanel>(mapWindow(), kHistoryPanelName).list());
+    auto *list = find<QListView>(mapWindow(), QString::fromLatin1(kHistoryListName));
     if (list == nullptr) {
         throw ScriptError{"the Map window has no History list"};
     }
@@ -506,9 +537,14 @@ void EditorDriver::clickLevelsButton(const QString &name)
 
 // --- The Levels panel ------------------------------------------------------------------------
 
+LevelsPanel &EditorDriver::levelsPanel() const
+{
+    return named<LevelsPanel>(mapWindow(), kLevelsPanelName);
+}
+
 QWidget *EditorDriver::shownLevelsPanel() const
 {
-    LevelsPanel &panel = editor_.levelsPanel();
+    LevelsPanel &panel = levelsPanel();
     if (!panel.isVisible()) {
         throw ScriptError{"the Levels panel is hidden"};
     }
@@ -520,7 +556,7 @@ QPoint EditorDriver::levelRowCentre(int row) const
 {
     static_cast<void>(shownLevelsPanel());
     QApplication::processEvents(); // a panel shown just now is laid out
-    QTreeWidget *list = editor_.levelsPanel().list();
+    QTreeWidget *list = levelsPanel().list();
     QTreeWidgetItem *item = row < 1 ? nullptr : list->topLevelItem(row - 1);
     if (item == nullptr) {
         throw ScriptError{"the Levels panel has no row " + std::to_string(row) + " (it has " +
@@ -533,20 +569,20 @@ QPoint EditorDriver::levelRowCentre(int row) const
 void EditorDriver::clickLevelRow(int row)
 {
     const QPoint centre = levelRowCentre(row);
-    QTest::mouseClick(editor_.levelsPanel().list()->viewport(), Qt::LeftButton, {}, centre);
+    QTest::mouseClick(levelsPanel().list()->viewport(), Qt::LeftButton, {}, centre);
 }
 
 void EditorDriver::doubleClickLevelRow(int row)
 {
     const QPoint centre = levelRowCentre(row);
-    QWidget *viewport = editor_.levelsPanel().list()->viewport();
+    QWidget *viewport = levelsPanel().list()->viewport();
     QTest::mouseClick(viewport, Qt::LeftButton, {}, centre);
     QTest::mouseDClick(viewport, Qt::LeftButton, {}, centre);
 }
 
 std::vector<std::string> EditorDriver::levelLines()
 {
-    LevelsPanel &panel = editor_.levelsPanel();
+    LevelsPanel &panel = levelsPanel();
     // What other programs did to the folder reaches the watch as events; once they are taken in,
     // the list is read again after its quiet time, and the counts come from the panel's thread.
     QApplication::processEvents();
@@ -596,7 +632,7 @@ std::vector<std::string> EditorDriver::state() const
 
 std::string EditorDriver::historyLine() const
 {
-    const LevelHistory &history = editor_.history();
+    const LevelHistory &history = document_.history();
     return "history undo " + std::to_string(history.undoCount()) + " redo " +
            std::to_string(history.redoCount());
 }
@@ -649,7 +685,7 @@ std::string EditorDriver::paletteLine() const
 std::vector<int> EditorDriver::fieldGroupNumbers() const
 {
     std::vector<int> numbers = numbered(toolsWindow(), QString::fromLatin1(fieldName(Field::Type)));
-    const Level &level = editor_.level();
+    const Level &level = document_.level();
     for (int entry = 1; entry <= level.highestFieldGroup(); ++entry) {
         if (level.hasFieldGroup(entry)) {
             numbers.push_back(entry);
@@ -686,7 +722,7 @@ std::string EditorDriver::shownLine() const
             shownBoxes += box != nullptr && box->isVisible() ? 1 : 0;
         }
         if (boxes == 0) {
-            const FieldGroup *group = editor_.level().fieldGroup(entry);
+            const FieldGroup *group = document_.level().fieldGroup(entry);
             if (group != nullptr && group->shown) {
                 add(entry, "(no boxes)");
             }
@@ -710,7 +746,7 @@ std::vector<std::string> EditorDriver::entryLines() const
         for (std::size_t i = 0; i < boxes.size(); ++i) {
             line += ' ';
             if (!hasBoxes) {
-                line += quotedText(editor_.level().field(entry, kFieldsInFileOrder[i]));
+                line += quotedText(document_.level().field(entry, kFieldsInFileOrder[i]));
             } else {
                 line += boxes[i] == nullptr ? std::string("missing")
                                             : quotedText(utf8(boxes[i]->text()));
@@ -753,8 +789,8 @@ std::string EditorDriver::viewLine() const
 // otherwise than its entry's state is marked, so the comparison cannot pass over it.
 std::string EditorDriver::selectionLine() const
 {
-    const EntrySelection &selection = editor_.document().selection();
-    const Level &level = editor_.level();
+    const EntrySelection &selection = document_.selection();
+    const Level &level = document_.level();
     std::vector<int> entries = selection.entries(level);
     for (const int entry : mapView().markerNumbers()) {
         const MarkerItem *item = mapView().markerItem(entry);
@@ -787,7 +823,7 @@ std::string EditorDriver::clipboardLine() const
 
 std::string EditorDriver::statusLine() const
 {
-    const auto *status = find<QLabel>(&editor_.mapWindow(), QString::fromLatin1(kMapStatusName));
+    const auto *status = find<QLabel>(mapWindow(), QString::fromLatin1(kMapStatusName));
     if (status == nullptr) {
         throw ScriptError{"the Map window has no status line"};
     }
@@ -803,12 +839,23 @@ std::string EditorDriver::cursorLine() const
     return "cursor " + std::to_string(cursor->x()) + " " + std::to_string(cursor->y());
 }
 
+ProblemsPanel &EditorDriver::problemsPanel() const
+{
+    return named<ProblemsPanel>(mapWindow(), kProblemsPanelName);
+}
+
+std::string EditorDriver::titlesLine() const
+{
+    return "titles " + quotedText(utf8(toolsWindow()->windowTitle())) + " " +
+           quotedText(utf8(mapWindow()->windowTitle()));
+}
+
 // `problem "TEXT"`, TEXT being the row as it reads (its severity and its sentence, with the
 // row's own escapes for characters a screen does not show), quoted as every text in the
 // transcript is: `problem "error: entry 2, X Pos: \"12000\": ..."`.
 std::vector<std::string> EditorDriver::problemLines() const
 {
-    const ProblemsList &list = editor_.problemsPanel().list();
+    const ProblemsList &list = problemsPanel().list();
     if (list.topLevelItemCount() == 0) {
         return {"problems none"};
     }
@@ -821,7 +868,7 @@ std::vector<std::string> EditorDriver::problemLines() const
 
 void EditorDriver::chooseProblem(int row)
 {
-    ProblemsList &list = editor_.problemsPanel().list();
+    ProblemsList &list = problemsPanel().list();
     if (!list.isVisible()) {
         throw ScriptError{"the Problems list is hidden"};
     }
@@ -835,8 +882,8 @@ void EditorDriver::chooseProblem(int row)
     const QPointF at = QRectF(list.visualItemRect(item)).center();
     QPointer<QWidget> viewport(list.viewport());
     sendMouse(viewport, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
-    for (const QEvent::Type type : {QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
-                                    QEvent::MouseButtonRelease}) {
+    for (const QEvent::Type type :
+         {QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {
         if (!viewport) {
             return;
         }

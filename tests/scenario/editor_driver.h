@@ -20,16 +20,20 @@ class QWidget;
 
 namespace grhw {
 
-class Editor;
+class LevelDocument;
+class LevelsPanel;
 class MapView;
 class MarkerItem;
+class ProblemsPanel;
 
 namespace scenario {
 
 class EditorDriver
 {
 public:
-    explicit EditorDriver(Editor &editor);
+    // The editor's windows are found by their object names; what the level holds is read from
+    // the document, through its public operations.
+    explicit EditorDriver(LevelDocument &document);
 
     // Positions are map units (twips), turned into the view's pixels through the view's own
     // transform. A position the view does not show is a script error.
@@ -104,9 +108,13 @@ public:
     void chooseProblem(int row);
     std::string selectionLine() const; // selection LIST
     std::string clipboardLine() const; // clipboard "TEXT"
+    std::string titlesLine() const;    // titles "TOOLS" "MAP"
 
 private:
     QWidget *toolsWindow() const;
+    QWidget *mapWindow() const;
+    LevelsPanel &levelsPanel() const;
+    ProblemsPanel &problemsPanel() const;
     QListView &historyList() const;
     QWidget *shownLevelsPanel() const;
     QPoint levelRowCentre(int row) const;
@@ -126,7 +134,7 @@ private:
     std::vector<std::string> entryLines() const;
     std::vector<std::string> markerLines() const;
 
-    Editor &editor_;
+    LevelDocument &document_;
 };
 
 } // namespace scenario

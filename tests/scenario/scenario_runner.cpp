@@ -6,19 +6,18 @@
 #include "scenario/scenario_text.h"
 #include "scenario/script_error.h"
 
-#include "levels/file_dialog_port.h"
 #include "model/grid.h"
 #include "model/ports.h"
+#include "support/fake_ports.h"
 #include "ui/widget_contract.h"
 
 #include <QtTest/QTest>
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <charconv>
+#include <chrono>
 #include <cmath>
-#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -32,57 +31,11 @@
 namespace grhw::scenario {
 namespace {
 
+using testing::RecordingMessagePort;
+using testing::ScriptedFileDialogPort;
+using testing::ScriptedQuestionPort;
+
 using Transcript = std::vector<std::string>;
-
-// Every message box is closed with OK at once.
-class RecordingMessages : public MessagePort
-{
-public:
-    explicit RecordingMessages(Transcript &transcript) : transcript_(transcript) {}
-    void showMessage(const std::string &text) override
-    {
-        transcript_.push_back("message " + quotedText(text));
-    }
-
-private:
-    Transcript &transcript_;
-};
-
-// Every file dialog takes the next queued answer; with none queued it is cancelled.
-class QueuedDialogs : public FileDialogPort
-{
-public:
-    explicit QueuedDialogs(Transcript &transcript) : transcript_(transcript) {}
-
-    void queue(std::optional<std::string> answer) { answers_.push_back(std::move(answer)); }
-
-    std::string openFileName(const std::string &title, const std::string &filter) override
-    {
-        return answer(title, filter);
-    }
-    std::string saveFileName(const std::string &title, const std::string &filter) override
-    {
-        return answer(title, filter);
-    }
-    // A folder dialog has no filter: written as an empty one.
-    std::string folderName(const std::string &title) override { return answer(title, {}); }
-
-private:
-    std::string answer(const std::string &title, const std::string &filter)
-    {
-        std::optional<std::string> path;
-        if (!answers_.empty()) {
-            path = std::move(answers_.front());
-            answers_.pop_front();
-        }
-        transcript_.push_back("dialog " + quotedText(title) + " " + quotedText(filter) + " -> " +
-                              (path ? quotedText(*path) : std::string("cancel")));
-        return path.value_or(std::string());
-    }
-
-    Transcript &transcript_;
-    std::deque<std::optional<std::string>> answers_;
-};
 
 // The words of the `answer` command and of the transcript's question lines: each button's
 // caption in lower case.
@@ -99,48 +52,6 @@ std::string answerWord(Answer answer)
     });
     return word;
 }
-
-// Every question box takes the next queued answer; with none queued, the button that keeps
-// things as they are. An answer naming a button the box lacks is the script's error, raised
-// once the command that brought the box up has returned (the box is answered meanwhile as if
-// nothing were queued).
-class QueuedQuestions : public QuestionPort
-{
-public:
-    explicit QueuedQuestions(Transcript &transcript) : transcript_(transcript) {}
-
-    void queue(Answer answer) { answers_.push_back(answer); }
-
-    Answer ask(const std::string &question, const std::vector<Answer> &buttons) override
-    {
-        Answer answer = keepingAnswer(buttons);
-        if (!answers_.empty()) {
-            const Answer queued = answers_.front();
-            answers_.pop_front();
-            if (std::find(buttons.begin(), buttons.end(), queued) != buttons.end()) {
-                answer = queued;
-            } else if (!error_) {
-                error_ = "the answer \"" + answerWord(queued) +
-                         "\" names no button of the question \"" + question + "\"";
-            }
-        }
-        transcript_.push_back("question " + quotedText(question) + " -> " + answerWord(answer));
-        return answer;
-    }
-
-    // Raises the error an answer made, if any.
-    void raiseError()
-    {
-        if (std::optional<std::string> error = std::exchange(error_, std::nullopt)) {
-            throw ScriptError{*error};
-        }
-    }
-
-private:
-    Transcript &transcript_;
-    std::deque<Answer> answers_;
-    std::optional<std::string> error_;
-};
 
 // The arguments after a command's name: words, each ended by one space, and at most one TEXT,
 // the rest of the line.
@@ -322,8 +233,22 @@ QString menuItem(std::string_view caption)
 class ScenarioRunner::Session
 {
 public:
-    Session() : messages_(transcript_), dialogs_(transcript_), questions_(transcript_)
+    // Every message box is closed with OK at once, every file dialog takes the next queued
+    // answer (cancelled with none queued), every question box the next queued answer (with
+    // none, the button that keeps things as they are); each is written as it happens.
+    Session()
     {
+        messages_.whenShown = [this](const std::string &text) {
+            transcript_.push_back("message " + quotedText(text));
+        };
+        dialogs_.whenAnswered = [this](const ScriptedFileDialogPort::Request &request) {
+            transcript_.push_back(
+                "dialog " + quotedText(request.title) + " " + quotedText(request.filter) + " -> " +
+                (request.answer ? quotedText(*request.answer) : std::string("cancel")));
+        };
+        questions_.whenAnswered = [this](const std::string &question, Answer given) {
+            transcript_.push_back("question " + quotedText(question) + " -> " + answerWord(given));
+        };
         startEditor(std::nullopt);
     }
 
@@ -352,7 +277,7 @@ public:
                               "dialog and start may follow"};
         }
         command->second(*this, arguments);
-        questions_.raiseError();
+        raiseMissedAnswer();
         if (ended_) {
             driver_.reset();
             editor_.reset();
@@ -362,6 +287,20 @@ public:
     Transcript &transcript() { return transcript_; }
 
 private:
+    // An answer naming a button its question box lacks is the script's error, raised once the
+    // command that brought the box up has returned (the box was answered meanwhile as if
+    // nothing were queued).
+    void raiseMissedAnswer()
+    {
+        if (questions_.misses.empty()) {
+            return;
+        }
+        const ScriptedQuestionPort::Miss miss = questions_.misses.front();
+        questions_.misses.clear();
+        throw ScriptError{"the answer \"" + answerWord(miss.answer) +
+                          "\" names no button of the question \"" + miss.question + "\""};
+    }
+
     using Command = std::function<void(Session &, Arguments &)>;
 
     static const std::map<std::string_view, Command> &commands()
@@ -391,14 +330,14 @@ private:
             {"hover", &Session::hover},
             {"mapkey", &Session::mapKey},
             {"view", [](Session &s, Arguments &a) { s.writeLine(a, &EditorDriver::viewLine); }},
-            {"status",
-             [](Session &s, Arguments &a) { s.writeLine(a, &EditorDriver::statusLine); }},
+            {"status", [](Session &s, Arguments &a) { s.writeLine(a, &EditorDriver::statusLine); }},
             {"historylist", &Session::historyList},
             {"historyrow", &Session::historyRow},
             {"problems", &Session::problems},
             {"problem", &Session::problem},
             {"levels", &Session::levels},
-            {"levelrow", [](Session &s, Arguments &a) { s.driver_->clickLevelRow(s.rowNumber(a)); }},
+            {"levelrow",
+             [](Session &s, Arguments &a) { s.driver_->clickLevelRow(s.rowNumber(a)); }},
             {"openlevel",
              [](Session &s, Arguments &a) { s.driver_->doubleClickLevelRow(s.rowNumber(a)); }},
             {"remove", &Session::remove},
@@ -424,7 +363,7 @@ private:
         ended_ = false;
         editor_ = std::make_unique<Editor>(messages_, dialogs_, questions_, recentFiles_,
                                            [this] { endProgram(); });
-        driver_ = std::make_unique<EditorDriver>(*editor_);
+        driver_ = std::make_unique<EditorDriver>(editor_->document());
         editor_->show();
         editor_->begin(file);
     }
@@ -484,9 +423,7 @@ private:
     void titles(Arguments &arguments)
     {
         arguments.end();
-        transcript_.push_back(
-            "titles " + quotedText(editor_->toolsWindow().windowTitle().toStdString()) + " " +
-            quotedText(editor_->mapWindow().windowTitle().toStdString()));
+        transcript_.push_back(driver_->titlesLine());
     }
 
     void endProgram()
@@ -633,7 +570,7 @@ private:
                               "\" (save, discard, cancel, reload, ignore, replace, restore, "
                               "later or rename)"};
         }
-        questions_.queue(*found);
+        questions_.answer(*found);
     }
 
     void history(Arguments &arguments)
@@ -761,9 +698,9 @@ private:
     {
         const std::string_view answer = arguments.text();
         if (answer == "cancel") {
-            dialogs_.queue(std::nullopt);
+            dialogs_.answerCancel();
         } else {
-            dialogs_.queue(typedText(answer).toStdString());
+            dialogs_.answer(typedText(answer).toStdString());
         }
     }
 
@@ -804,9 +741,9 @@ private:
     }
 
     Transcript transcript_;
-    RecordingMessages messages_;
-    QueuedDialogs dialogs_;
-    QueuedQuestions questions_;
+    RecordingMessagePort messages_;
+    ScriptedFileDialogPort dialogs_;
+    ScriptedQuestionPort questions_;
     SettingsRecentFilesStore recentFiles_; // in the runner's own configuration folder
     bool ended_ = false;
     std::unique_ptr<Editor> editor_;

@@ -11,7 +11,6 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QTemporaryFile>
 #include <QtGlobal>
 
 #include <fstream>
@@ -49,25 +48,15 @@ void dropPlatformNotes(QtMsgType type, const QMessageLogContext &context, const 
     }
 }
 
-// The offscreen platform's one screen, 1920 x 1080 pixels at a scale factor of 1, as every
-// script expects it.
-constexpr const char *kOffscreenScreen = R"({"screens": [{"name": "scenario", "x": 0, "y": 0,
-    "width": 1920, "height": 1080, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1.0}]})";
-
-// The offscreen platform unless QT_QPA_PLATFORM names another; offscreen, it gets the scripts'
-// screen from `file`, which must stay while Qt runs.
-void useOffscreenScreen(QTemporaryFile &file)
+// The offscreen platform unless QT_QPA_PLATFORM names another; offscreen, with the tests' one
+// screen of 1920 x 1080 pixels at a scale factor of 1, as every script expects it.
+void useOffscreenScreen()
 {
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
     if (!platform.isEmpty() && platform != "offscreen") {
         return;
     }
-    if (!file.open() || file.write(kOffscreenScreen) < 0 || !file.flush()) {
-        std::cerr << "scenario-runner: the offscreen screen's settings cannot be written\n";
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        return;
-    }
-    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(file.fileName()));
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" GRHW_OFFSCREEN_SCREEN);
     for (const char *scaling : {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS"}) {
         qunsetenv(scaling);
     }
@@ -155,11 +144,7 @@ int main(int argc, char *argv[])
     }
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder.filePath(QStringLiteral(".config"))));
 
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QTemporaryFile screen(QDir::temp().filePath(QStringLiteral("scenario-screen-XXXXXX.json")));
-    useOffscreenScreen(screen);
+    useOffscreenScreen();
     qInstallMessageHandler(dropPlatformNotes);
     QApplication app(argc, argv);
     grhw::setUpApplicationLook(); // as grhw-editor has it
