@@ -85,7 +85,11 @@ TEST_F(ProblemsListTest, ATableOfLevelsGivesTheSameRowsInTheListAndFromTheFinder
           "Otherwise you can't shot each other (\"1\" would become \"2\")",
           "warning: Entry 1 is hidden under entry 3."}},
         {"control, bidirectional and invisible characters shown as escapes",
-         {player, {std::string("3\0\x1B[31m\u202E" "evil", 14), "1", "2", "\u202E0005", "5500"},
+         {player,
+          {std::string("3\0\x1B[31m\u202E"
+                       "evil",
+                       14),
+           "1", "2", "\u202E0005", "5500"},
           {"2", "1\u200B\uFEFF", "2", "6000", "4000\x7F"}},
          {"warning: entry 2, Type: \"3\\x00\\x1B[31m\\u202Eevil\": holds characters that a text "
           "box does not show as themselves: U+0000, U+001B, U+202E",
@@ -95,6 +99,12 @@ TEST_F(ProblemsListTest, ATableOfLevelsGivesTheSameRowsInTheListAndFromTheFinder
           "not show as themselves: U+200B, U+FEFF",
           "warning: entry 3, Z Pos: \"4000\\x7F\": holds a character that a text box does not "
           "show as itself: U+007F"}},
+        {"an enemy on the Player's team 2, and a C1 control escaped as grhw-level check prints it",
+         {{"1", "1", "2", "1500", "8000"}, {"2", "1\u0085", "2", "3000", "5500"}},
+         {"error: entry 2, Team: \"2\": Enemy must be on different team form the Player. "
+          "Otherwise you can't shot each other",
+          "warning: entry 2, Rank: \"1\\u0085\": holds a character that a text box does not "
+          "show as itself: U+0085"}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
