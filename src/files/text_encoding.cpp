@@ -82,6 +82,24 @@ bool isLowSurrogate(char32_t unit)
 
 } // namespace
 
+std::optional<Utf8Character> utf8CharacterAt(std::string_view bytes, std::size_t position)
+{
+    const std::size_t length = position < bytes.size() ? sequenceLength(bytes, position) : 0;
+    if (length == 0) {
+        return std::nullopt;
+    }
+    const auto at = [&](std::size_t offset) {
+        return static_cast<unsigned char>(bytes[position + offset]);
+    };
+    // The lead byte keeps 7, 5, 4 or 3 bits of the code point; each byte after it, 6.
+    constexpr unsigned char kLeadBits[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
+    char32_t code = at(0) & kLeadBits[length];
+    for (std::size_t i = 1; i < length; ++i) {
+        code = (code << 6) | (at(i) & 0x3F);
+    }
+    return Utf8Character{code, length};
+}
+
 bool isUtf8(std::string_view bytes)
 {
     for (std::size_t position = 0; position < bytes.size();) {

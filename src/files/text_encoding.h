@@ -14,6 +14,18 @@ namespace grhw {
 // The UTF-8 byte-order mark, which a file may begin with to say its encoding.
 inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 
+// One UTF-8 character: its code point and how many bytes it takes.
+struct Utf8Character
+{
+    char32_t code = 0;
+    std::size_t length = 0;
+};
+
+// The well-formed UTF-8 character that starts at `position` of the bytes, or nothing when the
+// bytes there start none (an overlong form, a surrogate, a sequence cut off, a stray byte).
+// Every part of the editor that takes UTF-8 apart does it with this one reading.
+std::optional<Utf8Character> utf8CharacterAt(std::string_view bytes, std::size_t position);
+
 // True when the bytes are well-formed UTF-8 (no overlong forms, no surrogates, nothing cut off).
 bool isUtf8(std::string_view bytes);
 

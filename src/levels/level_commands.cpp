@@ -72,11 +72,6 @@ std::vector<FieldTextViews> entryTexts(const Level &level, double count)
 
 // --- Open ------------------------------------------------------------------------------------
 
-std::string cannotOpenMessage(const std::string &path, const std::string &why)
-{
-    return "The level file " + inQuotes(path) + " cannot be opened: " + why + ".";
-}
-
 std::string itemCountProblemText(ItemCountProblem problem, std::size_t items)
 {
     switch (problem) {
@@ -97,6 +92,11 @@ std::string itemCountProblemText(ItemCountProblem problem, std::size_t items)
 }
 
 } // namespace
+
+std::string cannotOpenMessage(const std::string &path, const std::string &why)
+{
+    return "The level file " + inQuotes(path) + " cannot be opened: " + why + ".";
+}
 
 std::optional<std::string> saveLevel(Level &level, FileDialogPort &dialogs,
                                      const SaveChoices &choices)

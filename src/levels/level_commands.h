@@ -87,6 +87,9 @@ bool openLevelFileInPlace(Level &level, const std::string &path);
 // or nothing when they make a whole level.
 std::optional<std::string> itemsRefusal(const std::vector<std::string> &items);
 
+// Open's message for the file `path` that it refuses for `why` ("it is empty").
+std::string cannotOpenMessage(const std::string &path, const std::string &why);
+
 // Why Save refuses a text for `reason` ("holds a comma, which would split it ...").
 std::string_view unreadableTextConsequence(UnreadableReason reason);
 

@@ -1,11 +1,8 @@
 #include "levels/level_folder.h"
 
+#include "files/system_reason.h"
 #include "levels/level_commands.h"
 #include "levels/level_problems.h"
-#include "files/system_reason.h"
-#include "model/level.h"
-#include "model/numbers.h"
-#include "model/ports.h"
 
 #include <algorithm>
 #include <cctype>
@@ -126,17 +123,13 @@ std::string pathInFolder(const std::string &folder, const std::string &name)
 
 LevelFileSummary summarizeLevelFile(const std::string &path)
 {
-    LastMessagePort messages;
-    Level level(messages);
-    LevelFileSummary summary;
-    if (!openLevelFile(level, path)) {
-        summary.errors = 1;
-        summary.refusal = messages.last;
-        return summary;
-    }
-    summary.entries = static_cast<int>(readLenient(level.counterCaption(Counter::EntryCount)));
-    for (const LevelProblem &problem : findLevelProblems(level)) {
-        ++(problem.severity == ProblemSeverity::Error ? summary.errors : summary.warnings);
+    // Judged as `grhw-level check` judges the file, the texts as they stand in it: a text that
+    // Open would correct is still wrong in the file.
+    const LevelFileProblems problems = findLevelFileProblems(readLevelFile(path));
+    const ProblemCounts counts = problems.counts();
+    LevelFileSummary summary{problems.entries, counts.errors, counts.warnings, std::nullopt};
+    if (problems.refusal) {
+        summary.refusal = cannotOpenMessage(path, *problems.refusal);
     }
     return summary;
 }

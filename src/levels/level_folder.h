@@ -56,9 +56,9 @@ LevelFolderListing listLevelFolder(const std::string &folder);
 // The folder's file `name` as a path.
 std::string pathInFolder(const std::string &folder, const std::string &name);
 
-// A level file as the Problems list would show it once File > Open had loaded it alone: its
-// entry count and its errors and warnings. A file Open refuses counts as one error, Open's
-// message saying why, and no entries.
+// A level file as `grhw-level check` judges it (levels/level_problems.h): its entry count and
+// its errors and warnings, its folder's numbering left out. A file Open refuses counts as one
+// error, Open's message saying why, and no entries.
 struct LevelFileSummary
 {
     int entries = 0;

@@ -1,12 +1,15 @@
 #include "levels/level_problems.h"
 
+#include "levels/level_commands.h"
 #include "levels/message_text.h"
 
-#include "levels/level_commands.h"
 #include "files/level_file_writer.h"
+#include "files/printable_text.h"
 #include "model/edit_rules.h"
 #include "model/level.h"
+#include "model/level_loading.h"
 #include "model/numbers.h"
+#include "model/ports.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -21,45 +24,11 @@ std::string fieldPrefix(int entry, Field field, std::string_view text)
            inQuotes(text) + ": ";
 }
 
-LevelProblem fieldProblem(ProblemSeverity severity, int entry, Field field, std::string_view text,
+LevelProblem fieldProblem(Severity severity, int entry, Field field, std::string_view text,
                           std::string_view what)
 {
     return {severity, entry, field, std::string(text),
             fieldPrefix(entry, field, text) + std::string(what)};
-}
-
-bool isInvisible(char32_t c)
-{
-    return c < 0x20 || (c >= 0x7F && c <= 0x9F) || (c >= 0x200B && c <= 0x200F) ||
-           (c >= 0x202A && c <= 0x202E) || (c >= 0x2060 && c <= 0x2064) ||
-           (c >= 0x2066 && c <= 0x2069) || c == 0xFEFF;
-}
-
-// The next code point of UTF-8 `text` at `at`, moving on; a byte that starts no well-formed
-// sequence is taken alone (the model's texts are UTF-8, so that does not happen there).
-char32_t nextCodePoint(std::string_view text, std::size_t &at)
-{
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char first = byte(at);
-    int length = first < 0x80           ? 1
-                 : (first >> 5) == 0x6  ? 2
-                 : (first >> 4) == 0xE  ? 3
-                 : (first >> 3) == 0x1E ? 4
-                                        : 1;
-    if (at + static_cast<std::size_t>(length) > text.size()) {
-        length = 1;
-    }
-    char32_t c = length == 1 ? first : first & (0x7F >> length);
-    for (int i = 1; i < length; ++i) {
-        const unsigned char next = byte(at + static_cast<std::size_t>(i));
-        if ((next & 0xC0) != 0x80) {
-            at += 1;
-            return first;
-        }
-        c = (c << 6) | (next & 0x3F);
-    }
-    at += static_cast<std::size_t>(length);
-    return c;
 }
 
 std::string codePointName(char32_t c)
@@ -71,21 +40,36 @@ std::string codePointName(char32_t c)
 
 } // namespace
 
-std::string_view severityWord(ProblemSeverity severity)
+std::string_view severityWord(Severity severity)
 {
-    return severity == ProblemSeverity::Error ? "error" : "warning";
+    switch (severity) {
+    case Severity::Error:
+        return "error";
+    case Severity::Warning:
+        return "warning";
+    case Severity::Note:
+        return "note";
+    }
+    return "error";
 }
 
-std::vector<char32_t> invisibleCharacters(std::string_view text)
+void ProblemCounts::add(Severity severity)
 {
-    std::vector<char32_t> found;
-    for (std::size_t at = 0; at < text.size();) {
-        const char32_t c = nextCodePoint(text, at);
-        if (isInvisible(c) && std::find(found.begin(), found.end(), c) == found.end()) {
-            found.push_back(c);
-        }
+    ++(severity == Severity::Error ? errors : severity == Severity::Warning ? warnings : notes);
+}
+
+int ProblemCounts::of(Severity severity) const
+{
+    return severity == Severity::Error ? errors : severity == Severity::Warning ? warnings : notes;
+}
+
+ProblemCounts countProblems(const std::vector<LevelProblem> &problems)
+{
+    ProblemCounts counts;
+    for (const LevelProblem &problem : problems) {
+        counts.add(problem.severity);
     }
-    return found;
+    return counts;
 }
 
 std::vector<LevelProblem> entryProblems(int entry, const FieldTexts &texts,
@@ -94,19 +78,27 @@ std::vector<LevelProblem> entryProblems(int entry, const FieldTexts &texts,
     std::vector<LevelProblem> problems;
     for (const Field field : kFieldsInFileOrder) {
         const std::string &text = texts[fieldIndex(field)];
-        if (const std::optional<RuleFinding> finding =
-                editRuleFinding(entry, field, text, playerTeam)) {
+        std::optional<RuleFinding> finding = editRuleFinding(entry, field, text, playerTeam);
+        if (!finding && field == Field::Team) {
+            // On the Player's team "2" the rule's correction to "2" changes nothing, and the
+            // entry stays where neither can shoot the other.
+            finding = teamOfPlayer(entry, text, playerTeam);
+            if (finding) {
+                finding->correction.reset();
+            }
+        }
+        if (finding) {
             std::string what(finding->message);
             if (finding->correction) {
                 what +=
                     " (" + inQuotes(text) + " would become " + inQuotes(*finding->correction) + ")";
             }
-            problems.push_back(fieldProblem(ProblemSeverity::Error, entry, field, text, what));
+            problems.push_back(fieldProblem(Severity::Error, entry, field, text, what));
         }
         const bool startsTheFile = entry == 1 && field == kFieldsInFileOrder.front();
         if (const std::optional<UnreadableReason> reason =
                 textUnreadableReason(text, startsTheFile)) {
-            problems.push_back(fieldProblem(ProblemSeverity::Error, entry, field, text,
+            problems.push_back(fieldProblem(Severity::Error, entry, field, text,
                                             "Save refuses it: the text " +
                                                 std::string(unreadableTextConsequence(*reason))));
         }
@@ -122,7 +114,7 @@ std::vector<LevelProblem> entryProblems(int entry, const FieldTexts &texts,
             names += (names.empty() ? "" : ", ") + codePointName(c);
         }
         problems.push_back(fieldProblem(
-            ProblemSeverity::Warning, entry, field, text,
+            Severity::Warning, entry, field, text,
             "holds " + std::string(invisible.size() == 1 ? "a character" : "characters") +
                 " that a text box does not show as " +
                 (invisible.size() == 1 ? "itself" : "themselves") + ": " + names));
@@ -139,11 +131,14 @@ std::vector<LevelProblem> levelWideProblems(const std::vector<FieldTexts> &entri
     }
     if (entries.size() < 2) {
         const auto count = static_cast<long long>(entries.size());
-        problems.push_back({ProblemSeverity::Error, 0, std::nullopt, {},
+        problems.push_back({Severity::Error,
+                            0,
+                            std::nullopt,
+                            {},
                             "the level holds " + counted(count, "entry", "entries") +
                                 "; a level needs the Player and at least one more"});
     } else if (!playerOnMap) {
-        problems.push_back({ProblemSeverity::Error,
+        problems.push_back({Severity::Error,
                             0,
                             std::nullopt,
                             {},
@@ -156,7 +151,7 @@ std::vector<LevelProblem> levelWideProblems(const std::vector<FieldTexts> &entri
             const std::string &text =
                 entries[static_cast<std::size_t>(longest->entry - 1)][fieldIndex(longest->field)];
             problems.push_back(fieldProblem(
-                ProblemSeverity::Error, longest->entry, longest->field, text,
+                Severity::Error, longest->entry, longest->field, text,
                 "Save refuses it: the text " +
                     std::string(unreadableTextConsequence(UnreadableReason::FileTooLarge))));
         }
@@ -184,7 +179,7 @@ bool hidesMarker(const Marker &lowerMarker, const Marker &upperMarker)
 
 LevelProblem hiddenMarkerProblem(int lower, int upper)
 {
-    return LevelProblem{ProblemSeverity::Warning,
+    return LevelProblem{Severity::Warning,
                         lower,
                         std::nullopt,
                         {},
@@ -197,7 +192,7 @@ void sortProblems(std::vector<LevelProblem> &problems)
     std::stable_sort(problems.begin(), problems.end(),
                      [](const LevelProblem &a, const LevelProblem &b) {
                          if (a.severity != b.severity) {
-                             return a.severity == ProblemSeverity::Error;
+                             return a.severity == Severity::Error;
                          }
                          return a.entry < b.entry;
                      });
@@ -247,6 +242,68 @@ std::vector<LevelProblem> findLevelProblems(const Level &level)
         }
     }
     return findLevelProblems(entries, markers, level.hasShownMarker(1));
+}
+
+namespace {
+
+constexpr std::size_t kItemsPerEntry = 6; // five fields and the separator
+
+// Loading runs every edit rule, whose findings the judge makes on its own, from the texts as
+// they stand.
+class SilentMessagePort : public MessagePort
+{
+public:
+    void showMessage(const std::string &) override {}
+};
+
+LevelProblem fileProblem(Severity severity, std::string message)
+{
+    return {severity, 0, std::nullopt, {}, std::move(message)};
+}
+
+} // namespace
+
+ProblemCounts LevelFileProblems::counts() const
+{
+    ProblemCounts counts = countProblems(ofFile);
+    for (const LevelProblem &problem : ofLevel) {
+        counts.add(problem.severity);
+    }
+    return counts;
+}
+
+LevelFileProblems findLevelFileProblems(const LevelFileItems &read)
+{
+    LevelFileProblems found;
+    found.refusal = read.error ? std::optional(read.error->reason) : itemsRefusal(read.items);
+    if (found.refusal) {
+        found.ofFile.push_back(fileProblem(Severity::Error, "cannot be opened: " + *found.refusal));
+        return found;
+    }
+    if (read.readAsLatin1) {
+        found.ofFile.push_back(fileProblem(
+            Severity::Warning, "holds bytes that are not UTF-8 text, so it is read as Latin-1"));
+    }
+    const ItemCount count = countEntries(read.items);
+    found.entries = count.entries;
+    const std::vector<std::string> items(
+        read.items.begin(), read.items.begin() + static_cast<std::ptrdiff_t>(count.used));
+    SilentMessagePort messages;
+    Level level(messages);
+    loadLevel(level, items);
+    std::vector<FieldTexts> entries(static_cast<std::size_t>(count.entries));
+    std::vector<std::optional<Marker>> markers(1);
+    for (std::size_t entry = 0; entry < entries.size(); ++entry) {
+        for (std::size_t field = 0; field < kFieldsInFileOrder.size(); ++field) {
+            entries[entry][fieldIndex(kFieldsInFileOrder[field])] =
+                items[entry * kItemsPerEntry + field];
+        }
+        const Marker *marker = level.marker(static_cast<int>(entry) + 1);
+        markers.push_back(marker != nullptr && marker->shown ? std::optional<Marker>(*marker)
+                                                             : std::nullopt);
+    }
+    found.ofLevel = findLevelProblems(entries, markers, level.hasShownMarker(1));
+    return found;
 }
 
 } // namespace grhw

@@ -39,7 +39,7 @@ struct LevelSource
 struct PendingFile
 {
     CheckedFile file;
-    std::optional<std::size_t> source;     // the level read for it, if it is one
+    std::optional<std::size_t> source;      // the level read for it, if it is one
     std::vector<Finding> numberingFindings; // its folder's numbering, where it shows
 };
 
@@ -47,7 +47,7 @@ struct Plan
 {
     std::vector<PendingFile> files;
     std::vector<LevelSource> sources;
-    std::vector<Finding> folderFindings; // in the order of the files they follow
+    std::vector<Finding> folderFindings;          // in the order of the files they follow
     std::vector<std::size_t> folderFindingsAfter; // how many files come before each
     std::vector<std::string> pathErrors;
 };
@@ -65,11 +65,17 @@ void checkNumbering(const std::string &folder,
 {
     const auto onFile = [&plan](std::size_t file, std::string message) {
         PendingFile &pending = plan.files[file];
-        pending.numberingFindings.push_back(numberingFinding(pending.file.path, std::move(message)));
+        pending.numberingFindings.push_back(
+            numberingFinding(pending.file.path, std::move(message)));
     };
     if (numbered.empty()) {
         plan.folderFindings.push_back(
-            {folder, 0, Severity::Error, 0, {}, std::nullopt,
+            {folder,
+             0,
+             Severity::Error,
+             0,
+             {},
+             std::nullopt,
              "no level 001; the game loads levels from 001 on, and there is none here"});
         plan.folderFindingsAfter.push_back(plan.files.size());
         return;
@@ -136,7 +142,12 @@ void planFolder(const std::string &given, Plan &plan)
             plan.sources.push_back({path});
         } else {
             pending.numberingFindings.push_back(
-                {path, 1, Severity::Note, 0, {}, std::nullopt,
+                {path,
+                 1,
+                 Severity::Note,
+                 0,
+                 {},
+                 std::nullopt,
                  "no three-digit level number in its name, so the game does not load it; not "
                  "checked"});
         }
@@ -225,23 +236,21 @@ int CheckReport::levelFiles() const
                                           [](const CheckedFile &file) { return file.checked; }));
 }
 
-int CheckReport::count(Severity severity) const
+ProblemCounts CheckReport::counts() const
 {
-    return static_cast<int>(
-        std::count_if(findings.begin(), findings.end(),
-                      [severity](const Finding &finding) { return finding.severity == severity; }));
-}
-
-int CheckReport::problems() const
-{
-    return count(Severity::Error) + count(Severity::Warning);
+    ProblemCounts counts;
+    for (const Finding &finding : findings) {
+        counts.add(finding.severity);
+    }
+    return counts;
 }
 
 std::string CheckReport::summary() const
 {
     std::string text = counted(levelFiles(), "level file", "level files") + ", ";
-    const int errors = count(Severity::Error);
-    const int warnings = count(Severity::Warning);
+    const ProblemCounts all = counts();
+    const int errors = all.errors;
+    const int warnings = all.warnings;
     if (errors + warnings == 0) {
         return text + "no problems";
     }

@@ -31,9 +31,10 @@ struct CheckReport
     // The PATHs given that do not exist or cannot be listed at all: "PATH: the system's reason".
     std::vector<std::string> pathErrors;
 
-    int levelFiles() const;  // the files checked
-    int count(Severity severity) const;
-    int problems() const; // errors and warnings
+    int levelFiles() const; // the files checked
+    ProblemCounts counts() const;
+    int count(Severity severity) const { return counts().of(severity); }
+    int problems() const { return counts().problems(); } // errors and warnings
     // "12 level files, no problems", "5 level files, 3 errors and 1 warning in 2 files"
     std::string summary() const;
 };
@@ -47,6 +48,5 @@ using StandardInputReader = std::function<LevelFileItems()>;
 // parallel; the report keeps the order of the paths, and of the names in each folder.
 CheckReport checkPaths(const std::vector<std::string> &paths,
                        const StandardInputReader &readStandardInput);
-
 
 } // namespace grhw

@@ -1,10 +1,10 @@
 #include "leveltool/level_tool.h"
 
+#include "files/printable_text.h"
 #include "leveltool/check_report.h"
 #include "leveltool/command_line.h"
 #include "leveltool/level_check.h"
 #include "leveltool/level_render.h"
-#include "files/printable_text.h"
 #include "leveltool/level_renumber.h"
 
 #include "files/level_file_storage.h"
@@ -40,8 +40,8 @@ constexpr std::string_view kCheckHelp =
     "      --format=FORMAT  text (the default), or json: one JSON document\n"
     "  -h, --help           print this help and exit\n"
     "\n"
-    "Exit status: 0 when nothing is wrong, 1 when a problem was found, 2 for a usage error\n"
-    "or a PATH that does not exist or cannot be listed.\n";
+    "Exit status: 0 when no error was found (warnings alone leave it 0), 1 when an error\n"
+    "was found, 2 for a usage error or a PATH that does not exist or cannot be listed.\n";
 
 constexpr std::string_view kRenderHelp =
     "\n"
@@ -168,8 +168,7 @@ int check(const CommandLine &line, const LevelToolStreams &streams)
         } else if (option.value == "text" || option.value == "json") {
             json = option.value == "json";
         } else {
-            return usageError(streams.err,
-                              "--format is text or json, not \"" + option.value + "\"",
+            return usageError(streams.err, "--format is text or json, not \"" + option.value + "\"",
                               kCheckSynopsis);
         }
     }
@@ -194,7 +193,8 @@ int check(const CommandLine &line, const LevelToolStreams &streams)
     if (!report.pathErrors.empty()) {
         return kExitUsage;
     }
-    return report.problems() == 0 ? kExitClean : kExitProblems;
+    // Warnings are what loads but is suspect: a build that checks its levels fails on errors.
+    return report.count(Severity::Error) == 0 ? kExitClean : kExitProblems;
 }
 
 int render(const CommandLine &line, const LevelToolStreams &streams)
@@ -237,9 +237,9 @@ int render(const CommandLine &line, const LevelToolStreams &streams)
                           kRenderSynopsis);
     }
     const RenderedLevel rendered =
-        level == "-" ? renderLevel(std::string(kStandardInputName),
-                                   standardInputLevel(streams.input), scale)
-                     : renderLevel(level, scale);
+        level == "-"
+            ? renderLevel(std::string(kStandardInputName), standardInputLevel(streams.input), scale)
+            : renderLevel(level, scale);
     if (rendered.error) {
         streams.err << "grhw-level: " << printable(*rendered.error) << "\n";
         return kExitProblems;

@@ -1,6 +1,7 @@
 #include "mapwindow/problems_panel.h"
 
 #include "document/level_document.h"
+#include "files/printable_text.h"
 #include "ui/widget_contract.h"
 
 #include <QHeaderView>
@@ -34,30 +35,11 @@ void showRow(QTreeWidgetItem &item, const LevelProblem &problem)
 
 } // namespace
 
-// Every character the finder names lies in the Basic Multilingual Plane, so the text's UTF-16
-// units are looked at one by one: a surrogate is never one of them.
+// Escaped as `grhw-level check` prints it, each character as the warning about it names it.
 QString shownProblemText(std::string_view text)
 {
-    const QString whole = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-    const std::vector<char32_t> invisible = invisibleCharacters(text);
-    if (invisible.empty()) {
-        return whole;
-    }
-    QString shown;
-    shown.reserve(whole.size() + 6 * static_cast<qsizetype>(invisible.size()));
-    for (const QChar unit : whole) {
-        const char32_t c = unit.unicode();
-        if (std::find(invisible.begin(), invisible.end(), c) == invisible.end()) {
-            shown += unit;
-            continue;
-        }
-        const bool latin1 = c < 0x100;
-        shown += QLatin1String(latin1 ? "\\x" : "\\u");
-        shown += QString::number(static_cast<uint>(c), 16)
-                     .rightJustified(latin1 ? 2 : 4, QLatin1Char('0'))
-                     .toUpper();
-    }
-    return shown;
+    const std::string shown = printable(text);
+    return QString::fromUtf8(shown.data(), static_cast<qsizetype>(shown.size()));
 }
 
 ProblemsList::ProblemsList(LevelDocument &document, QWidget *parent)
@@ -175,8 +157,8 @@ void ProblemCount::showCount()
         hide();
         return;
     }
-    const QString text = count == 1 ? QStringLiteral("1 problem")
-                                    : QStringLiteral("%1 problems").arg(count);
+    const QString text =
+        count == 1 ? QStringLiteral("1 problem") : QStringLiteral("%1 problems").arg(count);
     if (text != this->text()) {
         setText(text);
         setAccessibleName(text);

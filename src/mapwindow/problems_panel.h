@@ -22,8 +22,9 @@ namespace grhw {
 class LevelDocument;
 
 // `text` as a row shows it: every character that does not show as itself in a box (control,
-// bidirectional and invisible format characters) written as an escape, "\x1B" below U+0100,
-// "\u202E" above, so the row shows what the text really holds.
+// bidirectional and invisible format characters) written as an escape, "\x1B" for a C0 control
+// and DEL, "\u202E" for the others, as printable() writes them for `grhw-level check`, so the
+// row shows what the text really holds.
 QString shownProblemText(std::string_view text);
 
 class ProblemsList : public QTreeWidget

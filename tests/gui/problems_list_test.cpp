@@ -103,6 +103,12 @@ TEST_F(ProblemsListTest, ATableOfLevelsGivesTheSameRowsInTheListAndFromTheFinder
           "not show as themselves: U+200B, U+FEFF",
           "warning: entry 3, Z Pos: \"4000\\x7F\": holds a character that a text box does not "
           "show as itself: U+007F"}},
+        {"an enemy on the Player's team 2, and a C1 control escaped as grhw-level check prints it",
+         {{"1", "1", "2", "1500", "8000"}, {"2", "1\u0085", "2", "3000", "5500"}},
+         {"error: entry 2, Team: \"2\": Enemy must be on different team form the Player. "
+          "Otherwise you can't shot each other",
+          "warning: entry 2, Rank: \"1\\u0085\": holds a character that a text box does not "
+          "show as itself: U+0085"}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

@@ -38,10 +38,9 @@ LevelFolderRow gap(int number)
 TEST(LevelFolder, TheLevelNumberIsTheLastRunOfExactlyThreeDigitsBeforeTheExtension)
 {
     const std::vector<std::pair<std::string, std::optional<int>>> cases = {
-        {"level001.txt", 1},     {"012.txt", 12},        {"a001b002.txt", 2},
-        {"level1234.txt", {}},   {"level12.txt", {}},    {"007-1234.txt", 7},
-        {"level.txt", {}},       {"level005.123.txt", 123}, {"level999.TXT", 999},
-        {"lev005el", 5},         {"notes.txt", {}},      {".001", 1},
+        {"level001.txt", 1},   {"012.txt", 12},     {"a001b002.txt", 2}, {"level1234.txt", {}},
+        {"level12.txt", {}},   {"007-1234.txt", 7}, {"level.txt", {}},   {"level005.123.txt", 123},
+        {"level999.TXT", 999}, {"lev005el", 5},     {"notes.txt", {}},   {".001", 1},
     };
     for (const auto &[name, number] : cases) {
         EXPECT_EQ(levelNumberOfName(name), number) << name;
@@ -54,10 +53,9 @@ TEST(LevelFolder, RowsRunFromOneWithAGapRowForEachMissingNumberAndDuplicatesInNa
 {
     EXPECT_EQ(levelFolderRows({"level005.txt", "notes.txt", "level002.txt", "level005-copy.txt",
                                "a005.txt", "level1234.txt"}),
-              (std::vector<LevelFolderRow>{gap(1), file(2, "level002.txt"), gap(3), gap(4),
-                                           file(5, "a005.txt", true),
-                                           file(5, "level005-copy.txt", true),
-                                           file(5, "level005.txt", true)}));
+              (std::vector<LevelFolderRow>{
+                  gap(1), file(2, "level002.txt"), gap(3), gap(4), file(5, "a005.txt", true),
+                  file(5, "level005-copy.txt", true), file(5, "level005.txt", true)}));
     EXPECT_TRUE(levelFolderRows({"notes.txt"}).empty());
 }
 
@@ -70,12 +68,12 @@ TEST(LevelFolder, AFolderListsItsRegularTxtFilesOnly)
     std::filesystem::create_directory(folder / "level004.txt");
     const LevelFolderListing listing = listLevelFolder(folder / "");
     EXPECT_FALSE(listing.error);
-    EXPECT_EQ(listing.rows, (std::vector<LevelFolderRow>{file(1, "level001.txt"),
-                                                         file(2, "level002.TXT")}));
+    EXPECT_EQ(listing.rows,
+              (std::vector<LevelFolderRow>{file(1, "level001.txt"), file(2, "level002.TXT")}));
     EXPECT_EQ(listLevelFolder(folder / "missing").error, "No such file or directory");
 }
 
-TEST(LevelFolder, AFileIsCountedAsTheProblemsListCountsItOnceOpened)
+TEST(LevelFolder, AFileIsCountedAsCheckCountsItFromTheTextsInTheFile)
 {
     TempFolder folder;
     struct Case
@@ -88,6 +86,8 @@ TEST(LevelFolder, AFileIsCountedAsTheProblemsListCountsItOnceOpened)
         // Entry 2 lies exactly over the Player: a warning. One entry alone: an error.
         {"1\r\n1\r\n1\r\n1500\r\n8000\r\n\r\n2\r\n1\r\n2\r\n1500\r\n8000\r\n", {2, 0, 1, {}}},
         {"1\r\n1\r\n1\r\n1500\r\n8000\r\n", {1, 1, 0, {}}},
+        // Open would make the X Pos "10", yet the file still holds "12000".
+        {"1\r\n1\r\n1\r\n1500\r\n8000\r\n\r\n2\r\n1\r\n2\r\n12000\r\n5500\r\n", {2, 1, 0, {}}},
     };
     for (const Case &c : cases) {
         writeBytes(folder / "level.txt", c.bytes);
@@ -116,10 +116,10 @@ TEST(LevelRenumbering, CloseGapsNumbersFromOneInThePresentOrderKeepingTheRestOfE
                                                      {"level003.txt", "level002.txt"},
                                                      {"b004.txt", "b003.txt"},
                                                      {"a007-x.txt", "a004-x.txt"}}));
-    EXPECT_EQ(closeGapsQuestion({{"level004.txt", "level003.txt"},
-                                 {"level005.txt", "level004.txt"}}),
-              "Rename 2 files to close the gaps? level004.txt \u2192 level003.txt, "
-              "level005.txt \u2192 level004.txt");
+    EXPECT_EQ(
+        closeGapsQuestion({{"level004.txt", "level003.txt"}, {"level005.txt", "level004.txt"}}),
+        "Rename 2 files to close the gaps? level004.txt \u2192 level003.txt, "
+        "level005.txt \u2192 level004.txt");
     EXPECT_EQ(closeGapsQuestion({{"level004.txt", "level003.txt"}}),
               "Rename 1 file to close the gaps? level004.txt \u2192 level003.txt");
     EXPECT_TRUE(closeGapsPlan(levelFolderRows({"001.txt", "002.txt"})).renames.empty());
@@ -185,11 +185,11 @@ public:
 TEST_F(RenameFolder, ClosingTheGapsRenamesEachFileAndTouchesNoOther)
 {
     EXPECT_EQ(applyRenames(folder / "", closeGaps()), std::nullopt);
-    EXPECT_EQ(folder.contents(), (std::map<std::string, std::string>{
-                                    {"level001.txt", "bytes of level002.txt"},
-                                    {"level002.txt", "bytes of level003.txt"},
-                                    {"level003.txt", "bytes of level005.txt"},
-                                    {"readme.txt", "bytes of readme.txt"}}));
+    EXPECT_EQ(folder.contents(),
+              (std::map<std::string, std::string>{{"level001.txt", "bytes of level002.txt"},
+                                                  {"level002.txt", "bytes of level003.txt"},
+                                                  {"level003.txt", "bytes of level005.txt"},
+                                                  {"readme.txt", "bytes of readme.txt"}}));
 }
 
 TEST_F(RenameFolder, ASwapGoesThroughTemporaryNamesAndLeavesNoneBehind)
@@ -197,11 +197,11 @@ TEST_F(RenameFolder, ASwapGoesThroughTemporaryNamesAndLeavesNoneBehind)
     const std::vector<LevelFolderRow> rows = listLevelFolder(folder / "").rows;
     // gap 001, level002, level003, gap 004, level005: level002 down.
     EXPECT_EQ(applyRenames(folder / "", moveRowPlan(rows, 1, kMoveDown).renames), std::nullopt);
-    EXPECT_EQ(folder.contents(), (std::map<std::string, std::string>{
-                                    {"level002.txt", "bytes of level003.txt"},
-                                    {"level003.txt", "bytes of level002.txt"},
-                                    {"level005.txt", "bytes of level005.txt"},
-                                    {"readme.txt", "bytes of readme.txt"}}));
+    EXPECT_EQ(folder.contents(),
+              (std::map<std::string, std::string>{{"level002.txt", "bytes of level003.txt"},
+                                                  {"level003.txt", "bytes of level002.txt"},
+                                                  {"level005.txt", "bytes of level005.txt"},
+                                                  {"readme.txt", "bytes of readme.txt"}}));
 }
 
 // Fails the first rename, then the second, ... until one run does them all; after each failure
@@ -235,15 +235,15 @@ TEST_F(RenameFolder, WhicheverRenameOfClosingTheGapsFailsTheOnesDoneAreTakenBack
 TEST_F(RenameFolder, WhicheverRenameOfASwapFailsTheOnesDoneAreTakenBack)
 {
     // Two renames to temporary names, two from them.
-    failEachRenameInTurn(*this, moveRowPlan(listLevelFolder(folder / "").rows, 1, kMoveDown).renames,
-                         before, 4);
+    failEachRenameInTurn(
+        *this, moveRowPlan(listLevelFolder(folder / "").rows, 1, kMoveDown).renames, before, 4);
 }
 
 TEST_F(RenameFolder, TheMessageNamesTheRenameThatFailed)
 {
     int calls = 0;
-    const std::optional<std::string> failed = applyRenames(
-        folder / "", closeGaps(), [&](const std::string &from, const std::string &to) {
+    const std::optional<std::string> failed =
+        applyRenames(folder / "", closeGaps(), [&](const std::string &from, const std::string &to) {
             return ++calls == 2 ? EROFS : renameWithoutReplacing(from, to);
         });
     EXPECT_EQ(failed, "The levels could not be renumbered: \"level003.txt\" could not be renamed "

@@ -60,6 +60,11 @@ TEST(LevelProblems, ATableOfLevelsAndWhatEachGives)
           "(\"12000\" would become \"10\")",
           "error: entry 2, Z Pos: \"a,b\": Save refuses it: the text holds a comma, which would "
           "split it in two when the level is opened again"}},
+        {"enemies on the Player's team 2, which the rule's correction cannot change",
+         {entry("1", "1", "2", "1500", "8000"), gunner, entry("3", "1", "02", "100", "100")},
+         {},
+         {"error: entry 2, Team: \"2\": Enemy must be on different team form the Player. "
+          "Otherwise you can't shot each other"}},
         {"characters that do not show as themselves",
          {player, entry("2", "1", "2", "\u202E0005", "5500\u200B\u200B"),
           entry("3\x1B[31m", "1", "2", "100", "100")},

@@ -207,19 +207,47 @@ const std::vector<CheckCase> &checkCases()
          "the next double quote, over the end of its line\n"
          "1 level file, 2 errors and 1 warning in 1 file\n",
          1},
-        {"a warning alone is a problem",
+        {"a warning alone is a problem, and leaves the status 0",
          {{"latin.txt", "1\r\n1\r\n1\r\n1500\r\n8200\r\n\r\n2\r\n1\r\n2\r\n6000\r\n30\xE9\r\n"}},
          {"check", "latin.txt"},
          "latin.txt:1: warning: holds bytes that are not UTF-8 text, so it is read as Latin-1\n"
          "1 level file, 1 warning in 1 file\n",
+         0},
+        {"an enemy on the Player's team 2 is an error the rule cannot correct",
+         {{"team.txt", level({{"1", "1", "2", "1500", "8200"},
+                              {"2", "1", "2", "6000", "3000"},
+                              {"3", "1", "2", "3000", "3000"}})}},
+         {"check", "team.txt"},
+         "team.txt:9: error: entry 2, Team: \"2\": " + kTeam +
+             "\n"
+             "team.txt:15: error: entry 3, Team: \"2\": " +
+             kTeam +
+             "\n"
+             "1 level file, 2 errors in 1 file\n",
          1},
+        {"a zero-width character is printed as the warning names it",
+         {{"zero.txt",
+           level({{"1", "1", "1", "1500", "8200"}, {"2", "1", "2\u200B", "6000", "3000\uFEFF"}})}},
+         {"check", "zero.txt"},
+         "zero.txt:9: warning: entry 2, Team: \"2\\u200B\": holds a character that a text box "
+         "does not show as itself: U+200B\n"
+         "zero.txt:11: warning: entry 2, Z Pos: \"3000\\uFEFF\": holds a character that a text "
+         "box does not show as itself: U+FEFF\n"
+         "1 level file, 2 warnings in 1 file\n",
+         0},
         {"control and bidirectional characters in names and texts are printed escaped",
          {{"levels/001.txt", kGood},
           {"levels/\x1B[1A\x1B[2K\r002.txt",
            level({{"1", "1", "1", "1500", "8200"},
                   {"2", "\x1B]0;owned\a\x1B[2J", "2", "6000", "3000"},
-                  {"2", "\xE2\x80\xAE" "1", "2", "3000", "3000"},
-                  {"2", "\xC2\x9B" "31m\x7F", "2", "1500", "5000"}})},
+                  {"2",
+                   "\xE2\x80\xAE"
+                   "1",
+                   "2", "3000", "3000"},
+                  {"2",
+                   "\xC2\x9B"
+                   "31m\x7F",
+                   "2", "1500", "5000"}})},
           {"levels/notes\xE2\x81\xA6\xFF.txt", "notes"}},
          {"check", "levels"},
          "levels/\\x1B[1A\\x1B[2K\\x0D002.txt:8: error: entry 2, Rank: "
@@ -252,7 +280,7 @@ const std::vector<CheckCase> &checkCases()
          {"check", "hidden.txt"},
          "hidden.txt:7: warning: Entry 2 is hidden under entry 3.\n"
          "1 level file, 1 warning in 1 file\n",
-         1},
+         0},
         {"-- ends the options, and - is standard input",
          {{"-q", kGood}},
          {"check", "--", "-q", "-"},
@@ -345,9 +373,10 @@ TEST(LevelCheck, APathThatIsNotThereOrCannotBeListedIsStatusTwo)
 TEST(LevelCheck, ReadsALevelFromStandardInput)
 {
     TempFolder folder;
-    writeFiles(folder, {{"001.txt", kGood},
-                        {"input.txt", level({{"1", "1", "1", "1500", "8200"},
-                                             {"2", "1", "1", "6000", "3000"}})}});
+    writeFiles(
+        folder,
+        {{"001.txt", kGood},
+         {"input.txt", level({{"1", "1", "1", "1500", "8200"}, {"2", "1", "1", "6000", "3000"}})}});
     const ProgramRun run = runProgram(
         "/bin/sh", {"-c", "exec \"$0\" check 001.txt - < input.txt", kLevelTool}, folder / "");
     EXPECT_EQ(run.out, "<stdin>:9: error: entry 2, Team: \"1\": " + kTeam +
@@ -387,8 +416,8 @@ TEST(LevelCheck, TheJsonReportHoldsEveryFileAndFindingWithItsParts)
     EXPECT_EQ(files[1].toObject(),
               (QJsonObject{{"path", "levels/001.txt"}, {"level", 1}, {"checked", true}}));
     EXPECT_EQ(files[2].toObject(),
-              (QJsonObject{{"path", "levels/notes.txt"}, {"level", QJsonValue::Null},
-                           {"checked", false}}));
+              (QJsonObject{
+                  {"path", "levels/notes.txt"}, {"level", QJsonValue::Null}, {"checked", false}}));
 
     const QJsonArray problems = report["problems"].toArray();
     ASSERT_EQ(problems.size(), 4);
@@ -400,14 +429,13 @@ TEST(LevelCheck, TheJsonReportHoldsEveryFileAndFindingWithItsParts)
                            {"field", QJsonValue::Null},
                            {"text", QJsonValue::Null},
                            {"message", "no level 002 between 001 and 003"}}));
-    EXPECT_EQ(problems[1].toObject(),
-              (QJsonObject{{"path", path(name)},
-                           {"line", 8},
-                           {"severity", "error"},
-                           {"entry", 2},
-                           {"field", "Rank"},
-                           {"text", path("\xE2\x80\xAE\x1B")},
-                           {"message", QString::fromStdString(kRank)}}));
+    EXPECT_EQ(problems[1].toObject(), (QJsonObject{{"path", path(name)},
+                                                   {"line", 8},
+                                                   {"severity", "error"},
+                                                   {"entry", 2},
+                                                   {"field", "Rank"},
+                                                   {"text", path("\xE2\x80\xAE\x1B")},
+                                                   {"message", QString::fromStdString(kRank)}}));
     EXPECT_EQ(problems[2].toObject()["severity"], "warning");
     EXPECT_EQ(problems[2].toObject()["text"], path("\xE2\x80\xAE\x1B"));
     EXPECT_EQ(problems[3].toObject()["severity"], "note");
@@ -479,8 +507,8 @@ TEST(LevelCheck, HelpAndVersionNeedNoDisplay)
     TempFolder folder;
     const ProgramRun version = runProgram(kLevelTool, {"--version"}, folder / "", {"DISPLAY"});
     // The GNU form: the name and version, then the copyright and the licence.
-    EXPECT_TRUE(version.out.starts_with(std::string("grhw-level ") + GRHW_VERSION +
-                                        "\nCopyright (C) "))
+    EXPECT_TRUE(
+        version.out.starts_with(std::string("grhw-level ") + GRHW_VERSION + "\nCopyright (C) "))
         << version.out;
     EXPECT_NE(version.out.find("\nLicense MIT"), std::string::npos) << version.out;
     EXPECT_EQ(version.status, 0);
