@@ -2,8 +2,9 @@
 
 #include "levels/message_text.h"
 
-#include "levels/level_commands.h"
+#include "files/level_file_storage.h"
 #include "files/level_file_writer.h"
+#include "levels/level_commands.h"
 #include "model/edit_rules.h"
 #include "model/level.h"
 #include "model/numbers.h"
@@ -139,7 +140,10 @@ std::vector<LevelProblem> levelWideProblems(const std::vector<FieldTexts> &entri
     }
     if (entries.size() < 2) {
         const auto count = static_cast<long long>(entries.size());
-        problems.push_back({ProblemSeverity::Error, 0, std::nullopt, {},
+        problems.push_back({ProblemSeverity::Error,
+                            0,
+                            std::nullopt,
+                            {},
                             "the level holds " + counted(count, "entry", "entries") +
                                 "; a level needs the Player and at least one more"});
     } else if (!playerOnMap) {
