@@ -307,7 +307,8 @@ bool takeOverIdentity(int old, const struct stat &oldNode, int temporary)
     std::variant<SaveBackup, FileError> made = SaveBackup::make(backupFolder, target, fd.get());
     if (const FileError *error = std::get_if<FileError>(&made)) {
         return FileError{"its old content could not be kept in \"" + backupFolder +
-                         "\" first: " + error->reason};
+                             "\" first: " + error->reason,
+                         error->number};
     }
     SaveBackup &backup = std::get<SaveBackup>(made);
 
