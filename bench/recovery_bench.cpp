@@ -79,7 +79,9 @@ void RecoveryWrite(benchmark::State &state)
     for (auto _ : state) {
         benchmark::DoNotOptimize(slot.write(level));
     }
-    slot.removeFile();
+    if (const std::optional<FileError> error = slot.removeFile()) {
+        state.SkipWithError(error->reason.c_str());
+    }
 }
 BENCHMARK(RecoveryWrite)->Arg(99)->Unit(benchmark::kMicrosecond);
 

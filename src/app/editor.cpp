@@ -2,14 +2,14 @@
 
 #include "app/grid_settings.h"
 
-#include "recovery/recovery_slot.h"
-#include "files/save_backup.h"
 #include "mapwindow/history_panel.h"
 #include "mapwindow/levels_panel.h"
 #include "mapwindow/map_view.h"
 #include "mapwindow/problems_panel.h"
 #include "mapwindow/view_menu.h"
 #include "model/ports.h"
+#include "recovery/cut_short_save.h"
+#include "recovery/recovery_slot.h"
 #include "ui/menu_items.h"
 #include "ui/widget_contract.h"
 
@@ -38,8 +38,7 @@ Editor::Editor(MessagePort &messages, FileDialogPort &dialogs, QuestionPort &que
     viewMenu_ = new ViewMenu(tools_.menuBar(), tools_.helpMenuAction(), map_.view());
     QObject::connect(&document_, &LevelDocument::fileOpenedOrSaved, &recentFiles_,
                      &RecentFiles::add);
-    QObject::connect(&document_, &LevelDocument::fileRenamed, &recentFiles_,
-                     &RecentFiles::rename);
+    QObject::connect(&document_, &LevelDocument::fileRenamed, &recentFiles_, &RecentFiles::rename);
     addProblemsPanel();
     addLevelsPanel();
     MapView &view = map_.view();
@@ -49,14 +48,15 @@ Editor::Editor(MessagePort &messages, FileDialogPort &dialogs, QuestionPort &que
 
     historyPanel_ = new HistoryPanel(document_);
     map_.addPanel(historyPanel_);
-    QAction *history = viewMenu_->addPanelItem(kHistoryMenuItemName, "History", 'H',
-                                               QKeySequence(Qt::Key_F7));
+    QAction *history =
+        viewMenu_->addPanelItem(kHistoryMenuItemName, "History", 'H', QKeySequence(Qt::Key_F7));
     QObject::connect(history, &QAction::triggered, historyPanel_, [this, history] {
         map_.togglePanel(historyPanel_);
         history->setChecked(!historyPanel_->isHidden());
     });
     document_.setQuestionPort(questions);
-    QObject::connect(&document_, &LevelDocument::filePathChanged, &tools_, [this] { showTitles(); });
+    QObject::connect(&document_, &LevelDocument::filePathChanged, &tools_,
+                     [this] { showTitles(); });
     QObject::connect(&document_, &LevelDocument::unsavedChanged, &tools_, [this] { showTitles(); });
     showTitles();
     if (auto *application = qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
@@ -80,8 +80,8 @@ void Editor::showTitles()
             return window + star;
         }
         // An em dash between the file's name and the window's.
-        return QFileInfo(QString::fromStdString(path)).fileName() + star + QStringLiteral(" \u2014 ") +
-               window;
+        return QFileInfo(QString::fromStdString(path)).fileName() + star +
+               QStringLiteral(" \u2014 ") + window;
     };
     tools_.setWindowTitle(title(QStringLiteral("Tools")));
     map_.setWindowTitle(title(QStringLiteral("Map")));
@@ -123,8 +123,8 @@ void Editor::addLevelsPanel()
         shown->setChecked(!levels_->isHidden());
     });
     QAction *close = tools_.closeMenuItem();
-    auto *openFolder = new QAction(accessKeyCaption(QStringLiteral("Open Folder\u2026"), u'F'),
-                                   close->parent());
+    auto *openFolder =
+        new QAction(accessKeyCaption(QStringLiteral("Open Folder\u2026"), u'F'), close->parent());
     openFolder->setObjectName(QString::fromLatin1(kOpenFolderMenuItemName));
     qobject_cast<QMenu *>(close->parent())->insertAction(close, openFolder);
     QObject::connect(openFolder, &QAction::triggered, levels_, [this] { levels_->openFolder(); });
@@ -254,7 +254,12 @@ bool Editor::offerWorkLeftBehind()
             return true;
         }
         case Answer::Discard:
-            discardRecoveryFile(found.filePath);
+            // Another editor may have taken it meanwhile, or the folder refuse its deletion: the
+            // user hears so, where otherwise the same question would come back unexplained.
+            if (const std::optional<FileError> error = discardRecoveryFile(found.filePath)) {
+                document_.level().showMessage(
+                    "The level left unsaved could not be discarded: " + error->reason + ".");
+            }
             break;
         default:
             break;

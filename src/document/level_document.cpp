@@ -2,9 +2,9 @@
 #include "levels/message_text.h"
 
 #include "files/absolute_path.h"
+#include "files/recovery_folder.h"
 #include "levels/entry_clipboard.h"
 #include "levels/level_commands.h"
-#include "files/recovery_folder.h"
 #include "model/entry_deletion.h"
 #include "model/entry_paste.h"
 #include "model/level_loading.h"
@@ -153,9 +153,7 @@ bool LevelDocument::stepThroughHistory(void (LevelHistory::*step)())
     if (!scope.entered()) {
         return false;
     }
-    const auto counts = [this] {
-        return std::pair(history_.undoCount(), history_.redoCount());
-    };
+    const auto counts = [this] { return std::pair(history_.undoCount(), history_.redoCount()); };
     const auto before = counts();
     (history_.*step)();
     if (counts() != before) {
@@ -726,10 +724,8 @@ std::optional<std::string> LevelDocument::renamedWithinFolder(const std::string 
     }
     const std::filesystem::path file(path);
     std::error_code error;
-    for (std::filesystem::directory_iterator it(file.parent_path().empty() ? "." : file.parent_path(),
-                                                error),
-         end;
-         !error && it != end; it.increment(error)) {
+    for (std::filesystem::directory_iterator it(folderOf(path), error), end; !error && it != end;
+         it.increment(error)) {
         const std::string candidate = (file.parent_path() / it->path().filename()).string();
         const std::optional<FileIdentity> identity = fileIdentityOf(candidate);
         // A rename keeps the size and modification time; a file system may hand a removed

@@ -12,4 +12,10 @@ std::string absolutePath(const std::string &path)
     return error ? path : absolute.lexically_normal().string();
 }
 
+std::string folderOf(const std::string &path)
+{
+    const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+    return parent.empty() ? "." : parent.string();
+}
+
 } // namespace grhw

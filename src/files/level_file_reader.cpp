@@ -1,7 +1,8 @@
 #include "files/level_file_reader.h"
 
-#include "model/entry.h"
+#include "files/level_file_storage.h"
 #include "files/text_encoding.h"
+#include "model/entry.h"
 
 #include <algorithm>
 

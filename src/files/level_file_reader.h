@@ -16,7 +16,7 @@
 // dropped. A file that starts with a UTF-16 byte-order mark (either byte order) is read as
 // UTF-16 text.
 
-#include "files/level_file_storage.h"
+#include "files/file_error.h"
 
 #include <optional>
 #include <string>
@@ -38,7 +38,7 @@ struct LevelItems
 LevelItems readLevelItemsWithLines(std::string_view bytes);
 
 // A file's items, or, where the file could not be read, no items and why.
-struct LevelFileItems : LevelItems
+struct [[nodiscard]] LevelFileItems : LevelItems
 {
     std::optional<FileError> error;
 };

@@ -1,5 +1,7 @@
 #include "files/level_file_storage.h"
 
+#include "files/absolute_path.h"
+#include "files/locked_file.h"
 #include "files/posix_file.h"
 #include "files/recovery_folder.h"
 #include "files/save_backup.h"
@@ -32,7 +34,7 @@ constexpr int kMaxSymbolicLinks = 40;
 
 // A folder is named as the system names it; anything else that is not a regular file (a pipe, a
 // socket, a device) is refused before it is opened for writing, since none of them keeps a level.
-std::optional<FileError> refusalOfKind(const struct stat &node)
+[[nodiscard]] std::optional<FileError> refusalOfKind(const struct stat &node)
 {
     if (S_ISDIR(node.st_mode)) {
         return systemError(EISDIR);
@@ -43,11 +45,6 @@ std::optional<FileError> refusalOfKind(const struct stat &node)
     return std::nullopt;
 }
 
-fs::path folderOf(const fs::path &path)
-{
-    return path.has_parent_path() ? path.parent_path() : fs::path(".");
-}
-
 // Where a save to `path` writes: the path itself, or the file at the end of its symbolic links,
 // which stay links. `node` is that file's status, or empty where nothing exists yet.
 struct SaveTarget
@@ -56,7 +53,7 @@ struct SaveTarget
     std::optional<struct stat> node;
 };
 
-std::variant<SaveTarget, FileError> resolveSaveTarget(const fs::path &path)
+[[nodiscard]] std::variant<SaveTarget, FileError> resolveSaveTarget(const fs::path &path)
 {
     fs::path current = path;
     for (int links = 0; links <= kMaxSymbolicLinks; ++links) {
@@ -78,21 +75,14 @@ std::variant<SaveTarget, FileError> resolveSaveTarget(const fs::path &path)
             return lastSystemError();
         }
         const fs::path linked(std::string(target.data(), static_cast<std::size_t>(length)));
-        current = linked.is_absolute() ? linked : folderOf(current) / linked;
+        current = linked.is_absolute() ? linked : fs::path(folderOf(current)) / linked;
     }
     return systemError(ELOOP);
 }
 
 // The editor's temporary files: short names of their own, whatever the target's name (a name as
 // long as the file system takes still saves by renaming), which a later save recognises.
-constexpr std::string_view kTemporaryPrefix = ".grhw-save-";
-constexpr std::size_t kTemporaryLetters = 8;
-
-bool isTemporaryName(std::string_view name)
-{
-    return name.size() == kTemporaryPrefix.size() + kTemporaryLetters &&
-           name.starts_with(kTemporaryPrefix);
-}
+constexpr FileNamePattern kTemporaryName{".grhw-save-", 8, ""};
 
 bool sameFile(const struct stat &a, const struct stat &b)
 {
@@ -109,7 +99,7 @@ void removeStaleTemporaryFiles(const fs::path &folder)
         return;
     }
     while (const dirent *item = ::readdir(listing)) {
-        if (!isTemporaryName(item->d_name)) {
+        if (!kTemporaryName.matches(item->d_name)) {
             continue;
         }
         const fs::path name = folder / item->d_name;
@@ -117,47 +107,12 @@ void removeStaleTemporaryFiles(const fs::path &folder)
         struct stat opened
         {
         };
-        struct stat named
-        {
-        };
         if (fd.isOpen() && ::fstat(fd.get(), &opened) == 0 && S_ISREG(opened.st_mode) &&
-            tryLockFile(fd.get()) && ::lstat(name.c_str(), &named) == 0 &&
-            sameFile(opened, named)) {
+            tryLockFile(fd.get()) && namesOpenFile(name, fd.get())) {
             ::unlink(name.c_str());
         }
     }
     ::closedir(listing);
-}
-
-// A new, empty file in `folder`, locked for as long as it is open, with a name of its own, or -1
-// with errno set.
-int createTemporaryFile(const fs::path &folder, mode_t mode, fs::path &name)
-{
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        name = folder / (std::string(kTemporaryPrefix) + randomLetters(kTemporaryLetters));
-        FileDescriptor fd(
-            ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
-        if (!fd.isOpen()) {
-            if (errno == EEXIST) {
-                continue; // a name taken is only another attempt
-            }
-            return -1;
-        }
-        // Another save's clean-up may have taken the file for stale between its making and its
-        // lock; then it is gone, and the next name is tried.
-        struct stat opened
-        {
-        };
-        struct stat named
-        {
-        };
-        if (tryLockFile(fd.get()) && ::fstat(fd.get(), &opened) == 0 &&
-            ::lstat(name.c_str(), &named) == 0 && sameFile(opened, named)) {
-            return fd.release();
-        }
-    }
-    errno = EEXIST;
-    return -1;
 }
 
 // Why the temporary file could not be made: where the user may not make a file in the folder,
@@ -176,7 +131,7 @@ enum class RenameOutcome
                  // or the file system refuses the rename (a bind-mounted file)
 };
 
-struct CommitResult
+struct [[nodiscard]] CommitResult
 {
     RenameOutcome outcome;
     std::optional<FileError> error;
@@ -185,8 +140,9 @@ struct CommitResult
 // Writes `bytes` to the open temporary file `name`, gives it `mode` (after the write, which
 // clears set-ID bits) and renames it over `target`; on any failure the temporary file is removed
 // and `target` is untouched.
-CommitResult commitTemporaryFile(FileDescriptor &fd, const fs::path &name, const fs::path &target,
-                                 std::string_view bytes, std::optional<mode_t> mode)
+CommitResult commitTemporaryFile(FileDescriptor &fd, const std::string &name,
+                                 const fs::path &target, std::string_view bytes,
+                                 std::optional<mode_t> mode)
 {
     std::optional<FileError> error = writeAll(fd.get(), bytes);
     if (!error && mode) {
@@ -217,20 +173,22 @@ CommitResult commitTemporaryFile(FileDescriptor &fd, const fs::path &name, const
     }
     // The rename is done: the file holds the new level. A folder the user may write but not open
     // (mode 0300) keeps its sync from happening, which makes the save no less done.
-    syncFolder(folderOf(target).string());
+    (void)syncFolder(folderOf(target));
     fd = FileDescriptor(); // its lock held until the rename: no clean-up takes it for stale
     return {RenameOutcome::Renamed, std::nullopt};
 }
 
-std::optional<FileError> saveNewFile(const fs::path &target, std::string_view bytes)
+[[nodiscard]] std::optional<FileError> saveNewFile(const fs::path &target, std::string_view bytes)
 {
-    fs::path name;
     // The mode a new file gets from the user's umask and the folder's default ACL.
-    FileDescriptor fd(createTemporaryFile(folderOf(target), 0666, name));
-    if (!fd.isOpen()) {
-        return lastSystemError();
+    std::variant<LockedFile, FileError> created =
+        createLockedFile(folderOf(target), kTemporaryName, 0666);
+    if (FileError *error = std::get_if<FileError>(&created)) {
+        return std::move(*error);
     }
-    CommitResult result = commitTemporaryFile(fd, name, target, bytes, std::nullopt);
+    LockedFile &temporary = std::get<LockedFile>(created);
+    CommitResult result =
+        commitTemporaryFile(temporary.fd, temporary.path, target, bytes, std::nullopt);
     if (result.outcome == RenameOutcome::WriteInPlace) {
         return systemError(EBUSY); // nothing was there to write in place
     }
@@ -339,9 +297,9 @@ bool takeOverIdentity(int old, const struct stat &oldNode, int temporary)
 // can put it back. The new size is reserved first without changing the file's size, so a full
 // disk or a size limit refuses the save before a byte of the old level changes; a write that
 // fails even so puts the old content back.
-std::optional<FileError> writeInPlace(FileDescriptor &fd, const fs::path &target,
-                                      const struct stat &node, std::string_view bytes,
-                                      const std::string &backupFolder)
+[[nodiscard]] std::optional<FileError> writeInPlace(FileDescriptor &fd, const fs::path &target,
+                                                    const struct stat &node, std::string_view bytes,
+                                                    const std::string &backupFolder)
 {
     if ((::fcntl(fd.get(), F_GETFL) & O_ACCMODE) != O_RDWR) {
         return systemError(EACCES); // its old content cannot be read to keep it
@@ -349,7 +307,8 @@ std::optional<FileError> writeInPlace(FileDescriptor &fd, const fs::path &target
     std::variant<SaveBackup, FileError> made = SaveBackup::make(backupFolder, target, fd.get());
     if (const FileError *error = std::get_if<FileError>(&made)) {
         return FileError{"its old content could not be kept in \"" + backupFolder +
-                         "\" first: " + error->reason};
+                             "\" first: " + error->reason,
+                         error->number};
     }
     SaveBackup &backup = std::get<SaveBackup>(made);
 
@@ -357,7 +316,9 @@ std::optional<FileError> writeInPlace(FileDescriptor &fd, const fs::path &target
     if (size > 0 && ::fallocate(fd.get(), FALLOC_FL_KEEP_SIZE, 0, size) != 0 &&
         errno != EOPNOTSUPP && errno != ENOSYS) {
         const FileError error = lastSystemError();
-        backup.remove();
+        // The file is untouched: a backup that stays holds what the file holds, and the next
+        // start removes it without a question.
+        (void)backup.remove();
         return error;
     }
     std::optional<FileError> error = writeAllAt(fd.get(), bytes, 0);
@@ -377,11 +338,13 @@ std::optional<FileError> writeInPlace(FileDescriptor &fd, const fs::path &target
     if (error) {
         // Where even that fails, the backup stays for the question at the next start.
         if (!backup.putBack(fd.get()).has_value()) {
-            backup.remove();
+            (void)backup.remove(); // as above: the file holds its old content again
         }
         return error;
     }
-    backup.remove();
+    // The level is saved: a backup that cannot go is asked about at the next start, where
+    // Discard removes it, and fails no save that is done.
+    (void)backup.remove();
     return fd.close();
 }
 
@@ -399,8 +362,9 @@ int openToChange(const fs::path &target)
 
 // Opens the regular file at `target` to change it, as long as it is still the file `expected`
 // describes; its status goes to `node`.
-std::optional<FileError> openExpectedFile(const fs::path &target, const struct stat &expected,
-                                          FileDescriptor &fd, struct stat &node)
+[[nodiscard]] std::optional<FileError> openExpectedFile(const fs::path &target,
+                                                        const struct stat &expected,
+                                                        FileDescriptor &fd, struct stat &node)
 {
     // Opening for writing checks that the user may change the file, as writing in place will.
     fd = FileDescriptor(openToChange(target));
@@ -419,8 +383,10 @@ std::optional<FileError> openExpectedFile(const fs::path &target, const struct s
     return std::nullopt;
 }
 
-std::optional<FileError> replaceFile(const fs::path &target, const struct stat &expected,
-                                     std::string_view bytes, const std::string &backupFolder)
+[[nodiscard]] std::optional<FileError> replaceFile(const fs::path &target,
+                                                   const struct stat &expected,
+                                                   std::string_view bytes,
+                                                   const std::string &backupFolder)
 {
     FileDescriptor old;
     struct stat node
@@ -431,23 +397,25 @@ std::optional<FileError> replaceFile(const fs::path &target, const struct stat &
     }
     // A second name would keep the old level after a rename.
     if (node.st_nlink == 1) {
-        fs::path name;
-        FileDescriptor temporary(createTemporaryFile(folderOf(target), 0600, name));
-        if (!temporary.isOpen()) {
-            if (!folderTakesNoNewFile(errno)) {
-                return lastSystemError();
+        std::variant<LockedFile, FileError> created =
+            createLockedFile(folderOf(target), kTemporaryName, 0600);
+        LockedFile *temporary = std::get_if<LockedFile>(&created);
+        if (temporary == nullptr) {
+            FileError &error = std::get<FileError>(created);
+            if (!folderTakesNoNewFile(error.number)) {
+                return std::move(error);
             }
-        } else if (!takeOverIdentity(old.get(), node, temporary.get())) {
-            ::unlink(name.c_str()); // the new file cannot be what the old one is
+        } else if (!takeOverIdentity(old.get(), node, temporary->fd.get())) {
+            ::unlink(temporary->path.c_str()); // the new file cannot be what the old one is
         } else {
             // Closed before the rename: an old file still open when it loses its name stays on
             // disk, as an orphan the file system records, until it is closed.
             if (std::optional<FileError> error = old.close()) {
-                ::unlink(name.c_str());
+                ::unlink(temporary->path.c_str());
                 return error;
             }
-            CommitResult result =
-                commitTemporaryFile(temporary, name, target, bytes, node.st_mode & 07777);
+            CommitResult result = commitTemporaryFile(temporary->fd, temporary->path, target, bytes,
+                                                      node.st_mode & 07777);
             if (result.outcome != RenameOutcome::WriteInPlace) {
                 return std::move(result.error);
             }
@@ -462,7 +430,7 @@ std::optional<FileError> replaceFile(const fs::path &target, const struct stat &
 // A write past the process's file size limit raises SIGXFSZ, which ends a program that neither
 // ignores nor handles it, unsaved level and all; such a save is refused before it starts. Where
 // the signal is ignored or handled, the write itself fails with EFBIG and the save with it.
-std::optional<FileError> checkFileSizeLimit(std::size_t size)
+[[nodiscard]] std::optional<FileError> checkFileSizeLimit(std::size_t size)
 {
     struct sigaction action
     {

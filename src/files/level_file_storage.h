@@ -2,17 +2,14 @@
 
 // Whole files in and out, with the system's reason when that fails.
 
+#include "files/file_error.h"
+
 #include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace grhw {
-
-struct FileError
-{
-    std::string reason; // the system's words in English, e.g. "No space left on device"
-};
 
 // Replaces the file at `path` with `bytes`, or creates it; a symbolic link is followed to its
 // file and stays a link. Only a regular file is replaced: anything else there (a folder, a pipe,
@@ -28,9 +25,10 @@ struct FileError
 // `backupFolder` (the recovery folder unless told otherwise) until the new content is complete
 // and synced, so that an editor killed meanwhile can put it back (save_backup.h), and its new
 // size is reserved, so that a full disk or a size limit still changes nothing.
-std::optional<FileError> saveFileBytes(const std::string &path, std::string_view bytes);
-std::optional<FileError> saveFileBytes(const std::string &path, std::string_view bytes,
-                                       const std::string &backupFolder);
+[[nodiscard]] std::optional<FileError> saveFileBytes(const std::string &path,
+                                                     std::string_view bytes);
+[[nodiscard]] std::optional<FileError>
+saveFileBytes(const std::string &path, std::string_view bytes, const std::string &backupFolder);
 
 // No level file comes near this size; the limit keeps a device such as /dev/zero, chosen by
 // mistake, from being read without end.
@@ -39,7 +37,7 @@ inline constexpr std::size_t kMaxLevelFileBytes = 1024 * 1024;
 inline constexpr std::string_view kFileTooLargeReason =
     "it is larger than 1 MiB, far more than any level file holds";
 
-struct FileBytes
+struct [[nodiscard]] FileBytes
 {
     std::string bytes;
     std::optional<FileError> error;

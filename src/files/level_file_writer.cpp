@@ -1,5 +1,6 @@
 #include "files/level_file_writer.h"
 
+#include "files/level_file_storage.h"
 #include "files/text_encoding.h"
 
 #include <algorithm>

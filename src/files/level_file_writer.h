@@ -4,7 +4,6 @@
 // CR LF, one empty line between two entries and none after the last. Texts are written as they
 // stand, unquoted and unescaped, as UTF-8.
 
-#include "files/level_file_storage.h"
 #include "model/entry.h"
 
 #include <array>

@@ -1,7 +1,5 @@
 #include "files/posix_file.h"
 
-#include "files/system_reason.h"
-
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -11,16 +9,6 @@
 #include <cstdlib>
 
 namespace grhw {
-
-FileError systemError(int number)
-{
-    return FileError{systemReason(number)};
-}
-
-FileError lastSystemError()
-{
-    return systemError(errno);
-}
 
 FileDescriptor::~FileDescriptor()
 {
@@ -124,7 +112,7 @@ std::optional<FileError> syncFolder(const std::string &folder)
         return lastSystemError();
     }
     if (std::optional<FileError> error = syncFile(fd.get())) {
-        if (error->reason != systemError(EINVAL).reason) {
+        if (error->number != EINVAL) {
             return error;
         }
     }

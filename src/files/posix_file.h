@@ -3,7 +3,7 @@
 // The few steps every careful write of a file is made of, on POSIX file descriptors, each with
 // the system's reason when it fails.
 
-#include "files/level_file_storage.h" // FileError
+#include "files/file_error.h"
 
 #include <sys/types.h>
 
@@ -12,9 +12,6 @@
 #include <string_view>
 
 namespace grhw {
-
-FileError systemError(int number);
-FileError lastSystemError(); // from errno
 
 // Closes a file descriptor when it goes out of scope, unless the caller has closed it and
 // checked the result.
@@ -33,22 +30,22 @@ public:
     int release();
 
     // A failed close can be the first report of a failed write (on NFS, for one).
-    std::optional<FileError> close();
+    [[nodiscard]] std::optional<FileError> close();
 
 private:
     int fd_;
 };
 
-std::optional<FileError> writeAll(int fd, std::string_view bytes);
+[[nodiscard]] std::optional<FileError> writeAll(int fd, std::string_view bytes);
 // Writes `bytes` at the start of `fd`, wherever its offset stands.
-std::optional<FileError> writeAllAt(int fd, std::string_view bytes, off_t offset);
+[[nodiscard]] std::optional<FileError> writeAllAt(int fd, std::string_view bytes, off_t offset);
 // Everything `fd` holds from its start, into `bytes`.
-std::optional<FileError> readWhole(int fd, std::string &bytes);
-std::optional<FileError> syncFile(int fd);
+[[nodiscard]] std::optional<FileError> readWhole(int fd, std::string &bytes);
+[[nodiscard]] std::optional<FileError> syncFile(int fd);
 
 // Makes a new or removed name in `folder` survive a power cut. Some file systems cannot sync a
 // folder at all; their renames are as safe as they get, and that counts as done.
-std::optional<FileError> syncFolder(const std::string &folder);
+[[nodiscard]] std::optional<FileError> syncFolder(const std::string &folder);
 
 // Takes the lock that tells the editor's files in use from those a dead editor left: an open
 // file description lock (flock), freed by the system when its holder dies. False where another

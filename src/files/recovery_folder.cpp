@@ -1,7 +1,5 @@
 #include "files/recovery_folder.h"
 
-#include "files/system_reason.h"
-
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -45,20 +43,20 @@ std::optional<FileError> makeRecoveryFolder(const std::string &folder)
     for (const fs::path &part : fs::path(folder)) {
         made /= part;
         if (::mkdir(made.c_str(), 0700) != 0 && errno != EEXIST) {
-            return FileError{systemReason(errno)};
+            return systemError(errno);
         }
     }
     struct stat node
     {
     };
     if (::stat(folder.c_str(), &node) != 0) {
-        return FileError{systemReason(errno)};
+        return systemError(errno);
     }
     if (!S_ISDIR(node.st_mode)) {
-        return FileError{systemReason(ENOTDIR)};
+        return systemError(ENOTDIR);
     }
     if ((node.st_mode & 07777) != 0700 && ::chmod(folder.c_str(), 0700) != 0) {
-        return FileError{systemReason(errno)};
+        return systemError(errno);
     }
     return std::nullopt;
 }

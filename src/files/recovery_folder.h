@@ -3,7 +3,7 @@
 // The folder where the editor keeps what must outlive a crash: the recovery files of unsaved
 // levels and the backups of files being overwritten in place.
 
-#include "files/level_file_storage.h" // FileError
+#include "files/file_error.h"
 
 #include <optional>
 #include <string>
@@ -17,6 +17,6 @@ std::string recoveryFolderPath();
 
 // Makes `folder` and any missing folder above it, the new ones with mode 0700, and gives `folder`
 // itself mode 0700 where it already exists: what it holds is the user's work and nobody else's.
-std::optional<FileError> makeRecoveryFolder(const std::string &folder);
+[[nodiscard]] std::optional<FileError> makeRecoveryFolder(const std::string &folder);
 
 } // namespace grhw

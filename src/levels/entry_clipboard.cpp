@@ -1,8 +1,9 @@
 #include "levels/entry_clipboard.h"
 
-#include "levels/level_commands.h"
 #include "files/level_file_reader.h"
+#include "files/level_file_storage.h"
 #include "files/level_file_writer.h"
+#include "levels/level_commands.h"
 #include "model/level.h"
 
 #include <algorithm>

@@ -3,6 +3,7 @@
 
 #include "levels/file_dialog_port.h"
 #include "files/level_file_reader.h"
+#include "files/level_file_storage.h"
 #include "files/level_file_writer.h"
 #include "model/level.h"
 #include "model/level_loading.h"

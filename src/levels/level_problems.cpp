@@ -3,6 +3,7 @@
 #include "levels/level_commands.h"
 #include "levels/message_text.h"
 
+#include "files/level_file_storage.h"
 #include "files/level_file_writer.h"
 #include "files/printable_text.h"
 #include "model/edit_rules.h"

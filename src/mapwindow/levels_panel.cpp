@@ -2,13 +2,14 @@
 
 #include "document/folder_watcher.h"
 #include "document/level_document.h"
+#include "files/absolute_path.h"
 #include "levels/file_dialog_port.h"
 #include "levels/level_commands.h"
 #include "model/level.h"
 #include "model/ports.h"
-#include "ui/look.h"
 #include "render/marker_drawing.h"
 #include "render/twips.h"
+#include "ui/look.h"
 #include "ui/widget_contract.h"
 
 #include <QAction>
@@ -101,8 +102,7 @@ LevelsPanel::LevelsPanel(LevelDocument &document, const PalettePictures &picture
     }
     worker_.setMaxThreadCount(QThread::idealThreadCount());
     connect(watcher_, &FolderWatcher::changed, this, &LevelsPanel::reread);
-    connect(&document_, &LevelDocument::filePathChanged, this,
-            &LevelsPanel::followDocumentFolder);
+    connect(&document_, &LevelDocument::filePathChanged, this, &LevelsPanel::followDocumentFolder);
 }
 
 QTreeWidget *LevelsPanel::list()
@@ -131,8 +131,8 @@ void LevelsPanel::makeContents()
     // of a large folder at each look would cost more than the rows themselves.
     const QFontMetrics metrics = list_->fontMetrics();
     const int margin = 2 * metrics.averageCharWidth();
-    list_->setColumnWidth(NumberColumn, kPictureSize.width() + metrics.horizontalAdvance(
-                                                                   QStringLiteral("000")) +
+    list_->setColumnWidth(NumberColumn, kPictureSize.width() +
+                                            metrics.horizontalAdvance(QStringLiteral("000")) +
                                             3 * margin);
     for (const Column column : {EntriesColumn, ErrorsColumn, WarningsColumn}) {
         list_->setColumnWidth(column, metrics.horizontalAdvance(list_->headerItem()->text(column)) +
@@ -180,8 +180,7 @@ void LevelsPanel::makeContents()
     connect(list_, &QTreeWidget::currentItemChanged, this, &LevelsPanel::showActionStates);
     connect(list_, &QTreeWidget::doubleClicked, this,
             [this](const QModelIndex &index) { openRow(static_cast<std::size_t>(index.row())); });
-    connect(list_, &QTreeWidget::customContextMenuRequested, this,
-            &LevelsPanel::showContextMenu);
+    connect(list_, &QTreeWidget::customContextMenuRequested, this, &LevelsPanel::showContextMenu);
     placeContents(*list_);
     list_->setToolTip(folderError_);
     showRows();
@@ -225,7 +224,7 @@ void LevelsPanel::followDocumentFolder()
     if (path.empty()) {
         return; // a New level has no folder: the one shown stays
     }
-    const std::string folder = std::filesystem::path(path).parent_path().string();
+    const std::string folder = folderOf(path);
     if (!folderShown_ || folder != folder_) {
         showFolder(folder);
     }
@@ -269,8 +268,7 @@ void LevelsPanel::reread()
     for (const auto &[key, known] : known_) {
         unknownSummaries_ += known.summary ? 0 : 1;
     }
-    folderError_ =
-        listing.error ? text("The folder cannot be read: " + *listing.error) : QString();
+    folderError_ = listing.error ? text("The folder cannot be read: " + *listing.error) : QString();
     if (list_ != nullptr) {
         list_->setToolTip(folderError_);
         showRows();
@@ -423,8 +421,7 @@ void LevelsPanel::startWork()
     }
 }
 
-void LevelsPanel::summariesFound(
-    const std::vector<std::pair<IdentityKey, LevelFileSummary>> &found)
+void LevelsPanel::summariesFound(const std::vector<std::pair<IdentityKey, LevelFileSummary>> &found)
 {
     for (const auto &[key, summary] : found) {
         if (const auto known = known_.find(key); known != known_.end()) {

@@ -1,5 +1,7 @@
 #include "recovery/recovery_slot.h"
 
+#include "files/absolute_path.h"
+#include "files/locked_file.h"
 #include "files/recovery_folder.h"
 
 #include <dirent.h>
@@ -57,7 +59,7 @@ LockAttempt lockRecoveryFile(const std::string &lockPath, bool create)
     return attempt;
 }
 
-std::variant<RecoveredLevel, FileError> readRecoveryFile(const std::string &path)
+[[nodiscard]] std::variant<RecoveredLevel, FileError> readRecoveryFile(const std::string &path)
 {
     FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     if (!fd.isOpen()) {
@@ -79,17 +81,10 @@ std::variant<RecoveredLevel, FileError> readRecoveryFile(const std::string &path
 std::optional<std::string> nameOf(const fs::path &path, std::string_view extension)
 {
     const std::string file = path.filename().string();
-    if (!file.starts_with(kNamePrefix) || !file.ends_with(extension) ||
-        file.size() != kNamePrefix.size() + kNameLetters + extension.size()) {
+    if (!FileNamePattern{kNamePrefix, kNameLetters, extension}.matches(file)) {
         return std::nullopt;
     }
     return file.substr(0, file.size() - extension.size());
-}
-
-std::string folderOf(const std::string &path)
-{
-    const fs::path parent = fs::path(path).parent_path();
-    return parent.empty() ? "." : parent.string();
 }
 
 } // namespace
@@ -114,25 +109,15 @@ std::variant<RecoverySlot, FileError> RecoverySlot::create(const std::string &fo
     if (std::optional<FileError> error = makeRecoveryFolder(folder)) {
         return std::move(*error);
     }
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string name = std::string(kNamePrefix) + randomLetters(kNameLetters);
-        const std::string lockPath = pathIn(folder, name, kLockExtension);
-        FileDescriptor lock(
-            ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-        if (!lock.isOpen()) {
-            if (errno == EEXIST) {
-                continue;
-            }
-            return lastSystemError();
-        }
-        if (!tryLockFile(lock.get())) {
-            const FileError error = lastSystemError();
-            ::unlink(lockPath.c_str());
-            return error;
-        }
-        return RecoverySlot(folder, name, std::move(lock));
+    // The lock file comes first, locked before another editor's look into the folder could take
+    // it for a dead editor's leftover; the recovery file follows at the first write.
+    std::variant<LockedFile, FileError> created =
+        createLockedFile(folder, FileNamePattern{kNamePrefix, kNameLetters, kLockExtension});
+    if (FileError *error = std::get_if<FileError>(&created)) {
+        return std::move(*error);
     }
-    return systemError(EEXIST);
+    LockedFile &lock = std::get<LockedFile>(created);
+    return RecoverySlot(folder, fs::path(lock.path).stem().string(), std::move(lock.fd));
 }
 
 std::optional<FileError> RecoverySlot::write(const RecoveredLevel &level)
@@ -184,8 +169,7 @@ std::vector<FoundRecoveryFile> findRecoveryFiles(const std::string &folder)
     while (const dirent *item = ::readdir(listing)) {
         const fs::path path = fs::path(folder) / item->d_name;
         if (const std::optional<std::string> name = nameOf(path, kFileExtension)) {
-            const LockAttempt lock =
-                lockRecoveryFile(pathIn(folder, *name, kLockExtension), false);
+            const LockAttempt lock = lockRecoveryFile(pathIn(folder, *name, kLockExtension), false);
             if (lock.heldByAnother) {
                 continue;
             }

@@ -5,9 +5,9 @@
 // whose file it is holds an flock on that lock file for as long as it runs, and the system
 // frees the lock when the editor dies, however it dies.
 
-#include "recovery/recovery_file.h"
-#include "files/level_file_storage.h" // FileError
+#include "files/file_error.h"
 #include "files/posix_file.h"
+#include "recovery/recovery_file.h"
 
 #include <string>
 #include <string_view>
@@ -22,16 +22,16 @@ class RecoverySlot
 {
 public:
     // A new slot in `folder` (made, mode 0700, where missing), its lock taken, no file written yet.
-    static std::variant<RecoverySlot, FileError> create(const std::string &folder);
+    [[nodiscard]] static std::variant<RecoverySlot, FileError> create(const std::string &folder);
 
     RecoverySlot(RecoverySlot &&) noexcept = default;
     RecoverySlot &operator=(RecoverySlot &&) noexcept = default;
     // The lock goes; so does the lock file where no recovery file is left to guard.
     ~RecoverySlot();
 
-    std::optional<FileError> write(const RecoveredLevel &level);
+    [[nodiscard]] std::optional<FileError> write(const RecoveredLevel &level);
     // The recovery file goes; the slot keeps its lock and may be written again.
-    std::optional<FileError> removeFile();
+    [[nodiscard]] std::optional<FileError> removeFile();
 
     const std::string &filePath() const { return filePath_; }
 
@@ -59,10 +59,11 @@ std::vector<FoundRecoveryFile> findRecoveryFiles(const std::string &folder);
 
 // Makes a found recovery file this editor's own: locked, to be written from now on. Refused
 // where another editor took it meanwhile, or it is gone.
-std::variant<RecoverySlot, FileError> takeOverRecoveryFile(const std::string &filePath);
+[[nodiscard]] std::variant<RecoverySlot, FileError>
+takeOverRecoveryFile(const std::string &filePath);
 
 // Deletes a found recovery file, unless another editor took it meanwhile.
-std::optional<FileError> discardRecoveryFile(const std::string &filePath);
+[[nodiscard]] std::optional<FileError> discardRecoveryFile(const std::string &filePath);
 
 // The question the editor asks at start for a found recovery file, its time in local time:
 // `The editor ended without saving a level changed at 14:05 on 2026-12-26 (FILE, 12 entries).

@@ -22,8 +22,7 @@ public:
     // second, and never later than `spacing` (plus the write itself) after the last change.
     static constexpr std::chrono::milliseconds kDefaultSpacing{500};
 
-    explicit RecoveryWriter(RecoverySlot slot,
-                            std::chrono::milliseconds spacing = kDefaultSpacing);
+    explicit RecoveryWriter(RecoverySlot slot, std::chrono::milliseconds spacing = kDefaultSpacing);
     // Finishes what was handed over, then stops. The recovery file stays unless removed.
     ~RecoveryWriter();
     RecoveryWriter(const RecoveryWriter &) = delete;
@@ -47,7 +46,7 @@ public:
 
     // The last write's or removal's failure, if it failed (a full disk, say); cleared by the
     // next one that succeeds.
-    std::optional<FileError> lastError() const;
+    [[nodiscard]] std::optional<FileError> lastError() const;
     const std::string &filePath() const { return slot_.filePath(); }
 
 private:

@@ -1,8 +1,8 @@
 #include "support/temp_folder.h"
 
+#include "files/posix_file.h"
 #include "recovery/recovery_slot.h"
 #include "recovery/recovery_writer.h"
-#include "files/posix_file.h"
 
 #include <gtest/gtest.h>
 
@@ -137,7 +137,9 @@ TEST(RecoveryWriter, AWriteKilledAtRandomLeavesTheOldOrTheNewFile)
                 ::_exit(1);
             }
             for (unsigned write = 0;; ++write) {
-                own->write(write % 2 == 0 ? even : odd);
+                if (own->write(write % 2 == 0 ? even : odd)) {
+                    ::_exit(1); // a write that fails is no write killed
+                }
             }
         }
         ::close(ready[1]);
@@ -150,7 +152,9 @@ TEST(RecoveryWriter, AWriteKilledAtRandomLeavesTheOldOrTheNewFile)
         ASSERT_FALSE(path.empty());
         std::this_thread::sleep_for(std::chrono::microseconds(microseconds(random)));
         ::kill(child, SIGKILL);
-        ::waitpid(child, nullptr, 0);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "run " << run << ": a write failed before the kill";
 
         const int number = numberIn(path);
         ASSERT_TRUE(number == 1 || number == 2) << "run " << run;

@@ -2,6 +2,7 @@
 #include "support/utf16_bytes.h"
 
 #include "files/level_file_reader.h"
+#include "files/level_file_storage.h"
 #include "files/level_file_writer.h"
 
 #include <gtest/gtest.h>

@@ -4,6 +4,7 @@
 
 #include "document/level_document.h"
 #include "files/level_file_reader.h"
+#include "files/level_file_storage.h"
 #include "levels/level_folder.h"
 #include "levels/level_problems.h"
 #include "leveltool/level_check.h"
