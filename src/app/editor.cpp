@@ -2,7 +2,6 @@
 
 #include "app/grid_settings.h"
 
-#include "recovery/recovery_slot.h"
 #include "files/save_backup.h"
 #include "mapwindow/history_panel.h"
 #include "mapwindow/levels_panel.h"
@@ -10,6 +9,7 @@
 #include "mapwindow/problems_panel.h"
 #include "mapwindow/view_menu.h"
 #include "model/ports.h"
+#include "recovery/recovery_slot.h"
 #include "ui/menu_items.h"
 #include "ui/widget_contract.h"
 
@@ -31,15 +31,16 @@ namespace grhw {
 Editor::Editor(MessagePort &messages, FileDialogPort &dialogs, QuestionPort &questions,
                RecentFilesStore &recentFilesStore, std::function<void()> endProgram)
     : dialogs_(dialogs), questions_(questions), endProgram_(std::move(endProgram)),
-      document_(messages), recentFiles_(recentFilesStore),
+      document_(messages),
+      levelFolder_(document_, dialogs, questions, levelPictureDrawer(pictures_)),
+      recentFiles_(recentFilesStore),
       tools_(document_, pictures_, dialogs, recentFiles_, [this] { return close(); }),
       map_(document_, pictures_, [this] { return close(); }), settings_(openEditorSettings())
 {
     viewMenu_ = new ViewMenu(tools_.menuBar(), tools_.helpMenuAction(), map_.view());
     QObject::connect(&document_, &LevelDocument::fileOpenedOrSaved, &recentFiles_,
                      &RecentFiles::add);
-    QObject::connect(&document_, &LevelDocument::fileRenamed, &recentFiles_,
-                     &RecentFiles::rename);
+    QObject::connect(&document_, &LevelDocument::fileRenamed, &recentFiles_, &RecentFiles::rename);
     addProblemsPanel();
     addLevelsPanel();
     MapView &view = map_.view();
@@ -49,14 +50,15 @@ Editor::Editor(MessagePort &messages, FileDialogPort &dialogs, QuestionPort &que
 
     historyPanel_ = new HistoryPanel(document_);
     map_.addPanel(historyPanel_);
-    QAction *history = viewMenu_->addPanelItem(kHistoryMenuItemName, "History", 'H',
-                                               QKeySequence(Qt::Key_F7));
+    QAction *history =
+        viewMenu_->addPanelItem(kHistoryMenuItemName, "History", 'H', QKeySequence(Qt::Key_F7));
     QObject::connect(history, &QAction::triggered, historyPanel_, [this, history] {
         map_.togglePanel(historyPanel_);
         history->setChecked(!historyPanel_->isHidden());
     });
     document_.setQuestionPort(questions);
-    QObject::connect(&document_, &LevelDocument::filePathChanged, &tools_, [this] { showTitles(); });
+    QObject::connect(&document_, &LevelDocument::filePathChanged, &tools_,
+                     [this] { showTitles(); });
     QObject::connect(&document_, &LevelDocument::unsavedChanged, &tools_, [this] { showTitles(); });
     showTitles();
     if (auto *application = qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
@@ -80,8 +82,8 @@ void Editor::showTitles()
             return window + star;
         }
         // An em dash between the file's name and the window's.
-        return QFileInfo(QString::fromStdString(path)).fileName() + star + QStringLiteral(" \u2014 ") +
-               window;
+        return QFileInfo(QString::fromStdString(path)).fileName() + star +
+               QStringLiteral(" \u2014 ") + window;
     };
     tools_.setWindowTitle(title(QStringLiteral("Tools")));
     map_.setWindowTitle(title(QStringLiteral("Map")));
@@ -115,7 +117,7 @@ void Editor::switchWindow()
 
 void Editor::addLevelsPanel()
 {
-    levels_ = new LevelsPanel(document_, pictures_, dialogs_, questions_);
+    levels_ = new LevelsPanel(levelFolder_);
     map_.addPanel(levels_);
     QAction *shown = viewMenu_->addPanelItem(kLevelsMenuItemName, "Levels", 'L', Qt::Key_F9);
     QObject::connect(shown, &QAction::triggered, levels_, [this, shown] {
@@ -123,11 +125,12 @@ void Editor::addLevelsPanel()
         shown->setChecked(!levels_->isHidden());
     });
     QAction *close = tools_.closeMenuItem();
-    auto *openFolder = new QAction(accessKeyCaption(QStringLiteral("Open Folder\u2026"), u'F'),
-                                   close->parent());
+    auto *openFolder =
+        new QAction(accessKeyCaption(QStringLiteral("Open Folder\u2026"), u'F'), close->parent());
     openFolder->setObjectName(QString::fromLatin1(kOpenFolderMenuItemName));
     qobject_cast<QMenu *>(close->parent())->insertAction(close, openFolder);
-    QObject::connect(openFolder, &QAction::triggered, levels_, [this] { levels_->openFolder(); });
+    QObject::connect(openFolder, &QAction::triggered, levels_,
+                     [this] { levelFolder_.openFolder(); });
 }
 
 void Editor::addProblemsPanel()

@@ -6,6 +6,7 @@
 // the program means.
 
 #include "document/level_document.h"
+#include "document/level_folder_model.h"
 #include "document/recent_files.h"
 #include "mapwindow/map_window.h"
 #include "toolswindow/tools_window.h"
@@ -67,6 +68,7 @@ public:
     HistoryPanel &historyPanel() { return *historyPanel_; }
     ProblemsPanel &problemsPanel() { return *problems_; }
     LevelsPanel &levelsPanel() { return *levels_; }
+    LevelFolderModel &levelFolder() { return levelFolder_; }
 
 private:
     // The Levels panel below the map, View > Levels and File > Open Folder.
@@ -94,7 +96,8 @@ private:
     std::function<void()> endProgram_;
     PalettePictures pictures_; // before the windows, which show them
     LevelDocument document_;
-    RecentFiles recentFiles_; // follows the document's opens and saves
+    LevelFolderModel levelFolder_; // the Levels panel's rows; outlives the panel
+    RecentFiles recentFiles_;      // follows the document's opens and saves
     ToolsWindow tools_;
     MapWindow map_;
     // The editor's own settings, remembered between starts.
@@ -103,7 +106,7 @@ private:
     // Owned by the Map window.
     HistoryPanel *historyPanel_ = nullptr;
     ProblemsPanel *problems_ = nullptr; // owned by the Map window
-    LevelsPanel *levels_ = nullptr; // owned by the Map window
+    LevelsPanel *levels_ = nullptr;     // owned by the Map window
     bool openingAtStart_ = false;
 };
 
