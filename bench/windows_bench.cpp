@@ -20,8 +20,8 @@
 #include "mapwindow/map_view.h"
 #include "support/fake_ports.h"
 #include "support/first_paint_watch.h"
-#include "support/next_to.h"
 #include "support/memory_recent_files.h"
+#include "support/next_to.h"
 #include "support/sample_level.h"
 #include "ui/widget_contract.h"
 
@@ -29,6 +29,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -37,7 +38,6 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QEventLoop>
 #include <QtTest/QTest>
 
 #include <chrono>
@@ -120,7 +120,8 @@ void BareQtMarkers(benchmark::State &state)
     for (auto _ : state) {
         const double seconds = secondsToShowMarkerLabels(painted, picture);
         if (seconds < 0) {
-            state.SkipWithError("the labels were never all painted, or the window never came to rest");
+            state.SkipWithError(
+                "the labels were never all painted, or the window never came to rest");
             break;
         }
         state.SetIterationTime(seconds);
@@ -250,8 +251,7 @@ protected:
     {
         QPainter painter(this);
         painter.fillRect(rect(), QColor(0xEF, 0xEF, 0xEF));
-        painter.setRenderHint(QPainter::SmoothPixmapTransform,
-                              scale_ != std::round(scale_));
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, scale_ != std::round(scale_));
         for (const QPointF &place : places_) {
             painter.drawPixmap(QRectF(place * scale_ / 15, QSizeF(41, 43) * scale_), picture_,
                                QRectF(picture_.rect()));
@@ -319,7 +319,6 @@ struct OpenedMap
     grhw::testing::MemoryRecentFilesStore recentFiles;
     grhw::Editor editor{messages, dialog, questions, recentFiles, [] {}};
 };
-
 
 // Ctrl+- and Ctrl+= by turns on the view, between 100 % and 75 %: the whole map, all 100
 // markers, in view at both.
@@ -430,16 +429,18 @@ void LevelsPanelRows(benchmark::State &state)
     const grhw::PalettePictures pictures;
     for (auto _ : state) {
         grhw::LevelDocument document(messages);
-        grhw::LevelsPanel panel(document, pictures, dialogs, questions);
+        grhw::LevelFolderModel model(document, dialogs, questions,
+                                     grhw::levelPictureDrawer(pictures));
+        grhw::LevelsPanel panel(model);
         // The panel makes its list when first shown or read; the rows go into it, as into a
         // shown panel's.
         static_cast<void>(panel.list());
         // The loop waits for the panel's thread, as a person's idle editor does.
         QEventLoop waiting;
-        QObject::connect(&panel, &grhw::LevelsPanel::settled, &waiting, &QEventLoop::quit);
+        QObject::connect(&model, &grhw::LevelFolderModel::settled, &waiting, &QEventLoop::quit);
         QTimer::singleShot(60'000, &waiting, &QEventLoop::quit);
         const Clock::time_point start = Clock::now();
-        panel.showFolder(folder);
+        model.showFolder(folder);
         if (!panel.isSettled()) {
             waiting.exec();
         }

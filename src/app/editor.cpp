@@ -31,7 +31,9 @@ namespace grhw {
 Editor::Editor(MessagePort &messages, FileDialogPort &dialogs, QuestionPort &questions,
                RecentFilesStore &recentFilesStore, std::function<void()> endProgram)
     : dialogs_(dialogs), questions_(questions), endProgram_(std::move(endProgram)),
-      document_(messages), recentFiles_(recentFilesStore),
+      document_(messages),
+      levelFolder_(document_, dialogs, questions, levelPictureDrawer(pictures_)),
+      recentFiles_(recentFilesStore),
       tools_(document_, pictures_, dialogs, recentFiles_, [this] { return close(); }),
       map_(document_, pictures_, [this] { return close(); }), settings_(openEditorSettings())
 {
@@ -115,7 +117,7 @@ void Editor::switchWindow()
 
 void Editor::addLevelsPanel()
 {
-    levels_ = new LevelsPanel(document_, pictures_, dialogs_, questions_);
+    levels_ = new LevelsPanel(levelFolder_);
     map_.addPanel(levels_);
     QAction *shown = viewMenu_->addPanelItem(kLevelsMenuItemName, "Levels", 'L', Qt::Key_F9);
     QObject::connect(shown, &QAction::triggered, levels_, [this, shown] {
@@ -127,7 +129,8 @@ void Editor::addLevelsPanel()
         new QAction(accessKeyCaption(QStringLiteral("Open Folder\u2026"), u'F'), close->parent());
     openFolder->setObjectName(QString::fromLatin1(kOpenFolderMenuItemName));
     qobject_cast<QMenu *>(close->parent())->insertAction(close, openFolder);
-    QObject::connect(openFolder, &QAction::triggered, levels_, [this] { levels_->openFolder(); });
+    QObject::connect(openFolder, &QAction::triggered, levels_,
+                     [this] { levelFolder_.openFolder(); });
 }
 
 void Editor::addProblemsPanel()

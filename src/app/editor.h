@@ -6,6 +6,7 @@
 // the program means.
 
 #include "document/level_document.h"
+#include "document/level_folder_model.h"
 #include "document/recent_files.h"
 #include "mapwindow/map_window.h"
 #include "toolswindow/tools_window.h"
@@ -91,7 +92,8 @@ private:
     std::function<void()> endProgram_;
     PalettePictures pictures_; // before the windows, which show them
     LevelDocument document_;
-    RecentFiles recentFiles_; // follows the document's opens and saves
+    LevelFolderModel levelFolder_; // the Levels panel's rows; outlives the panel
+    RecentFiles recentFiles_;      // follows the document's opens and saves
     ToolsWindow tools_;
     MapWindow map_;
     // The editor's own settings, remembered between starts.

@@ -1,21 +1,18 @@
 #pragma once
 
 // Watches one file for what other programs do to it: changed in place, replaced by renaming,
-// removed, removed and written again. It watches the file and its folder (a file replaced by
-// renaming is another file, which only the folder's watch sees arrive), and reports a change
-// once the file has been quiet for a moment, so one save by another program is one report.
-// The editor's own writes are told to it and not reported.
+// removed, removed and written again. The folder watch (folder_watcher.h) watches the file's
+// name in its folder, which sees a file put there by renaming arrive, and the file itself; once
+// all is quiet, this one looks at the file and reports when it is not as this editor last saw
+// it. The editor's own writes are told to it and not reported.
 
+#include "document/folder_watcher.h"
 #include "files/file_identity.h"
 
 #include <QObject>
-#include <QString>
-#include <QTimer>
 
 #include <optional>
 #include <string>
-
-class QFileSystemWatcher;
 
 namespace grhw {
 
@@ -25,7 +22,7 @@ class FileWatcher : public QObject
 
 public:
     // How long the file must be quiet before a change is reported.
-    static constexpr int kQuietMilliseconds = 150;
+    static constexpr int kQuietMilliseconds = FolderWatcher::kQuietMilliseconds;
 
     explicit FileWatcher(QObject *parent = nullptr);
 
@@ -35,11 +32,11 @@ public:
     void stop();
 
     // This editor has just written the file: what it holds now is no other program's doing.
-    void noteOwnWrite(std::optional<FileIdentity> identity);
+    void noteOwnWrite(std::optional<FileIdentity> identity) { known_ = identity; }
 
     const std::string &path() const { return path_; }
     // Activity was seen and the file is not yet quiet: a report may follow.
-    bool isWaitingForQuiet() const { return quiet_.isActive(); }
+    bool isWaitingForQuiet() const { return watcher_.isReportDue(); }
     std::optional<FileIdentity> knownIdentity() const { return known_; }
 
 signals:
@@ -49,14 +46,10 @@ signals:
     void removed();
 
 private:
-    void noticeActivity();
     void lookAgain();
-    void watchFileIfThere();
 
-    QFileSystemWatcher *watcher_;
-    QTimer quiet_;
+    FolderWatcher watcher_;
     std::string path_;
-    QString folder_;
     std::optional<FileIdentity> known_;
 };
 

@@ -87,7 +87,8 @@ struct ChangeCase
 TEST(FileWatcher, ReportsWhatAnotherProgramDoesToTheFile)
 {
     const ChangeCase cases[] = {
-        {"changed in place", [](const std::string &path) { appendTo(path, "more\r\n"); },
+        {"changed in place",
+         [](const std::string &path) { appendTo(path, "more\r\n"); },
          {"changed"}},
         {"replaced by renaming",
          [](const std::string &path) { replaceByRenaming(path, "another level\r\n"); },
@@ -143,6 +144,24 @@ TEST(FileWatcher, AFileMadeWhereNoneWasIsAChange)
     WatcherReports reports(watcher);
     watcher.watch(path, std::nullopt);
     writeBytes(path, "a level\r\n");
+    EXPECT_EQ(reports.waitFor(1), std::vector<std::string>{"changed"});
+}
+
+// The folder's watch sees the link's name; the file's own watch sees the file it leads to.
+TEST(FileWatcher, AFileReachedThroughALinkIsSeenChangingInItsOwnFolder)
+{
+    TempFolder files;
+    TempFolder links;
+    const std::string file = files / "001.txt";
+    const std::string link = links / "001.txt";
+    writeBytes(file, "a level\r\n");
+    fs::create_symlink(file, link);
+    FileWatcher watcher;
+    WatcherReports reports(watcher);
+    watcher.watch(link, fileIdentityOf(link));
+
+    appendTo(file, "more\r\n");
+
     EXPECT_EQ(reports.waitFor(1), std::vector<std::string>{"changed"});
 }
 
