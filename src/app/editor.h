@@ -9,8 +9,8 @@
 #include "document/level_folder_model.h"
 #include "document/recent_files.h"
 #include "mapwindow/map_window.h"
+#include "render/palette_pictures.h"
 #include "toolswindow/tools_window.h"
-#include "ui/look.h"
 
 #include <functional>
 #include <memory>

@@ -21,8 +21,8 @@ struct RenderedLevel
 };
 
 // The drawing area (659 x 640 pixels at scale 1) with each shown marker's picture at its place,
-// later entries on top, all drawn `scale` times larger (kMinRenderScale to kMaxRenderScale).
-// Needs a QGuiApplication, for the palette pictures.
+// later entries on top, all drawn `scale` times larger (kMinRenderScale to kMaxRenderScale):
+// render/level_picture.h's picture, with the palette pictures read afresh.
 RenderedLevel renderLevel(const std::string &path, double scale);
 // The same of a level already read, `name` in Open's message (a level from standard input).
 RenderedLevel renderLevel(const std::string &name, LevelFileItems read, double scale);

@@ -3,9 +3,8 @@
 #include "levels/level_commands.h"
 #include "model/level.h"
 #include "model/ports.h"
-#include "render/marker_drawing.h"
-#include "render/twips.h"
-#include "ui/look.h"
+#include "render/level_picture.h"
+#include "render/palette_pictures.h"
 #include "ui/widget_contract.h"
 
 #include <QAction>
@@ -16,8 +15,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
-#include <QPainter>
-#include <QPixmap>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTreeWidget>
@@ -34,29 +31,14 @@ constexpr QSize kPictureSize(33, 32);
 
 // The level of `path` drawn small, as the Map window shows it after File > Open; a null image
 // when Open refuses the file.
-QImage levelPicture(const std::string &path, const std::array<QImage, 4> &pictures)
+QImage levelPicture(const std::string &path, const PaletteImages &pictures)
 {
     LastMessagePort messages;
     Level level(messages);
     if (!openLevelFile(level, path)) {
         return {};
     }
-    const QTransform toPixels = mapToPixels(kPictureScale);
-    const QRectF area(0, 0, kMapAreaWidth, kMapAreaHeight);
-    QImage image(kPictureSize, QImage::Format_RGB32);
-    image.fill(kMapBackground);
-    QPainter painter(&image);
-    painter.setTransform(toPixels);
-    painter.setClipRect(area);
-    // A marker with a higher number lies on top: drawn in number order.
-    for (int entry = 1; entry <= level.highestMarker(); ++entry) {
-        const Marker *marker = level.marker(entry);
-        if (marker != nullptr && marker->shown) {
-            drawMarker(painter, QRectF(marker->left, marker->top, marker->width, marker->height),
-                       pictures[static_cast<std::size_t>(marker->picture)]);
-        }
-    }
-    return image;
+    return grhw::levelPicture(level, pictures, kPictureScale);
 }
 
 QString text(const std::string &utf8)

@@ -1,7 +1,7 @@
 #include "mapwindow/marker_item.h"
 
-#include "ui/look.h"
 #include "render/marker_drawing.h"
+#include "render/palette_pictures.h"
 #include "render/twips.h"
 
 #include <QPainter>

@@ -4,6 +4,7 @@
 #include "toolswindow/field_box.h"
 #include "toolswindow/open_recent_menu.h"
 #include "toolswindow/single_line_validator.h"
+#include "render/palette_pictures.h"
 #include "ui/accessibility.h"
 #include "ui/look.h"
 #include "ui/menu_items.h"

@@ -1,65 +1,12 @@
 #include "ui/look.h"
 
+#include "render/picture_resource.h"
 #include "ui/editor_style.h"
-#include "render/marker_drawing.h"
 
 #include <QApplication>
-
-#include <QImageReader>
-#include <QPainter>
-#include <QString>
+#include <QPixmap>
 
 namespace grhw {
-
-namespace {
-
-// The format is named and never guessed: guessing asks every image plugin installed whether it
-// reads the file, loading each one.
-QPixmap loadPicture(const char *path, const char *format)
-{
-    QImageReader reader(QString::fromLatin1(path), format);
-    reader.setAutoDetectImageFormat(false);
-    return QPixmap::fromImage(reader.read());
-}
-
-} // namespace
-
-PalettePictures::PalettePictures()
-    : pictures_{QPixmap(), loadPicture(":/grhw/player.bmp", "bmp"),
-                loadPicture(":/grhw/gunner.bmp", "bmp"), loadPicture(":/grhw/bunker.bmp", "bmp")}
-{
-    static_assert(static_cast<int>(ObjectType::Player) == 1 &&
-                  static_cast<int>(ObjectType::Gunner) == 2 &&
-                  static_cast<int>(ObjectType::Bunker) == 3);
-}
-
-const QPixmap &PalettePictures::picture(ObjectType type) const
-{
-    return pictures_[static_cast<std::size_t>(type)];
-}
-
-const QPixmap &PalettePictures::selectedPicture(ObjectType type) const
-{
-    const QPixmap &plain = picture(type);
-    QPixmap &selected = selectedPictures_[static_cast<std::size_t>(type)];
-    if (selected.isNull() && !plain.isNull()) {
-        selected = plain;
-        QPainter painter(&selected);
-        painter.fillRect(selected.rect(), kSelectionTint);
-    }
-    return selected;
-}
-
-const QPixmap &PalettePictures::outlinedSelectedPicture(ObjectType type) const
-{
-    QPixmap &outlined = outlinedSelectedPictures_[static_cast<std::size_t>(type)];
-    if (outlined.isNull() && !picture(type).isNull()) {
-        outlined = selectedPicture(type);
-        QPainter painter(&outlined);
-        fillBand(painter, outlined.rect(), 1, kSelectionOutline);
-    }
-    return outlined;
-}
 
 Qt::WindowFlags frameWithoutMaximizeButton()
 {
@@ -71,7 +18,7 @@ Qt::WindowFlags frameWithoutMaximizeButton()
 // start for one picture of 32 by 32 pixels.
 QIcon programIcon()
 {
-    return QIcon(loadPicture(":/grhw/icon.bmp", "bmp"));
+    return QIcon(QPixmap::fromImage(readPictureResource(":/grhw/icon.bmp", "bmp")));
 }
 
 void setUpApplicationLook()

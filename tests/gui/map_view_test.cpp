@@ -6,10 +6,10 @@
 #include "leveltool/level_render.h"
 #include "mapwindow/map_view.h"
 #include "mapwindow/marker_item.h"
+#include "render/palette_pictures.h"
 #include "shown_editor_test.h"
 #include "support/sample_level.h"
 #include "support/temp_folder.h"
-#include "ui/look.h"
 #include "ui/widget_contract.h"
 
 #include "document/level_document.h"
