@@ -54,6 +54,7 @@ inline constexpr std::string_view kReplaceExisting = "PATH already exists. Repla
 inline constexpr std::string_view kReplaceChanged =
     "PATH has been changed by another program since it was opened here. Replace it with this "
     "level?";
+inline constexpr std::string_view kWorkNotKept = "Unsaved work is not being kept safe: ";
 } // namespace messages
 
 namespace {
@@ -74,7 +75,12 @@ LevelDocument::LevelDocument(MessagePort &messages, QObject *parent)
 
 LevelDocument::LevelDocument(MessagePort &messages, std::string recoveryFolder, QObject *parent)
     : QObject(parent), level_(messages), history_(level_),
-      problems_(level_, [this] { emit problemsChanged(); }), recovery_(std::move(recoveryFolder))
+      problems_(level_, [this] { emit problemsChanged(); }),
+      recovery_(std::move(recoveryFolder), [this] {
+          // Any thread: the document reads the health on its own.
+          QMetaObject::invokeMethod(
+              this, [this] { recoveryHealthReported(); }, Qt::QueuedConnection);
+      })
 {
     filesByPosition_[history_.positionId()] = filePath_;
     recoveryDue_.setSingleShot(true);
@@ -95,6 +101,9 @@ void LevelDocument::actionEnded()
     if (fileChangePending_) {
         // After the action has wholly returned, not inside what called it.
         QTimer::singleShot(0, this, &LevelDocument::fileChangedElsewhere);
+    }
+    if (!recoveryTrouble_.empty() && recoveryFailureRuns_ != recoveryRunsTold_) {
+        QTimer::singleShot(0, this, &LevelDocument::tellRecoveryTrouble);
     }
 }
 
@@ -786,6 +795,34 @@ void LevelDocument::keepRecoveryForNextStart()
     history_.endEditRun();
     updateRecovery();
     recovery_.keepForNextStart();
+}
+
+void LevelDocument::recoveryHealthReported()
+{
+    const RecoveryHealth health = recovery_.health();
+    std::string trouble;
+    if (health.failure) {
+        trouble = std::string(messages::kWorkNotKept) + health.failure->reason;
+    }
+    recoveryFailureRuns_ = health.failureRuns;
+    if (trouble != recoveryTrouble_) {
+        recoveryTrouble_ = std::move(trouble);
+        emit recoveryTroubleChanged();
+    }
+    tellRecoveryTrouble();
+}
+
+// A box of its own, as an action: nothing else starts while it is shown, and a box shown by an
+// action under way is not interrupted (actionEnded comes back here).
+void LevelDocument::tellRecoveryTrouble()
+{
+    if (busy_ || recoveryTrouble_.empty() || recoveryFailureRuns_ == recoveryRunsTold_) {
+        return;
+    }
+    const ActionScope scope(*this);
+    recoveryRunsTold_ = recoveryFailureRuns_;
+    const std::string text = recoveryTrouble_; // a report during the box may change it
+    level_.showMessage(text);
 }
 
 void LevelDocument::abandonRecovery()

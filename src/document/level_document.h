@@ -13,15 +13,15 @@
 // once, returning false and touching nothing: isBusy() says when that is.
 
 #include "document/file_watcher.h"
-#include "recovery/level_recovery.h"
 #include "document/problem_tracker.h"
 #include "files/file_identity.h"
-#include "model/entry_selection.h"
 #include "levels/level_commands.h"
+#include "model/entry_selection.h"
 #include "model/level.h"
 #include "model/level_history.h"
 #include "model/marker_drag.h"
 #include "model/placement.h"
+#include "recovery/level_recovery.h"
 
 #include <QObject>
 #include <QTimer>
@@ -198,6 +198,13 @@ public:
     // What a crash leaves: writes under way finish, nothing more is written, the files stay.
     void abandonRecovery();
 
+    // While the level's unsaved work cannot be written to its recovery file (a full disk, a
+    // recovery folder removed or read-only): "Unsaved work is not being kept safe: REASON", the
+    // system's reason; empty otherwise, and again once a write succeeds or nothing is unsaved.
+    // The first time in a run of failures it is shown in a message box too, once no action is
+    // under way; a failure after a write that succeeded is shown again.
+    const std::string &recoveryTrouble() const { return recoveryTrouble_; }
+
     // Another program's change to the level's file has been seen, or is about to be reported,
     // and has not yet been dealt with.
     bool hasPendingFileChange() const;
@@ -219,6 +226,8 @@ signals:
     // The level's file was renamed by the editor itself (the Levels panel renumbering).
     void fileRenamed(const std::string &from, const std::string &to);
     void unsavedChanged(bool unsaved);
+    // recoveryTrouble() has changed.
+    void recoveryTroubleChanged();
 
 private:
     // Marks the document busy for the length of one action; refuses when it already is.
@@ -244,6 +253,11 @@ private:
     void rememberIdentity(const std::string &path);
     std::optional<FileIdentity> knownIdentity(const std::string &path) const;
     void updateRecovery();
+    // The recovery's health has changed (reported from the writer's thread, read here on the
+    // document's).
+    void recoveryHealthReported();
+    // The message box for a new run of recovery failures, unless an action is under way.
+    void tellRecoveryTrouble();
     // The watcher's reports, dealt with once no action is under way.
     void fileChangedElsewhere();
     void reloadLevelFile();
@@ -266,9 +280,12 @@ private:
     FileWatcher watcher_;
     bool fileChangePending_ = false; // seen while an action ran
     LevelRecovery recovery_;
-    bool recoveryHeld_ = false; // a New or Open step decides about the recovery file at its end
+    bool recoveryHeld_ = false;    // a New or Open step decides about the recovery file at its end
     bool recoveryUnsaved_ = false; // what the recovery was last told
     QTimer recoveryDue_;           // a change waits for the hand-over
+    std::string recoveryTrouble_;
+    std::uint64_t recoveryFailureRuns_ = 0; // as the recovery's health last said
+    std::uint64_t recoveryRunsTold_ = 0;    // the run the last message box was shown for
     QuestionPort *questions_ = nullptr;
     bool busy_ = false;
     bool unsavedShown_ = false; // what unsavedChanged last said

@@ -9,9 +9,9 @@
 #include "model/navigation.h"
 #include "model/numbers.h"
 #include "model/placement.h"
+#include "render/twips.h"
 #include "ui/accessibility.h"
 #include "ui/look.h"
-#include "render/twips.h"
 #include "ui/widget_contract.h"
 
 #include <QCloseEvent>
@@ -81,6 +81,11 @@ MapWindow::MapWindow(LevelDocument &document, const PalettePictures &pictures,
     status_->setAccessibleDescription(
         QStringLiteral("Where the pointer is on the map, in map units, and the zoom"));
     statusBar->addWidget(status_);
+    recoveryTrouble_ = new QLabel(statusBar);
+    recoveryTrouble_->setObjectName(QString::fromLatin1(kRecoveryTroubleName));
+    recoveryTrouble_->setTextFormat(Qt::PlainText); // the system's words, whatever they hold
+    statusBar->addWidget(recoveryTrouble_);
+    showRecoveryTrouble();
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -97,6 +102,8 @@ MapWindow::MapWindow(LevelDocument &document, const PalettePictures &pictures,
     connect(view_, &MapView::selectionCleared, this, [this] { document_.clearSelection(); });
     connect(view_, &MapView::zoomChanged, this, &MapWindow::showStatus);
     connect(view_, &MapView::pointerMoved, this, &MapWindow::showStatus);
+    connect(&document_, &LevelDocument::recoveryTroubleChanged, this,
+            &MapWindow::showRecoveryTrouble);
 
     for (int entry = 0; entry <= level_.highestMarker(); ++entry) {
         if (level_.hasMarker(entry)) {
@@ -286,6 +293,14 @@ void MapWindow::showStatus()
         // A new accessible name is told to screen readers as it is set.
         status_->setAccessibleName(QStringLiteral("Status: ") + text);
     }
+}
+
+void MapWindow::showRecoveryTrouble()
+{
+    const QString text = QString::fromStdString(document_.recoveryTrouble());
+    recoveryTrouble_->setText(text);
+    recoveryTrouble_->setAccessibleName(text);
+    recoveryTrouble_->setVisible(!text.isEmpty());
 }
 
 void MapWindow::fieldTextChanged(int entry, Field field)

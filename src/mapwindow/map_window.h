@@ -1,11 +1,11 @@
 #pragma once
 
 // The Map window (Form1): a view of the map (the drawing area and one marker per placed entry)
-// at a zoom, with a status line below. Mouse releases on the map and clicks on markers go to
-// the placement logic of the model, a dragged marker's drop to the model's drop, selection
-// rectangles and the selection keys to the document's selection, each as an action of the
-// level document; the markers follow the model through LevelObserver, their selected look the
-// document's selection.
+// at a zoom, with a status line below, which also says while unsaved work is not being kept
+// safe. Mouse releases on the map and clicks on markers go to the placement logic of the model, a
+// dragged marker's drop to the model's drop, selection rectangles and the selection keys to the
+// document's selection, each as an action of the level document; the markers follow the model
+// through LevelObserver, their selected look the document's selection.
 
 #include "model/entry_selection.h"
 #include "model/level_observer.h"
@@ -72,6 +72,7 @@ private:
     QString markerName(int entry) const;
     void showCurrentEntry();
     void showStatus();
+    void showRecoveryTrouble();
 
     // LevelObserver
     void fieldTextChanged(int entry, Field field) override;
@@ -88,6 +89,7 @@ private:
     std::function<bool()> close_;
     MapView *view_ = nullptr;
     QLabel *status_ = nullptr;
+    QLabel *recoveryTrouble_ = nullptr;
     QStatusBar *statusBar_ = nullptr;
     QSplitter *panels_ = nullptr;
 };

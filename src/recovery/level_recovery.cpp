@@ -2,7 +2,10 @@
 
 #include "model/level.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <utility>
 
 namespace grhw {
@@ -23,7 +26,10 @@ RecoveredLevel recoveredLevelOf(const Level &level, std::optional<std::string> l
     return recovered;
 }
 
-LevelRecovery::LevelRecovery(std::string folder) : folder_(std::move(folder)) {}
+LevelRecovery::LevelRecovery(std::string folder, std::function<void()> healthChanged)
+    : folder_(std::move(folder)), healthChanged_(std::move(healthChanged))
+{
+}
 
 LevelRecovery::~LevelRecovery()
 {
@@ -44,23 +50,98 @@ void LevelRecovery::forEachWriter(const std::function<void(RecoveryWriter &)> &a
     }
 }
 
+std::unique_ptr<RecoveryWriter> LevelRecovery::makeWriter(RecoverySlot slot)
+{
+    std::uint64_t generation = 0;
+    {
+        const std::lock_guard lock(healthMutex_);
+        generation = generation_;
+    }
+    return std::make_unique<RecoveryWriter>(
+        std::move(slot), RecoveryWriter::kDefaultSpacing,
+        [this, generation](const std::optional<FileError> &error) {
+            noteOutcome(generation, error);
+        });
+}
+
+// A folder that refused a slot is tried again at the next hand-over (a few times a second at
+// most): once the user has made room or put the folder back, the work is kept again.
 RecoveryWriter *LevelRecovery::currentWriter()
 {
-    if (!writer_ && !cannotCreate_) {
+    if (!writer_ && !stopped_) {
         std::variant<RecoverySlot, FileError> slot = RecoverySlot::create(folder_);
         if (RecoverySlot *made = std::get_if<RecoverySlot>(&slot)) {
-            writer_ = std::make_unique<RecoveryWriter>(std::move(*made));
+            writer_ = makeWriter(std::move(*made));
         } else {
-            cannotCreate_ = true;
+            std::uint64_t generation = 0;
+            {
+                const std::lock_guard lock(healthMutex_);
+                generation = generation_;
+            }
+            noteOutcome(generation, std::get<FileError>(slot));
         }
     }
     return writer_.get();
 }
 
+void LevelRecovery::noteOutcome(std::uint64_t generation, const std::optional<FileError> &error)
+{
+    bool changed = false;
+    {
+        const std::lock_guard lock(healthMutex_);
+        // A write under way as the level was saved tells nothing of unsaved work.
+        if (generation != generation_ || !unsaved_) {
+            return;
+        }
+        if (error) {
+            if (!failingSinceSuccess_) {
+                failingSinceSuccess_ = true;
+                ++health_.failureRuns;
+                changed = true;
+            }
+            changed = changed || !health_.failure || health_.failure->reason != error->reason;
+            health_.failure = error;
+        } else {
+            failingSinceSuccess_ = false;
+            changed = health_.failure.has_value();
+            health_.failure.reset();
+        }
+    }
+    if (changed && healthChanged_) {
+        healthChanged_();
+    }
+}
+
+// With nothing unsaved there is no work to lose; the run of failures goes on, though, until a
+// write succeeds.
+void LevelRecovery::noteUnsaved(bool unsaved)
+{
+    bool changed = false;
+    {
+        const std::lock_guard lock(healthMutex_);
+        unsaved_ = unsaved;
+        if (!unsaved && health_.failure) {
+            health_.failure.reset();
+            changed = true;
+        }
+    }
+    if (changed && healthChanged_) {
+        healthChanged_();
+    }
+}
+
+RecoveryHealth LevelRecovery::health() const
+{
+    const std::lock_guard lock(healthMutex_);
+    return health_;
+}
+
 void LevelRecovery::levelChanged(const Level &level, bool unsaved,
                                  const std::optional<std::string> &path)
 {
+    noteUnsaved(unsaved && !stopped_);
     if (unsaved) {
+        dropWriterOfRemovedFolder();
         if (RecoveryWriter *writer = currentWriter()) {
             writer->update(recoveredLevelOf(level, path));
             writerHoldsFile_ = true;
@@ -71,19 +152,45 @@ void LevelRecovery::levelChanged(const Level &level, bool unsaved,
     }
 }
 
+// The recovery folder removed under a writer (a tidy-up of the user's state folder) took its slot
+// with it: a new slot makes the folder again.
+void LevelRecovery::dropWriterOfRemovedFolder()
+{
+    if (!writer_ || !writer_->lastError()) {
+        return;
+    }
+    struct stat node
+    {
+    };
+    if (::stat(folder_.c_str(), &node) == 0 || (errno != ENOENT && errno != ENOTDIR)) {
+        return;
+    }
+    {
+        const std::lock_guard lock(healthMutex_);
+        ++generation_;
+    }
+    writer_.reset();
+    writerHoldsFile_ = false;
+}
+
 void LevelRecovery::retire()
 {
     if (writerHoldsFile_) {
         retired_.push_back(std::move(writer_));
         writerHoldsFile_ = false;
+        const std::lock_guard lock(healthMutex_);
+        ++generation_;
     }
-    cannotCreate_ = false;
 }
 
 void LevelRecovery::adopt(RecoverySlot slot)
 {
     retire();
-    writer_ = std::make_unique<RecoveryWriter>(std::move(slot));
+    {
+        const std::lock_guard lock(healthMutex_);
+        ++generation_; // the writer that stood before, holding no file, may still report
+    }
+    writer_ = makeWriter(std::move(slot));
     writerHoldsFile_ = true; // the file is there already
 }
 
@@ -101,7 +208,7 @@ void LevelRecovery::abandon()
     retired_.clear();
     writer_.reset();
     writerHoldsFile_ = false;
-    cannotCreate_ = true; // nothing more is written
+    stopped_ = true; // nothing more is written
 }
 
 bool LevelRecovery::waitUntilIdle(std::chrono::milliseconds timeout)

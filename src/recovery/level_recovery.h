@@ -8,8 +8,10 @@
 #include "recovery/recovery_writer.h"
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,11 +24,24 @@ class Level;
 // they stand, and whether the Player's marker is on the map.
 RecoveredLevel recoveredLevelOf(const Level &level, std::optional<std::string> levelPath);
 
+// Whether the level's work is being kept: what the user is to be told while it is not.
+struct RecoveryHealth
+{
+    // Why the latest write of the level's recovery file failed, or why no slot could be made for
+    // it; none once a write succeeded, and while nothing is unsaved.
+    std::optional<FileError> failure;
+    // The runs of failures so far, a run being the failures between two writes that succeeded:
+    // a new run is news to the user, another failure of the same run is not.
+    std::uint64_t failureRuns = 0;
+};
+
 class LevelRecovery
 {
 public:
-    // Keeps its files in `folder`, made when the first one is written.
-    explicit LevelRecovery(std::string folder);
+    // Keeps its files in `folder`, made when the first one is written. `healthChanged` is called
+    // whenever health() changes, on whichever thread changed it (a writer's worker, mostly); it
+    // must return at once.
+    explicit LevelRecovery(std::string folder, std::function<void()> healthChanged = {});
     // A normal end: every recovery file this editor keeps goes, unless keepForNextStart() or
     // abandon() said otherwise.
     ~LevelRecovery();
@@ -56,14 +71,30 @@ public:
     // The file the current level is kept in; empty while there is none.
     std::string filePath() const;
 
+    // How keeping the current level's file goes (the files put aside by retire() are not
+    // followed); safe to call from any thread.
+    RecoveryHealth health() const;
+
 private:
     RecoveryWriter *currentWriter();
+    std::unique_ptr<RecoveryWriter> makeWriter(RecoverySlot slot);
+    void dropWriterOfRemovedFolder();
     void forEachWriter(const std::function<void(RecoveryWriter &)> &act);
+    // A write's outcome, or the making of a slot's, for the writer of `generation`.
+    void noteOutcome(std::uint64_t generation, const std::optional<FileError> &error);
+    void noteUnsaved(bool unsaved);
 
     std::string folder_;
+    const std::function<void()> healthChanged_;
+    // Shared with the writers' workers; before the writers, which report here until they stop.
+    mutable std::mutex healthMutex_;
+    RecoveryHealth health_;
+    bool failingSinceSuccess_ = false;
+    bool unsaved_ = false;
+    std::uint64_t generation_ = 0; // the current writer's: a retired writer's reports are old news
     std::unique_ptr<RecoveryWriter> writer_;
-    bool writerHoldsFile_ = false;  // a write has been handed over since the last removal
-    bool cannotCreate_ = false;     // the folder refused a new file; not tried at every change
+    bool writerHoldsFile_ = false; // a write has been handed over since the last removal
+    bool stopped_ = false;         // abandoned: nothing more is written
     std::vector<std::unique_ptr<RecoveryWriter>> retired_;
     bool keepFiles_ = false;
 };

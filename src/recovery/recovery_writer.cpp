@@ -2,8 +2,10 @@
 
 namespace grhw {
 
-RecoveryWriter::RecoveryWriter(RecoverySlot slot, std::chrono::milliseconds spacing)
-    : slot_(std::move(slot)), spacing_(spacing), worker_([this] { run(); })
+RecoveryWriter::RecoveryWriter(RecoverySlot slot, std::chrono::milliseconds spacing,
+                               WriteOutcome writeOutcome)
+    : slot_(std::move(slot)), spacing_(spacing), writeOutcome_(std::move(writeOutcome)),
+      worker_([this] { run(); })
 {
 }
 
@@ -111,6 +113,9 @@ void RecoveryWriter::run()
                                     std::chrono::system_clock::now().time_since_epoch())
                                     .count();
             std::optional<FileError> error = slot_.write(level);
+            if (writeOutcome_) {
+                writeOutcome_(error);
+            }
             lock.lock();
             writing_ = false;
             lastError_ = std::move(error);

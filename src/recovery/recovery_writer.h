@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -22,7 +23,12 @@ public:
     // second, and never later than `spacing` (plus the write itself) after the last change.
     static constexpr std::chrono::milliseconds kDefaultSpacing{500};
 
-    explicit RecoveryWriter(RecoverySlot slot, std::chrono::milliseconds spacing = kDefaultSpacing);
+    // Told, on the worker thread, how each write went (none when it succeeded) before the write
+    // counts as done; it must return at once and touch nothing of the UI thread's.
+    using WriteOutcome = std::function<void(const std::optional<FileError> &)>;
+
+    explicit RecoveryWriter(RecoverySlot slot, std::chrono::milliseconds spacing = kDefaultSpacing,
+                            WriteOutcome writeOutcome = {});
     // Finishes what was handed over, then stops. The recovery file stays unless removed.
     ~RecoveryWriter();
     RecoveryWriter(const RecoveryWriter &) = delete;
@@ -57,6 +63,7 @@ private:
 
     RecoverySlot slot_;
     const std::chrono::milliseconds spacing_;
+    const WriteOutcome writeOutcome_;
 
     mutable std::mutex mutex_;
     std::condition_variable changed_;

@@ -17,6 +17,8 @@ inline constexpr const char *kToolsWindowName = "Form2";
 inline constexpr const char *kMapWindowName = "Form1";
 inline constexpr const char *kMapViewName = "MapView";
 inline constexpr const char *kMapStatusName = "MapStatus";
+// The status bar's part shown while unsaved work cannot be written to its recovery file.
+inline constexpr const char *kRecoveryTroubleName = "RecoveryTrouble";
 // The Tools window's scroll area around its client area.
 inline constexpr const char *kToolsScrollAreaName = "ClientScroll";
 

@@ -12,9 +12,12 @@
 
 #include <chrono>
 #include <filesystem>
+#include <mutex>
+#include <optional>
 #include <random>
 #include <thread>
 #include <variant>
+#include <vector>
 
 namespace grhw::testing {
 namespace {
@@ -94,6 +97,35 @@ TEST(RecoveryWriter, ARunOfTypingIsWrittenDuringTheRun)
         std::this_thread::sleep_for(10ms);
     }
     EXPECT_GE(numberIn(writer.filePath()), handedOverASecondAgo);
+}
+
+// Each write's outcome is told before the write counts as done, so whoever waits for the writes
+// finds it told; a removal's is not a write's.
+TEST(RecoveryWriter, TellsEachWritesOutcomeBeforeItCountsAsDone)
+{
+    TempFolder state;
+    const std::string folder = state / "recovery";
+    std::mutex mutex;
+    std::vector<std::optional<std::string>> told;
+    RecoveryWriter writer(slotIn(folder), 1ms, [&](const std::optional<FileError> &error) {
+        const std::lock_guard lock(mutex);
+        told.push_back(error ? std::optional(error->reason) : std::nullopt);
+    });
+    const auto toldSoFar = [&] {
+        const std::lock_guard lock(mutex);
+        return told;
+    };
+    writer.update(levelNumbered(1));
+    ASSERT_TRUE(writer.waitUntilIdle(5s));
+    EXPECT_EQ(toldSoFar(), std::vector<std::optional<std::string>>{std::nullopt});
+
+    fs::remove_all(folder);
+    writer.update(levelNumbered(2));
+    ASSERT_TRUE(writer.waitUntilIdle(5s));
+    writer.remove();
+    ASSERT_TRUE(writer.waitUntilIdle(5s));
+    EXPECT_EQ(toldSoFar(),
+              (std::vector<std::optional<std::string>>{std::nullopt, "No such file or directory"}));
 }
 
 // For an editor ending on a signal: the level is on disk when flushNow returns, spacing or not.
