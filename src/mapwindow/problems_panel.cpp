@@ -38,7 +38,7 @@ void showRow(QTreeWidgetItem &item, const LevelProblem &problem)
 // units are looked at one by one: a surrogate is never one of them.
 QString shownProblemText(std::string_view text)
 {
-    const QString whole = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    QString whole = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
     const std::vector<char32_t> invisible = invisibleCharacters(text);
     if (invisible.empty()) {
         return whole;
