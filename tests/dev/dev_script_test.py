@@ -11,8 +11,9 @@
   of the test, fuzzing, desktop-testing or packaging tools; the test set holds the run set.
 - A user with neither root nor a usable sudo, packages missing: one sentence, the exact apt-get
   line to run as root, status 1, nothing installed or built. Run as `nobody` when started as
-  root, with a PATH on which dpkg-query finds nothing installed, sudo refuses, and apt-get and
-  cmake only write down that they were called.
+  root, from a copy of tools/dev that user may read (the checkout may lie where it may not),
+  with a PATH on which dpkg-query finds nothing installed, sudo refuses, and apt-get and cmake
+  only write down that they were called.
 - `tools/dev run` without a display says it needs a desktop session, before anything else.
 """
 
@@ -202,6 +203,11 @@ class Refusals(unittest.TestCase):
         self.calls = os.path.join(self.work, "calls")
         os.mkdir(self.bin)
         os.mkdir(self.calls)
+        # The script as the other user can reach it: the checkout may lie in a folder only its
+        # owner may enter (a clone in /root or in a `mktemp -d` folder).
+        self.script = os.path.join(self.work, "tools", "dev")
+        os.mkdir(os.path.dirname(self.script))
+        shutil.copy(os.path.join(REPO, "tools", "dev"), self.script)
         os.chmod(self.calls, 0o777)
         self.fake("dpkg-query", "exit 1")
         self.fake("sudo", 'echo "sudo: a password is required" >&2\nexit 1')
@@ -225,7 +231,7 @@ class Refusals(unittest.TestCase):
             nobody = pwd.getpwnam("nobody")
             prefix = ["setpriv", f"--reuid={nobody.pw_uid}", f"--regid={nobody.pw_gid}",
                       "--clear-groups", "--"]
-        return subprocess.run([*prefix, os.path.join(REPO, "tools", "dev"), *args],
+        return subprocess.run([*prefix, self.script, *args],
                               capture_output=True, text=True, stdin=subprocess.DEVNULL,
                               env=environment, cwd=self.work)
 
