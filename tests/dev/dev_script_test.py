@@ -38,7 +38,8 @@ C_LOCALE = dict(os.environ, LC_ALL="C")
 NOT_FOR_RUN = [
     ("GoogleTest", r"libgtest-dev|libgmock-dev|googletest"),
     ("Google Benchmark", r"libbenchmark.*"),
-    ("clang and its sanitizer runtimes", r"clang(-\d+)?|libclang.*|llvm.*|libllvm.*"),
+    ("clang, its sanitizer runtimes and its code checks",
+     r"clang(-\d+)?|clang-(format|tidy)-\d+|libclang.*|llvm.*|libllvm.*"),
     ("the locales the tests run in", r"locales(-all)?"),
     ("the desktop tests' tools", r"python3|xvfb|xauth|openbox|xdotool|x11-utils|imagemagick.*"),
     ("the package's checks",
@@ -147,6 +148,9 @@ def loaded_libraries(binary):
 
 class PackageSets(unittest.TestCase):
     def test_the_run_set_has_what_the_build_and_the_programs_use(self):
+        if not TARGETS:
+            self.skipTest("no programs given: the run set is held to a g++ build of the programs, "
+                          "as tools/dev run makes")
         with tempfile.TemporaryDirectory() as build:
             configure = subprocess.run(
                 [cache_entries(BUILD)["CMAKE_COMMAND"], "-S", REPO, "-B", build, "-G", "Ninja",
@@ -188,9 +192,17 @@ class PackageSets(unittest.TestCase):
         for what, pattern in NOT_FOR_RUN[:4]:
             with self.subTest(what):
                 self.assertTrue(any(re.fullmatch(pattern, p) for p in test), test)
-        for command in ("sanitize", "fuzz", "package"):
+        for command in ("sanitize", "tsan", "clang-test", "tidy", "fuzz", "package"):
             with self.subTest(command):
                 self.assertEqual(packages(command), test)
+
+    def test_the_cheap_checks_install_a_part_of_the_test_set(self):
+        test = packages("test")
+        for command, tool in (("format-check", "clang-format-14"), ("format", "clang-format-14"),
+                              ("layers", "python3")):
+            with self.subTest(command):
+                self.assertIn(tool, packages(command))
+                self.assertEqual([p for p in packages(command) if p not in test], [])
 
 
 class Refusals(unittest.TestCase):
