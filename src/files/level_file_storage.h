@@ -32,7 +32,7 @@ saveFileBytes(const std::string &path, std::string_view bytes, const std::string
 
 // No level file comes near this size; the limit keeps a device such as /dev/zero, chosen by
 // mistake, from being read without end.
-inline constexpr std::size_t kMaxLevelFileBytes = 1024 * 1024;
+inline constexpr std::size_t kMaxLevelFileBytes = std::size_t{1024} * 1024;
 // Why a larger content is refused, in the words of the message that names it.
 inline constexpr std::string_view kFileTooLargeReason =
     "it is larger than 1 MiB, far more than any level file holds";

@@ -36,7 +36,8 @@ std::string_view unreadableTextConsequence(UnreadableReason reason)
         return "begins with an invisible byte-order mark, which would be dropped when the level "
                "is opened again";
     case UnreadableReason::FileTooLarge:
-        static_assert(kMaxLevelFileBytes == 1024 * 1024, "the message gives the limit");
+        static_assert(kMaxLevelFileBytes == std::size_t{1024} * 1024,
+                      "the message gives the limit");
         return "is the longest of a level whose file would be larger than 1 MiB, the most that a "
                "level file can hold and still be opened again";
     }

@@ -113,7 +113,7 @@ public:
     // and scrolls the view by the least amount that keeps it whole in sight.
     void moveKeyboardCursorBy(QPoint step);
     void moveKeyboardCursorAlongGrid(QPoint step, int points);
-    void moveKeyboardCursorTo(QPoint at);
+    void moveKeyboardCursorTo(QPoint to);
 
     // The markers' elements for screen readers.
     MapAccessibility &accessibility() const { return *accessibility_; }

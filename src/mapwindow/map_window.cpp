@@ -273,7 +273,7 @@ void MapWindow::showCurrentEntry()
 // "X: 4500  Z: 5500  Zoom: 100%", the position as X Pos and Z Pos would read it.
 QString MapWindow::statusText() const
 {
-    const QString zoom = QStringLiteral("Zoom: ") + zoomText(view_->zoom());
+    QString zoom = QStringLiteral("Zoom: ") + zoomText(view_->zoom());
     const std::optional<QPointF> pointer = view_->pointerOnDrawingArea();
     if (!pointer) {
         return zoom;

@@ -52,7 +52,7 @@ Level::Level(MessagePort &messages) : messages_(messages)
 {
     fieldGroups_.resize(2);
     fieldGroups_[1] = startingFieldGroup();
-    markers_.push_back(kTemplateMarker);
+    markers_.emplace_back(kTemplateMarker);
     giveIdIfNew(1);
 }
 

@@ -76,18 +76,18 @@ public:
     int highestFieldGroup() const;                 // highest entry number with a group
 
     // The text of a field; the empty text for an entry without a field group.
-    const std::string &field(int entry, Field field) const;
+    const std::string &field(int entry, Field which) const;
 
     // The change rule: a text different from the one held is stored and the field's edit rule
     // runs at once, nested, before this returns. The same text changes nothing and runs nothing.
     // A user's keystroke reaches the model as one call. An entry without a group is ignored.
-    void setField(int entry, Field field, const std::string &text);
+    void setField(int entry, Field which, const std::string &text);
 
     void setFieldGroupShown(int entry, bool shown);
 
     // Stores a text as it stands, running no edit rule: only for putting back a level as it was
     // (Undo, Redo, renumbering after a deletion), whose texts the rules have already seen.
-    void restoreField(int entry, Field field, const std::string &text);
+    void restoreField(int entry, Field which, const std::string &text);
 
     // --- Markers -----------------------------------------------------------------------------
 

@@ -47,8 +47,8 @@ struct LevelState
     std::vector<SharedEntryRecord> entries;
     LevelFrame frame;
 
-    // The record of `entry`; an empty record beyond the end.
-    const EntryRecord &entry(int entry) const;
+    // The record of entry `number`; an empty record beyond the end.
+    const EntryRecord &entry(int number) const;
     // Equal values, not merely shared records.
     bool operator==(const LevelState &other) const;
 };

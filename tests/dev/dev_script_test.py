@@ -11,8 +11,9 @@
   of the test, fuzzing, desktop-testing or packaging tools; the test set holds the run set.
 - A user with neither root nor a usable sudo, packages missing: one sentence, the exact apt-get
   line to run as root, status 1, nothing installed or built. Run as `nobody` when started as
-  root, with a PATH on which dpkg-query finds nothing installed, sudo refuses, and apt-get and
-  cmake only write down that they were called.
+  root, from a copy of tools/dev that user may read (the checkout may lie where it may not),
+  with a PATH on which dpkg-query finds nothing installed, sudo refuses, and apt-get and cmake
+  only write down that they were called.
 - `tools/dev run` without a display says it needs a desktop session, before anything else.
 """
 
@@ -37,7 +38,8 @@ C_LOCALE = dict(os.environ, LC_ALL="C")
 NOT_FOR_RUN = [
     ("GoogleTest", r"libgtest-dev|libgmock-dev|googletest"),
     ("Google Benchmark", r"libbenchmark.*"),
-    ("clang and its sanitizer runtimes", r"clang(-\d+)?|libclang.*|llvm.*|libllvm.*"),
+    ("clang, its sanitizer runtimes and its code checks",
+     r"clang(-\d+)?|clang-(format|tidy)-\d+|libclang.*|llvm.*|libllvm.*"),
     ("the locales the tests run in", r"locales(-all)?"),
     ("the desktop tests' tools", r"python3|xvfb|xauth|openbox|xdotool|x11-utils|imagemagick.*"),
     ("the package's checks",
@@ -146,6 +148,9 @@ def loaded_libraries(binary):
 
 class PackageSets(unittest.TestCase):
     def test_the_run_set_has_what_the_build_and_the_programs_use(self):
+        if not TARGETS:
+            self.skipTest("no programs given: the run set is held to a g++ build of the programs, "
+                          "as tools/dev run makes")
         with tempfile.TemporaryDirectory() as build:
             configure = subprocess.run(
                 [cache_entries(BUILD)["CMAKE_COMMAND"], "-S", REPO, "-B", build, "-G", "Ninja",
@@ -187,9 +192,17 @@ class PackageSets(unittest.TestCase):
         for what, pattern in NOT_FOR_RUN[:4]:
             with self.subTest(what):
                 self.assertTrue(any(re.fullmatch(pattern, p) for p in test), test)
-        for command in ("sanitize", "fuzz", "package"):
+        for command in ("sanitize", "tsan", "clang-test", "tidy", "fuzz", "package"):
             with self.subTest(command):
                 self.assertEqual(packages(command), test)
+
+    def test_the_cheap_checks_install_a_part_of_the_test_set(self):
+        test = packages("test")
+        for command, tool in (("format-check", "clang-format-14"), ("format", "clang-format-14"),
+                              ("layers", "python3")):
+            with self.subTest(command):
+                self.assertIn(tool, packages(command))
+                self.assertEqual([p for p in packages(command) if p not in test], [])
 
 
 class Refusals(unittest.TestCase):
@@ -202,6 +215,11 @@ class Refusals(unittest.TestCase):
         self.calls = os.path.join(self.work, "calls")
         os.mkdir(self.bin)
         os.mkdir(self.calls)
+        # The script as the other user can reach it: the checkout may lie in a folder only its
+        # owner may enter (a clone in /root or in a `mktemp -d` folder).
+        self.script = os.path.join(self.work, "tools", "dev")
+        os.mkdir(os.path.dirname(self.script))
+        shutil.copy(os.path.join(REPO, "tools", "dev"), self.script)
         os.chmod(self.calls, 0o777)
         self.fake("dpkg-query", "exit 1")
         self.fake("sudo", 'echo "sudo: a password is required" >&2\nexit 1')
@@ -225,7 +243,7 @@ class Refusals(unittest.TestCase):
             nobody = pwd.getpwnam("nobody")
             prefix = ["setpriv", f"--reuid={nobody.pw_uid}", f"--regid={nobody.pw_gid}",
                       "--clear-groups", "--"]
-        return subprocess.run([*prefix, os.path.join(REPO, "tools", "dev"), *args],
+        return subprocess.run([*prefix, self.script, *args],
                               capture_output=True, text=True, stdin=subprocess.DEVNULL,
                               env=environment, cwd=self.work)
 

@@ -118,7 +118,11 @@ TEST(FieldGroupsShownInTurn, LookAsIfShownFirst)
     const std::string shorter(30, 'W');
     const std::vector<std::pair<std::string, std::string>> ranks = {
         {"2", "3"}, {longer, shorter}, {shorter, longer}, {longer, ""}, {"", longer}};
-    for (const auto &[earlier, later] : ranks) {
+    // Named references rather than a structured binding: C++20 lets a lambda capture a binding,
+    // clang 14 does not yet.
+    for (const auto &rank : ranks) {
+        const std::string &earlier = rank.first;
+        const std::string &later = rank.second;
         const auto shownBox = [&earlier, &later](Editor &editor, bool earlierGroupFirst) {
             Level &level = editor.document().level();
             level.createEntry(2);
