@@ -96,6 +96,7 @@ std::vector<CutShortSave> findCutShortSaves(const std::string &folder)
         return std::pair(a.time.tv_sec, a.time.tv_nsec) > std::pair(b.time.tv_sec, b.time.tv_nsec);
     });
     std::vector<CutShortSave> saves;
+    saves.reserve(found.size());
     for (Found &item : found) {
         saves.push_back(std::move(item.save));
     }
