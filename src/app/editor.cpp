@@ -8,8 +8,7 @@
 #include "mapwindow/problems_panel.h"
 #include "mapwindow/view_menu.h"
 #include "model/ports.h"
-#include "recovery/cut_short_save.h"
-#include "recovery/recovery_slot.h"
+#include "recovery/work_left_behind.h"
 #include "ui/menu_items.h"
 #include "ui/widget_contract.h"
 
@@ -224,51 +223,20 @@ void Editor::begin(const std::optional<std::string> &file)
 
 bool Editor::offerWorkLeftBehind()
 {
-    const std::string &folder = document_.recoveryFolder();
-    const std::vector<Answer> answers = {Answer::Restore, Answer::Discard, Answer::Later};
-    for (const CutShortSave &save : findCutShortSaves(folder)) {
-        std::optional<FileError> error;
-        switch (questions_.ask(cutShortSaveQuestion(save.filePath), answers)) {
-        case Answer::Restore:
-            error = restoreCutShortSave(save);
-            break;
-        case Answer::Discard:
-            error = discardCutShortSave(save);
-            break;
-        default:
-            break;
-        }
-        if (error) {
-            document_.level().showMessage("The file \"" + save.filePath +
-                                          "\" could not be put back as it was: " + error->reason +
-                                          ".");
-        }
+    // Its messages go through the level, which shows first what a change held back.
+    struct LevelMessages : MessagePort
+    {
+        explicit LevelMessages(Level &shownBy) : level(shownBy) {}
+        void showMessage(const std::string &text) override { level.showMessage(text); }
+        Level &level;
+    } messages(document_.level());
+    std::optional<RestoredWork> restored =
+        grhw::offerWorkLeftBehind(document_.recoveryFolder(), questions_, messages);
+    if (!restored) {
+        return false;
     }
-    for (const FoundRecoveryFile &found : findRecoveryFiles(folder)) {
-        switch (questions_.ask(recoveryQuestion(found.level), answers)) {
-        case Answer::Restore: {
-            std::variant<RecoverySlot, FileError> slot = takeOverRecoveryFile(found.filePath);
-            if (FileError *error = std::get_if<FileError>(&slot)) {
-                document_.level().showMessage("The level cannot be restored: " + error->reason +
-                                              ".");
-                break;
-            }
-            document_.restoreRecovered(found.level, std::get<RecoverySlot>(std::move(slot)));
-            return true;
-        }
-        case Answer::Discard:
-            // Another editor may have taken it meanwhile, or the folder refuse its deletion: the
-            // user hears so, where otherwise the same question would come back unexplained.
-            if (const std::optional<FileError> error = discardRecoveryFile(found.filePath)) {
-                document_.level().showMessage(
-                    "The level left unsaved could not be discarded: " + error->reason + ".");
-            }
-            break;
-        default:
-            break;
-        }
-    }
-    return false;
+    document_.restoreRecovered(restored->level, std::move(restored->slot));
+    return true;
 }
 
 } // namespace grhw
