@@ -19,6 +19,8 @@
 
 #include <atomic>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <set>
 #include <string>
@@ -87,13 +89,19 @@ protected:
         return std::nullopt;
     }
 
-    // The picture is the file's bytes: each one tells which file it was drawn from.
+    // The picture is the file's bytes: each one tells which file it was drawn from. Drawn on the
+    // model's threads, perhaps after the test removed the file: as the real drawer does for a
+    // file Open refuses, one that cannot be read has no picture.
     QVariant drawPicture(const std::string &path)
     {
         ++drawn;
-        const std::string bytes = readBytes(path);
-        // As a file Open refuses has no picture.
-        return bytes == "not a level" ? QVariant() : QVariant(QByteArray::fromStdString(bytes));
+        std::ifstream in(path, std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(in),
+                                std::istreambuf_iterator<char>()};
+        if (!in || bytes == "not a level") {
+            return {};
+        }
+        return QVariant(QByteArray::fromStdString(bytes));
     }
 
     bool picturesDrawn()
