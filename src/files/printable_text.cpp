@@ -9,6 +9,12 @@
 namespace grhw {
 namespace {
 
+// Nearly every byte of a level file and its path: shown as it is, with no decoding.
+bool isPrintableAscii(char byte)
+{
+    return byte >= 0x20 && byte < 0x7F;
+}
+
 std::string hexEscape(const char *format, unsigned value)
 {
     char escape[8];
@@ -25,6 +31,11 @@ std::string escaped(std::string_view text, std::string_view byteEscapePrefix,
     std::string out;
     out.reserve(text.size());
     for (std::size_t at = 0; at < text.size();) {
+        if (isPrintableAscii(text[at])) {
+            plain(out, text.substr(at, 1));
+            ++at;
+            continue;
+        }
         const std::optional<Utf8Character> character = utf8CharacterAt(text, at);
         if (!character) {
             out += byteEscapePrefix;
@@ -55,6 +66,10 @@ std::vector<char32_t> invisibleCharacters(std::string_view text)
 {
     std::vector<char32_t> found;
     for (std::size_t at = 0; at < text.size();) {
+        if (isPrintableAscii(text[at])) {
+            ++at;
+            continue;
+        }
         const std::optional<Utf8Character> character = utf8CharacterAt(text, at);
         if (!character) {
             ++at;

@@ -287,8 +287,13 @@ LevelFileProblems findLevelFileProblems(const LevelFileItems &read)
     }
     const ItemCount count = countEntries(read.items);
     found.entries = count.entries;
-    const std::vector<std::string> items(
-        read.items.begin(), read.items.begin() + static_cast<std::ptrdiff_t>(count.used));
+    // Open takes whole entries only; a copy is made only where it cuts some items off.
+    std::vector<std::string> cut;
+    if (count.used < read.items.size()) {
+        cut.assign(read.items.begin(),
+                   read.items.begin() + static_cast<std::ptrdiff_t>(count.used));
+    }
+    const std::vector<std::string> &items = count.used < read.items.size() ? cut : read.items;
     SilentMessagePort messages;
     Level level(messages);
     loadLevel(level, items);
