@@ -14,17 +14,16 @@
 #include <string>
 #include <vector>
 
+class QGraphicsItem;
+class QGraphicsView;
 class QLineEdit;
 class QListView;
+class QTreeWidget;
 class QWidget;
 
 namespace grhw {
 
 class LevelDocument;
-class LevelsPanel;
-class MapView;
-class MarkerItem;
-class ProblemsPanel;
 
 namespace scenario {
 
@@ -113,15 +112,16 @@ public:
 private:
     QWidget *toolsWindow() const;
     QWidget *mapWindow() const;
-    LevelsPanel &levelsPanel() const;
-    ProblemsPanel &problemsPanel() const;
+    QWidget &levelsPanel() const;
+    QTreeWidget &levelList() const;
+    QTreeWidget &problemsList() const;
     QListView &historyList() const;
     QWidget *shownLevelsPanel() const;
     QPoint levelRowCentre(int row) const;
-    MapView &mapView() const;
+    QGraphicsView &mapView() const;
     QPointF shownPoint(double x, double y) const;
-    const MarkerItem &shownMarker(int entry) const;
-    QPointF markerCentreInView(const MarkerItem &marker);
+    const QGraphicsItem &shownMarker(int entry) const;
+    QPointF markerCentreInView(const QGraphicsItem &marker);
     void activate(QWidget *window);
     QLineEdit *focusedField(Field field, int entry);
     void typeText(QLineEdit *box, const QString &text);
