@@ -1,7 +1,9 @@
 #pragma once
 
 // Works the editor's real widgets as a person would, with real key and mouse events, and reads
-// what the windows show back from the widgets themselves. Widgets are found by object name.
+// what the windows show back from the widgets themselves, through the widget contract alone
+// (ui/widget_contract.h) and what Qt's own widget classes offer: widgets are found by object
+// name, never by the windows' classes.
 // Anything a person could not do raises ScriptError. The Tools window makes a field group's
 // boxes only when the group is first shown; a group without boxes reads as hidden, with the
 // texts the model holds, which are what its boxes would show.
