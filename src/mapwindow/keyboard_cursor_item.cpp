@@ -1,5 +1,7 @@
 #include "mapwindow/keyboard_cursor_item.h"
 
+#include "ui/widget_contract.h"
+
 #include <QPainter>
 
 #include <limits>
@@ -20,6 +22,7 @@ KeyboardCursorItem::KeyboardCursorItem()
     setAcceptedMouseButtons(Qt::NoButton);
     setZValue(std::numeric_limits<double>::max());
     setVisible(false);
+    setData(kKeyboardCursorDataKey, true);
 }
 
 QRectF KeyboardCursorItem::boundingRect() const

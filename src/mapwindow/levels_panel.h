@@ -10,6 +10,7 @@
 
 #include "document/level_folder_model.h"
 #include "mapwindow/map_panel.h"
+#include "ui/widget_contract.h"
 
 #include <cstddef>
 #include <optional>
@@ -30,17 +31,20 @@ LevelFolderModel::PictureDrawer levelPictureDrawer(const PalettePictures &pictur
 class LevelsPanel : public MapPanel
 {
     Q_OBJECT
+    // The contract's kLevelsSettledProperty.
+    Q_PROPERTY(bool settled READ isSettled)
 
 public:
+    // The list's columns, in the widget contract's order.
     enum Column
     {
-        NumberColumn, // with the picture
-        NameColumn,
-        EntriesColumn,
-        ErrorsColumn,
-        WarningsColumn,
-        NoteColumn, // "gap", "duplicate"
-        ColumnCount
+        NumberColumn = kLevelNumberColumn,
+        NameColumn = kLevelNameColumn,
+        EntriesColumn = kLevelEntriesColumn,
+        ErrorsColumn = kLevelErrorsColumn,
+        WarningsColumn = kLevelWarningsColumn,
+        NoteColumn = kLevelNoteColumn,
+        ColumnCount = kLevelColumnCount
     };
 
     explicit LevelsPanel(LevelFolderModel &model, QWidget *parent = nullptr);

@@ -16,12 +16,12 @@ public:
     using QWidget::QWidget;
 
     void setVisible(bool visible) override;
+    // The contents, made now if they were not yet (the contract's kMakePanelContentsMethod).
+    Q_INVOKABLE void ensureContents();
 
 protected:
     void showEvent(QShowEvent *event) override;
 
-    // The contents, made now if they were not yet.
-    void ensureContents();
     // Makes the contents as children of the panel and ends with placeContents.
     virtual void makeContents() = 0;
     // The contents just made show with the panel (made while it shows, they would stay hidden),

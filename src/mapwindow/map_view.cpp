@@ -7,6 +7,7 @@
 #include "model/marker_drag.h"
 #include "render/marker_drawing.h"
 #include "render/twips.h"
+#include "ui/widget_contract.h"
 
 #include <QApplication>
 #include <QGraphicsScene>
@@ -23,6 +24,9 @@
 
 namespace grhw {
 namespace {
+
+// Whoever reads the zoom off the view's transform does so with the contract's scale.
+static_assert(kMapUnitsPerPixel == kTwipsPerPixel);
 
 const QRectF kDrawingArea(0, 0, kMapAreaWidth, kMapAreaHeight);
 

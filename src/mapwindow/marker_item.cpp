@@ -3,6 +3,7 @@
 #include "render/marker_drawing.h"
 #include "render/palette_pictures.h"
 #include "render/twips.h"
+#include "ui/widget_contract.h"
 
 #include <QPainter>
 
@@ -28,6 +29,8 @@ MarkerItem::MarkerItem(int entry, const PalettePictures &pictures)
     // A later entry's marker lies over an earlier one's.
     setZValue(entry);
     setAcceptedMouseButtons(Qt::NoButton);
+    setData(kMarkerEntryDataKey, entry);
+    setData(kMarkerInSelectionDataKey, false);
 }
 
 void MarkerItem::showMarker(const Marker &marker)
@@ -37,6 +40,8 @@ void MarkerItem::showMarker(const Marker &marker)
     }
     const bool repaint = marker.picture != marker_.picture;
     marker_ = marker;
+    setData(kMarkerPictureDataKey, static_cast<int>(marker.picture));
+    setData(kMarkerPlaceDataKey, QRectF(marker.left, marker.top, marker.width, marker.height));
     setPos(marker.left, marker.top);
     setVisible(marker.shown);
     setEnabled(marker.enabled);
@@ -57,6 +62,7 @@ void MarkerItem::setInSelection(bool inSelection)
 {
     if (inSelection != inSelection_) {
         inSelection_ = inSelection;
+        setData(kMarkerInSelectionDataKey, inSelection);
         update();
     }
 }

@@ -15,10 +15,10 @@ namespace {
 
 enum Column
 {
-    SeverityColumn,
-    EntryColumn,
-    FieldColumn,
-    SentenceColumn
+    SeverityColumn = kProblemSeverityColumn,
+    EntryColumn = kProblemEntryColumn,
+    FieldColumn = kProblemFieldColumn,
+    SentenceColumn = kProblemSentenceColumn
 };
 
 void showRow(QTreeWidgetItem &item, const LevelProblem &problem)

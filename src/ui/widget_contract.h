@@ -17,6 +17,21 @@ inline constexpr const char *kToolsWindowName = "Form2";
 inline constexpr const char *kMapWindowName = "Form1";
 inline constexpr const char *kMapViewName = "MapView";
 inline constexpr const char *kMapStatusName = "MapStatus";
+// The map view is a QGraphicsView whose scene is in map units (twips): its transform scales them
+// to logical pixels by the zoom (1 is 100 %) over kMapUnitsPerPixel, and its scene rectangle is
+// the scrollable area, the drawing area together with every shown marker.
+inline constexpr double kMapUnitsPerPixel = 15.0;
+// The scene's items are told apart by their data (QGraphicsItem::data). A marker's item holds
+// its entry number (0 for the template marker), the picture it shows (an ObjectType as an int),
+// its place as the model holds it (a QRectF in map units; a drag moves the item alone, not its
+// place) and whether it is drawn as selected (a bool); it is visible and enabled as its entry's
+// marker is shown and enabled. The keyboard cursor's item holds true under its key; it is visible
+// while the cursor is shown, at the cursor's map point.
+inline constexpr int kMarkerEntryDataKey = 0;
+inline constexpr int kMarkerPictureDataKey = 1;
+inline constexpr int kMarkerPlaceDataKey = 2;
+inline constexpr int kMarkerInSelectionDataKey = 3;
+inline constexpr int kKeyboardCursorDataKey = 4;
 // The status bar's part shown while unsaved work cannot be written to its recovery file.
 inline constexpr const char *kRecoveryTroubleName = "RecoveryTrouble";
 // The Tools window's scroll area around its client area.
@@ -54,10 +69,20 @@ inline constexpr const char *kHistoryMenuItemName = "History";
 inline constexpr const char *kViewMenuName = "View";
 // The row of panels below the map (a QSplitter).
 inline constexpr const char *kMapPanelsName = "Panels";
-// The Problems panel in that row, its list (a QTreeWidget), its View menu item, and the status
-// bar's count of the problems beside the pointer-and-zoom text (a QLabel).
+// Each panel of that row makes its list and buttons when it is first shown; whoever reads them
+// before calls the panel's invokable method of this name (QMetaObject::invokeMethod).
+inline constexpr const char *kMakePanelContentsMethod = "ensureContents";
+// The Problems panel in that row, its list (a QTreeWidget) and the list's columns, its View menu
+// item, and the status bar's count of the problems beside the pointer-and-zoom text (a QLabel).
 inline constexpr const char *kProblemsPanelName = "ProblemsPanel";
 inline constexpr const char *kProblemsListName = "ProblemsList";
+enum ProblemsListColumn : int
+{
+    kProblemSeverityColumn, // "error", "warning"
+    kProblemEntryColumn,
+    kProblemFieldColumn,
+    kProblemSentenceColumn
+};
 inline constexpr const char *kProblemsMenuItemName = "Problems";
 inline constexpr const char *kProblemCountName = "ProblemCount";
 // File > Open Recent (the submenu and its item in the File menu) and its items, 1 the newest:
@@ -73,10 +98,22 @@ inline constexpr const char *kHistoryListName = "HistoryList";
 // the row of the level as it stands, and a row Redo could bring back; other rows say nothing.
 inline constexpr const char *kHistoryCurrentRowDescription = "the level as it stands";
 inline constexpr const char *kHistoryRedoRowDescription = "can be redone";
-// The Levels panel, its list of the folder's level files (a QTreeWidget) and its buttons; the
-// View menu's item for it and File > Open Folder.
+// The Levels panel, its list of the folder's level files (a QTreeWidget) and the list's
+// columns, its buttons; the View menu's item for it and File > Open Folder. The panel's bool
+// property of the name kLevelsSettledProperty says whether every row's counts are known.
 inline constexpr const char *kLevelsPanelName = "LevelsPanel";
 inline constexpr const char *kLevelListName = "LevelList";
+inline constexpr const char *kLevelsSettledProperty = "settled";
+enum LevelListColumn : int
+{
+    kLevelNumberColumn, // with the picture
+    kLevelNameColumn,
+    kLevelEntriesColumn,
+    kLevelErrorsColumn,
+    kLevelWarningsColumn,
+    kLevelNoteColumn, // "gap", "duplicate"
+    kLevelColumnCount
+};
 inline constexpr const char *kCloseGapsButtonName = "Close_Gaps";
 inline constexpr const char *kMoveUpButtonName = "Move_Up";
 inline constexpr const char *kMoveDownButtonName = "Move_Down";

@@ -4,11 +4,6 @@
 #include "scenario/script_error.h"
 
 #include "document/level_document.h"
-#include "mapwindow/history_panel.h"
-#include "mapwindow/levels_panel.h"
-#include "mapwindow/map_view.h"
-#include "mapwindow/marker_item.h"
-#include "mapwindow/problems_panel.h"
 #include "model/numbers.h"
 #include "ui/widget_contract.h"
 
@@ -16,11 +11,15 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QGraphicsItem>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
+#include <QMetaObject>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPointer>
@@ -35,6 +34,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
+#include <utility>
 
 namespace grhw::scenario {
 namespace {
@@ -177,6 +178,104 @@ template <typename Widget> Widget &named(const QWidget *root, const char *name)
     return *widget;
 }
 
+// A panel below the map, its list and buttons made now if it has not made them yet.
+QWidget &panelWithContents(const QWidget *window, const char *name)
+{
+    auto &panel = named<QWidget>(window, name);
+    if (!QMetaObject::invokeMethod(&panel, kMakePanelContentsMethod, Qt::DirectConnection)) {
+        throw ScriptError{"the panel " + std::string(name) + " cannot be asked for its list"};
+    }
+    return panel;
+}
+
+// --- The map view, read as the contract has it ----------------------------------------------
+
+// The scene's marker items by entry number, 0 the template marker's.
+std::map<int, const QGraphicsItem *> markerItems(const QGraphicsView &view)
+{
+    std::map<int, const QGraphicsItem *> items;
+    for (const QGraphicsItem *item : view.scene()->items()) {
+        const QVariant entry = item->data(kMarkerEntryDataKey);
+        if (entry.isValid()) {
+            items.emplace(entry.toInt(), item);
+        }
+    }
+    return items;
+}
+
+const QGraphicsItem *markerItem(const QGraphicsView &view, int entry)
+{
+    const std::map<int, const QGraphicsItem *> items = markerItems(view);
+    const auto found = items.find(entry);
+    return found != items.end() ? found->second : nullptr;
+}
+
+// The marker's place as the model holds it, in map units.
+QRectF markerPlace(const QGraphicsItem &item)
+{
+    return item.data(kMarkerPlaceDataKey).toRectF();
+}
+
+bool isDrawnSelected(const QGraphicsItem &item)
+{
+    return item.data(kMarkerInSelectionDataKey).toBool();
+}
+
+// Map units under a point of the viewport (logical pixels), and back, through the view's own
+// transform with the fraction of a pixel.
+QPointF mapPoint(const QGraphicsView &view, const QPointF &point)
+{
+    return view.viewportTransform().inverted().map(point);
+}
+
+QPointF viewportPoint(const QGraphicsView &view, const QPointF &point)
+{
+    return view.viewportTransform().map(point);
+}
+
+// The part of the scrollable area (the scene's rectangle) that the viewport shows, in map units.
+QRectF shownArea(const QGraphicsView &view)
+{
+    return view.viewportTransform().inverted().mapRect(QRectF(view.viewport()->rect())) &
+           view.sceneRect();
+}
+
+double zoom(const QGraphicsView &view)
+{
+    return view.transform().m11() * kMapUnitsPerPixel;
+}
+
+// The scroll bars moved by the least whole pixels that bring the map point into the viewport.
+void scrollIntoView(QGraphicsView &view, const QPointF &point)
+{
+    const QPointF at = viewportPoint(view, point);
+    const QSizeF size(view.viewport()->size());
+    const auto least = [](double position, double extent) {
+        if (position < 0) {
+            return std::floor(position);
+        }
+        return position > extent ? std::ceil(position - extent) : 0.0;
+    };
+    for (const auto &[bar, pixels] :
+         {std::pair(view.horizontalScrollBar(), least(at.x(), size.width())),
+          std::pair(view.verticalScrollBar(), least(at.y(), size.height()))}) {
+        bar->setValue(bar->value() + static_cast<int>(std::lround(pixels)));
+    }
+}
+
+// The topmost shown, enabled marker whose shape holds the viewport point.
+const QGraphicsItem *markerUnder(const QGraphicsView &view, const QPointF &at)
+{
+    for (const QGraphicsItem *item :
+         view.scene()->items(mapPoint(view, at), Qt::IntersectsItemShape, Qt::DescendingOrder,
+                             view.viewportTransform())) {
+        if (item->data(kMarkerEntryDataKey).isValid() && item->isVisible() && item->isEnabled()) {
+            return item;
+        }
+    }
+    return nullptr;
+}
+
 } // namespace
 
 QWidget *EditorDriver::toolsWindow() const
@@ -189,23 +288,23 @@ QWidget *EditorDriver::mapWindow() const
     return editorWindow(kMapWindowName);
 }
 
-MapView &EditorDriver::mapView() const
+QGraphicsView &EditorDriver::mapView() const
 {
-    return named<MapView>(mapWindow(), kMapViewName);
+    return named<QGraphicsView>(mapWindow(), kMapViewName);
 }
 
 // The map position, in the view's pixels, where the view shows it; its edges count as inside.
 QPointF EditorDriver::shownPoint(double x, double y) const
 {
-    const MapView &view = mapView();
-    const QRectF shown = view.shownArea() & view.scrollableArea();
+    const QGraphicsView &view = mapView();
+    const QRectF shown = shownArea(view);
     if (x < shown.left() || x > shown.right() || y < shown.top() || y > shown.bottom()) {
         throw ScriptError{"the point " + numberText(x) + ", " + numberText(y) +
                           " lies outside the part of the map the view shows (" +
                           numberText(shown.left()) + " to " + numberText(shown.right()) + " by " +
                           numberText(shown.top()) + " to " + numberText(shown.bottom()) + ")"};
     }
-    return view.viewportPoint(QPointF(x, y));
+    return viewportPoint(view, QPointF(x, y));
 }
 
 // --- Mouse on the map ------------------------------------------------------------------------
@@ -222,16 +321,16 @@ void EditorDriver::drawBox(double x1, double y1, double x2, double y2,
                            Qt::KeyboardModifiers modifiers)
 {
     const QPointF pressed = shownPoint(x1, y1);
-    if (const MarkerItem *marker = mapView().markerUnder(pressed)) {
-        throw ScriptError{"marker " + std::to_string(marker->entry()) + " takes the press at " +
-                          numberText(x1) + ", " + numberText(y1)};
+    if (const QGraphicsItem *marker = markerUnder(mapView(), pressed)) {
+        throw ScriptError{"marker " + std::to_string(marker->data(kMarkerEntryDataKey).toInt()) +
+                          " takes the press at " + numberText(x1) + ", " + numberText(y1)};
     }
-    mouseDrag(mapView().viewport(), pressed, mapView().viewportPoint(QPointF(x2, y2)), modifiers);
+    mouseDrag(mapView().viewport(), pressed, viewportPoint(mapView(), QPointF(x2, y2)), modifiers);
 }
 
-const MarkerItem &EditorDriver::shownMarker(int entry) const
+const QGraphicsItem &EditorDriver::shownMarker(int entry) const
 {
-    const MarkerItem *marker = mapView().markerItem(entry);
+    const QGraphicsItem *marker = markerItem(mapView(), entry);
     if (marker == nullptr || entry == 0) {
         throw ScriptError{"marker " + std::to_string(entry) + " does not exist"};
     }
@@ -243,12 +342,11 @@ const MarkerItem &EditorDriver::shownMarker(int entry) const
 
 // The marker's centre in the view's pixels, the view scrolled first by the least amount that
 // shows it, as a person would.
-QPointF EditorDriver::markerCentreInView(const MarkerItem &marker)
+QPointF EditorDriver::markerCentreInView(const QGraphicsItem &marker)
 {
-    const Marker &model = marker.marker();
-    const QPointF centre(model.left + model.width / 2.0, model.top + model.height / 2.0);
-    mapView().scrollIntoView(centre);
-    return mapView().viewportPoint(centre);
+    const QPointF centre = markerPlace(marker).center();
+    scrollIntoView(mapView(), centre);
+    return viewportPoint(mapView(), centre);
 }
 
 void EditorDriver::clickMarker(int entry, Qt::KeyboardModifiers modifiers)
@@ -260,11 +358,10 @@ void EditorDriver::clickMarker(int entry, Qt::KeyboardModifiers modifiers)
 // The pointer's events go to the view, which keeps the pointer while the button is held.
 void EditorDriver::dragMarker(int entry, double x, double y, Qt::KeyboardModifiers modifiers)
 {
-    const MarkerItem &marker = shownMarker(entry);
+    const QGraphicsItem &marker = shownMarker(entry);
     const QPointF pressed = markerCentreInView(marker);
-    const QPointF corner(marker.marker().left, marker.marker().top);
-    const QPointF grab = mapView().mapPoint(pressed) - corner;
-    mouseDrag(mapView().viewport(), pressed, mapView().viewportPoint(QPointF(x, y) + grab),
+    const QPointF grab = mapPoint(mapView(), pressed) - markerPlace(marker).topLeft();
+    mouseDrag(mapView().viewport(), pressed, viewportPoint(mapView(), QPointF(x, y) + grab),
               modifiers);
 }
 
@@ -372,7 +469,7 @@ void EditorDriver::pressKeys(const QString &sequence)
 void EditorDriver::pressMapKeys(const QString &sequence)
 {
     const QKeyCombination keys = keyCombination(sequence);
-    MapView &view = mapView();
+    QGraphicsView &view = mapView();
     if (QApplication::activePopupWidget() == nullptr) {
         activate(view.window());
         view.setFocus(Qt::OtherFocusReason);
@@ -498,8 +595,8 @@ void EditorDriver::clickRecentFile(int number)
 
 QListView &EditorDriver::historyList() const
 {
-    // The panel makes its list when it is first shown or read: read here, shown or not.
-    static_cast<void>(named<HistoryPanel>(mapWindow(), kHistoryPanelName).list());
+    // The panel makes its list when it is first shown or asked: asked here, shown or not.
+    static_cast<void>(panelWithContents(mapWindow(), kHistoryPanelName));
     auto *list = find<QListView>(mapWindow(), QString::fromLatin1(kHistoryListName));
     if (list == nullptr) {
         throw ScriptError{"the Map window has no History list"};
@@ -537,14 +634,20 @@ void EditorDriver::clickLevelsButton(const QString &name)
 
 // --- The Levels panel ------------------------------------------------------------------------
 
-LevelsPanel &EditorDriver::levelsPanel() const
+QWidget &EditorDriver::levelsPanel() const
 {
-    return named<LevelsPanel>(mapWindow(), kLevelsPanelName);
+    return named<QWidget>(mapWindow(), kLevelsPanelName);
+}
+
+// The list, made now if the panel has not made it yet.
+QTreeWidget &EditorDriver::levelList() const
+{
+    return named<QTreeWidget>(&panelWithContents(mapWindow(), kLevelsPanelName), kLevelListName);
 }
 
 QWidget *EditorDriver::shownLevelsPanel() const
 {
-    LevelsPanel &panel = levelsPanel();
+    QWidget &panel = levelsPanel();
     if (!panel.isVisible()) {
         throw ScriptError{"the Levels panel is hidden"};
     }
@@ -556,54 +659,57 @@ QPoint EditorDriver::levelRowCentre(int row) const
 {
     static_cast<void>(shownLevelsPanel());
     QApplication::processEvents(); // a panel shown just now is laid out
-    QTreeWidget *list = levelsPanel().list();
-    QTreeWidgetItem *item = row < 1 ? nullptr : list->topLevelItem(row - 1);
+    QTreeWidget &list = levelList();
+    QTreeWidgetItem *item = row < 1 ? nullptr : list.topLevelItem(row - 1);
     if (item == nullptr) {
         throw ScriptError{"the Levels panel has no row " + std::to_string(row) + " (it has " +
-                          std::to_string(list->topLevelItemCount()) + ")"};
+                          std::to_string(list.topLevelItemCount()) + ")"};
     }
-    list->scrollToItem(item);
-    return list->visualItemRect(item).center();
+    list.scrollToItem(item);
+    return list.visualItemRect(item).center();
 }
 
 void EditorDriver::clickLevelRow(int row)
 {
     const QPoint centre = levelRowCentre(row);
-    QTest::mouseClick(levelsPanel().list()->viewport(), Qt::LeftButton, {}, centre);
+    QTest::mouseClick(levelList().viewport(), Qt::LeftButton, {}, centre);
 }
 
 void EditorDriver::doubleClickLevelRow(int row)
 {
     const QPoint centre = levelRowCentre(row);
-    QWidget *viewport = levelsPanel().list()->viewport();
+    QWidget *viewport = levelList().viewport();
     QTest::mouseClick(viewport, Qt::LeftButton, {}, centre);
     QTest::mouseDClick(viewport, Qt::LeftButton, {}, centre);
 }
 
 std::vector<std::string> EditorDriver::levelLines()
 {
-    LevelsPanel &panel = levelsPanel();
+    const QWidget &panel = levelsPanel();
+    if (!panel.property(kLevelsSettledProperty).isValid()) {
+        throw ScriptError{"the Levels panel does not say whether its counts are known"};
+    }
     // What other programs did to the folder reaches the watch as events; once they are taken in,
     // the list is read again after its quiet time, and the counts come from the panel's thread.
     QApplication::processEvents();
-    if (!QTest::qWaitFor([&panel] { return panel.isSettled(); }, 5000)) {
+    if (!QTest::qWaitFor([&panel] { return panel.property(kLevelsSettledProperty).toBool(); },
+                         5000)) {
         throw ScriptError{"the Levels panel's counts are not known after five seconds"};
     }
-    const QTreeWidget *list = panel.list();
+    const QTreeWidget &list = levelList();
     std::vector<std::string> lines;
-    for (int row = 0; row < list->topLevelItemCount(); ++row) {
-        const QTreeWidgetItem *item = list->topLevelItem(row);
+    for (int row = 0; row < list.topLevelItemCount(); ++row) {
+        const QTreeWidgetItem *item = list.topLevelItem(row);
         const auto column = [item](int index) { return utf8(item->text(index)); };
-        const std::string number = column(LevelsPanel::NumberColumn);
-        const std::string note = column(LevelsPanel::NoteColumn);
+        const std::string number = column(kLevelNumberColumn);
+        const std::string note = column(kLevelNoteColumn);
         if (note == "gap") {
             lines.push_back("level " + number + " gap");
             continue;
         }
-        lines.push_back("level " + number + " " + quotedText(column(LevelsPanel::NameColumn)) +
-                        " " + column(LevelsPanel::EntriesColumn) + " " +
-                        column(LevelsPanel::ErrorsColumn) + " " +
-                        column(LevelsPanel::WarningsColumn) + (note.empty() ? "" : " " + note));
+        lines.push_back("level " + number + " " + quotedText(column(kLevelNameColumn)) + " " +
+                        column(kLevelEntriesColumn) + " " + column(kLevelErrorsColumn) + " " +
+                        column(kLevelWarningsColumn) + (note.empty() ? "" : " " + note));
     }
     if (lines.empty()) {
         lines.push_back("levels none");
@@ -760,17 +866,19 @@ std::vector<std::string> EditorDriver::entryLines() const
 std::vector<std::string> EditorDriver::markerLines() const
 {
     std::vector<std::string> lines;
-    for (const int entry : mapView().markerNumbers()) {
+    for (const auto &[entry, item] : markerItems(mapView())) {
         if (entry == 0) {
             continue; // the template marker
         }
-        const MarkerItem *item = mapView().markerItem(entry);
-        const Marker &marker = item->marker();
-        lines.push_back("marker " + std::to_string(entry) + " " +
-                        std::string(typeName(marker.picture)) + " " + numberText(marker.left) +
-                        " " + numberText(marker.top) + " " + numberText(marker.width) + "x" +
-                        numberText(marker.height) + " " + (item->isVisible() ? "shown" : "hidden") +
-                        " " + (item->isEnabled() ? "enabled" : "disabled"));
+        const auto picture = static_cast<ObjectType>(item->data(kMarkerPictureDataKey).toInt());
+        // The model's places are single-precision numbers, written as such.
+        const QRectF place = markerPlace(*item);
+        const auto number = [](double value) { return numberText(static_cast<float>(value)); };
+        lines.push_back("marker " + std::to_string(entry) + " " + std::string(typeName(picture)) +
+                        " " + number(place.left()) + " " + number(place.top()) + " " +
+                        number(place.width()) + "x" + number(place.height()) + " " +
+                        (item->isVisible() ? "shown" : "hidden") + " " +
+                        (item->isEnabled() ? "enabled" : "disabled"));
     }
     return lines;
 }
@@ -778,10 +886,11 @@ std::vector<std::string> EditorDriver::markerLines() const
 // The part of the scrollable area the view shows, each edge rounded to whole map units.
 std::string EditorDriver::viewLine() const
 {
-    const MapView &view = mapView();
-    const QRectF shown = view.shownArea() & view.scrollableArea();
+    const QGraphicsView &view = mapView();
+    const QRectF shown = shownArea(view);
     const auto whole = [](double value) { return std::to_string(std::lround(value)); };
-    return "view " + utf8(zoomText(view.zoom())) + " " + whole(shown.left()) + " " +
+    // The zoom as the status line writes it: "100%", "33%".
+    return "view " + whole(zoom(view) * 100) + "% " + whole(shown.left()) + " " +
            whole(shown.top()) + " " + whole(shown.right()) + " " + whole(shown.bottom());
 }
 
@@ -792,19 +901,20 @@ std::string EditorDriver::selectionLine() const
     const EntrySelection &selection = document_.selection();
     const Level &level = document_.level();
     std::vector<int> entries = selection.entries(level);
-    for (const int entry : mapView().markerNumbers()) {
-        const MarkerItem *item = mapView().markerItem(entry);
-        if (item->isInSelection() && !selection.contains(level, entry)) {
+    const std::map<int, const QGraphicsItem *> items = markerItems(mapView());
+    for (const auto &[entry, item] : items) {
+        if (isDrawnSelected(*item) && !selection.contains(level, entry)) {
             entries.push_back(entry);
         }
     }
     std::sort(entries.begin(), entries.end());
     std::string list;
     for (const int entry : entries) {
-        const MarkerItem *item = mapView().markerItem(entry);
+        const auto found = items.find(entry);
+        const QGraphicsItem *item = found != items.end() ? found->second : nullptr;
         const bool selected = selection.contains(level, entry);
         const char *fault = "";
-        if (item != nullptr && item->isVisible() && item->isInSelection() != selected) {
+        if (item != nullptr && item->isVisible() && isDrawnSelected(*item) != selected) {
             fault = selected ? "(not drawn selected)" : "(drawn selected only)";
         }
         list += (list.empty() ? "" : " ") + std::to_string(entry) + fault;
@@ -832,16 +942,24 @@ std::string EditorDriver::statusLine() const
 
 std::string EditorDriver::cursorLine() const
 {
-    const std::optional<QPoint> cursor = mapView().keyboardCursor();
-    if (!cursor) {
-        return "cursor none";
+    for (const QGraphicsItem *item : mapView().scene()->items()) {
+        if (!item->data(kKeyboardCursorDataKey).toBool()) {
+            continue;
+        }
+        if (!item->isVisible()) {
+            return "cursor none";
+        }
+        return "cursor " + std::to_string(std::lround(item->pos().x())) + " " +
+               std::to_string(std::lround(item->pos().y()));
     }
-    return "cursor " + std::to_string(cursor->x()) + " " + std::to_string(cursor->y());
+    throw ScriptError{"the map view has no keyboard cursor"};
 }
 
-ProblemsPanel &EditorDriver::problemsPanel() const
+// The list, made now if the panel has not made it yet.
+QTreeWidget &EditorDriver::problemsList() const
 {
-    return named<ProblemsPanel>(mapWindow(), kProblemsPanelName);
+    return named<QTreeWidget>(&panelWithContents(mapWindow(), kProblemsPanelName),
+                              kProblemsListName);
 }
 
 std::string EditorDriver::titlesLine() const
@@ -855,20 +973,23 @@ std::string EditorDriver::titlesLine() const
 // transcript is: `problem "error: entry 2, X Pos: \"12000\": ..."`.
 std::vector<std::string> EditorDriver::problemLines() const
 {
-    const ProblemsList &list = problemsPanel().list();
+    const QTreeWidget &list = problemsList();
     if (list.topLevelItemCount() == 0) {
         return {"problems none"};
     }
     std::vector<std::string> lines;
     for (int row = 0; row < list.topLevelItemCount(); ++row) {
-        lines.push_back("problem " + quotedText(utf8(list.rowText(row))));
+        const QTreeWidgetItem *item = list.topLevelItem(row);
+        lines.push_back("problem " +
+                        quotedText(utf8(item->text(kProblemSeverityColumn) + QStringLiteral(": ") +
+                                        item->text(kProblemSentenceColumn))));
     }
     return lines;
 }
 
 void EditorDriver::chooseProblem(int row)
 {
-    ProblemsList &list = problemsPanel().list();
+    QTreeWidget &list = problemsList();
     if (!list.isVisible()) {
         throw ScriptError{"the Problems list is hidden"};
     }

@@ -1,7 +1,9 @@
 #pragma once
 
 // Works the editor's real widgets as a person would, with real key and mouse events, and reads
-// what the windows show back from the widgets themselves. Widgets are found by object name.
+// what the windows show back from the widgets themselves, through the widget contract alone
+// (ui/widget_contract.h) and what Qt's own widget classes offer: widgets are found by object
+// name, never by the windows' classes.
 // Anything a person could not do raises ScriptError. The Tools window makes a field group's
 // boxes only when the group is first shown; a group without boxes reads as hidden, with the
 // texts the model holds, which are what its boxes would show.
@@ -14,17 +16,16 @@
 #include <string>
 #include <vector>
 
+class QGraphicsItem;
+class QGraphicsView;
 class QLineEdit;
 class QListView;
+class QTreeWidget;
 class QWidget;
 
 namespace grhw {
 
 class LevelDocument;
-class LevelsPanel;
-class MapView;
-class MarkerItem;
-class ProblemsPanel;
 
 namespace scenario {
 
@@ -113,15 +114,16 @@ public:
 private:
     QWidget *toolsWindow() const;
     QWidget *mapWindow() const;
-    LevelsPanel &levelsPanel() const;
-    ProblemsPanel &problemsPanel() const;
+    QWidget &levelsPanel() const;
+    QTreeWidget &levelList() const;
+    QTreeWidget &problemsList() const;
     QListView &historyList() const;
     QWidget *shownLevelsPanel() const;
     QPoint levelRowCentre(int row) const;
-    MapView &mapView() const;
+    QGraphicsView &mapView() const;
     QPointF shownPoint(double x, double y) const;
-    const MarkerItem &shownMarker(int entry) const;
-    QPointF markerCentreInView(const MarkerItem &marker);
+    const QGraphicsItem &shownMarker(int entry) const;
+    QPointF markerCentreInView(const QGraphicsItem &marker);
     void activate(QWidget *window);
     QLineEdit *focusedField(Field field, int entry);
     void typeText(QLineEdit *box, const QString &text);
