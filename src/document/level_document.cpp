@@ -90,6 +90,12 @@ LevelDocument::LevelDocument(MessagePort &messages, std::string recoveryFolder, 
             updateRecovery();
         }
     });
+    recoveryRetry_.setSingleShot(true);
+    connect(&recoveryRetry_, &QTimer::timeout, this, [this] {
+        if (!recoveryHeld_) {
+            updateRecovery();
+        }
+    });
     history_.addObserver(this);
     connect(&watcher_, &FileWatcher::changed, this, &LevelDocument::fileChangedElsewhere);
     connect(&watcher_, &FileWatcher::removed, this, &LevelDocument::fileChangedElsewhere);
@@ -642,17 +648,23 @@ std::optional<FileIdentity> LevelDocument::knownIdentity(const std::string &path
     return known == knownIdentities_.end() ? std::nullopt : known->second;
 }
 
-void LevelDocument::updateRecovery()
+void LevelDocument::updateRecovery(LevelRecovery::Retry retry)
 {
     recoveryDue_.stop();
+    recoveryRetry_.stop();
     recoveryUnsaved_ = history_.isUnsaved();
-    recovery_.levelChanged(level_, recoveryUnsaved_, recoveryLevelPath_);
+    if (const std::optional<std::chrono::milliseconds> wait =
+            recovery_.levelChanged(level_, recoveryUnsaved_, recoveryLevelPath_, retry)) {
+        // The folder refused the file a moment ago: the level is handed over when it is asked
+        // again, edited meanwhile or not.
+        recoveryRetry_.start(*wait);
+    }
 }
 
 bool LevelDocument::waitForRecoveryWrites(std::chrono::milliseconds timeout)
 {
-    if (recoveryDue_.isActive()) {
-        updateRecovery();
+    if (recoveryDue_.isActive() || recoveryRetry_.isActive()) {
+        updateRecovery(LevelRecovery::Retry::Now);
     }
     return recovery_.waitUntilIdle(timeout);
 }
@@ -793,7 +805,7 @@ bool LevelDocument::restoreRecovered(const RecoveredLevel &recovered, RecoverySl
 void LevelDocument::keepRecoveryForNextStart()
 {
     history_.endEditRun();
-    updateRecovery();
+    updateRecovery(LevelRecovery::Retry::Now);
     recovery_.keepForNextStart();
 }
 
@@ -828,6 +840,7 @@ void LevelDocument::tellRecoveryTrouble()
 void LevelDocument::abandonRecovery()
 {
     recoveryDue_.stop(); // a change not yet handed over dies with the editor
+    recoveryRetry_.stop();
     recovery_.abandon();
 }
 

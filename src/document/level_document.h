@@ -252,7 +252,7 @@ private:
     void setFilePath(std::string path);
     void rememberIdentity(const std::string &path);
     std::optional<FileIdentity> knownIdentity(const std::string &path) const;
-    void updateRecovery();
+    void updateRecovery(LevelRecovery::Retry retry = LevelRecovery::Retry::WhenDue);
     // The recovery's health has changed (reported from the writer's thread, read here on the
     // document's).
     void recoveryHealthReported();
@@ -283,6 +283,7 @@ private:
     bool recoveryHeld_ = false;    // a New or Open step decides about the recovery file at its end
     bool recoveryUnsaved_ = false; // what the recovery was last told
     QTimer recoveryDue_;           // a change waits for the hand-over
+    QTimer recoveryRetry_;         // a refused recovery folder waits to be asked again
     std::string recoveryTrouble_;
     std::uint64_t recoveryFailureRuns_ = 0; // as the recovery's health last said
     std::uint64_t recoveryRunsTold_ = 0;    // the run the last message box was shown for

@@ -64,15 +64,17 @@ std::unique_ptr<RecoveryWriter> LevelRecovery::makeWriter(RecoverySlot slot)
         });
 }
 
-// A folder that refused a slot is tried again at the next hand-over (a few times a second at
-// most): once the user has made room or put the folder back, the work is kept again.
+// A folder that refused a slot is tried again at a later hand-over: once the user has made room
+// or put the folder back, the work is kept again.
 RecoveryWriter *LevelRecovery::currentWriter()
 {
     if (!writer_ && !stopped_) {
         std::variant<RecoverySlot, FileError> slot = RecoverySlot::create(folder_);
         if (RecoverySlot *made = std::get_if<RecoverySlot>(&slot)) {
+            folderRefusedAt_.reset();
             writer_ = makeWriter(std::move(*made));
         } else {
+            folderRefusedAt_ = std::chrono::steady_clock::now();
             std::uint64_t generation = 0;
             {
                 const std::lock_guard lock(healthMutex_);
@@ -112,22 +114,13 @@ void LevelRecovery::noteOutcome(std::uint64_t generation, const std::optional<Fi
     }
 }
 
-// With nothing unsaved there is no work to lose; the run of failures goes on, though, until a
-// write succeeds.
+// A write under way as the level is saved tells nothing of unsaved work. A failure already told
+// stays told, saved or not: the folder is no better for the save, and it goes only when a write
+// succeeds.
 void LevelRecovery::noteUnsaved(bool unsaved)
 {
-    bool changed = false;
-    {
-        const std::lock_guard lock(healthMutex_);
-        unsaved_ = unsaved;
-        if (!unsaved && health_.failure) {
-            health_.failure.reset();
-            changed = true;
-        }
-    }
-    if (changed && healthChanged_) {
-        healthChanged_();
-    }
+    const std::lock_guard lock(healthMutex_);
+    unsaved_ = unsaved;
 }
 
 RecoveryHealth LevelRecovery::health() const
@@ -136,12 +129,31 @@ RecoveryHealth LevelRecovery::health() const
     return health_;
 }
 
-void LevelRecovery::levelChanged(const Level &level, bool unsaved,
-                                 const std::optional<std::string> &path)
+std::optional<std::chrono::milliseconds> LevelRecovery::refusedFolderRetryIn() const
+{
+    if (writer_ || !folderRefusedAt_) {
+        return std::nullopt;
+    }
+    const auto since = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - *folderRefusedAt_);
+    if (since >= kRefusedFolderRetrySpacing) {
+        return std::nullopt;
+    }
+    return kRefusedFolderRetrySpacing - since;
+}
+
+std::optional<std::chrono::milliseconds>
+LevelRecovery::levelChanged(const Level &level, bool unsaved,
+                            const std::optional<std::string> &path, Retry retry)
 {
     noteUnsaved(unsaved && !stopped_);
     if (unsaved) {
         dropWriterOfRemovedFolder();
+        if (retry == Retry::WhenDue) {
+            if (const std::optional<std::chrono::milliseconds> wait = refusedFolderRetryIn()) {
+                return wait;
+            }
+        }
         if (RecoveryWriter *writer = currentWriter()) {
             writer->update(recoveredLevelOf(level, path));
             writerHoldsFile_ = true;
@@ -150,6 +162,7 @@ void LevelRecovery::levelChanged(const Level &level, bool unsaved,
         writer_->remove();
         writerHoldsFile_ = false;
     }
+    return std::nullopt;
 }
 
 // The recovery folder removed under a writer (a tidy-up of the user's state folder) took its slot

@@ -50,9 +50,22 @@ public:
 
     const std::string &folder() const { return folder_; }
 
+    // A folder that refused to hold a recovery file is asked again no oftener than this: a
+    // broken folder costs the editing that goes on meanwhile nothing.
+    static constexpr std::chrono::milliseconds kRefusedFolderRetrySpacing{1000};
+
+    enum class Retry
+    {
+        WhenDue, // a refused folder is asked again once kRefusedFolderRetrySpacing has passed
+        Now      // at once: the caller waits for the level to be kept
+    };
     // The level as it now stands: written (at most a second later) while `unsaved`, its file
     // removed once it is not. Only the texts are copied here; the writing is the worker's.
-    void levelChanged(const Level &level, bool unsaved, const std::optional<std::string> &path);
+    // Returns how long to wait before handing the level over again when it was not handed over
+    // because the folder refused it a moment ago; nothing otherwise.
+    std::optional<std::chrono::milliseconds> levelChanged(const Level &level, bool unsaved,
+                                                          const std::optional<std::string> &path,
+                                                          Retry retry = Retry::WhenDue);
     // The level whose file stands now is put aside (New or Open over unsaved work): its file
     // stays until the editor ends normally, and what follows gets a file of its own.
     void retire();
@@ -77,6 +90,8 @@ public:
 
 private:
     RecoveryWriter *currentWriter();
+    // While a refused folder is not yet to be asked again, how long until it is.
+    std::optional<std::chrono::milliseconds> refusedFolderRetryIn() const;
     std::unique_ptr<RecoveryWriter> makeWriter(RecoverySlot slot);
     void dropWriterOfRemovedFolder();
     void forEachWriter(const std::function<void(RecoveryWriter &)> &act);
@@ -94,6 +109,7 @@ private:
     std::uint64_t generation_ = 0; // the current writer's: a retired writer's reports are old news
     std::unique_ptr<RecoveryWriter> writer_;
     bool writerHoldsFile_ = false; // a write has been handed over since the last removal
+    std::optional<std::chrono::steady_clock::time_point> folderRefusedAt_; // none once it holds
     bool stopped_ = false;         // abandoned: nothing more is written
     std::vector<std::unique_ptr<RecoveryWriter>> retired_;
     bool keepFiles_ = false;

@@ -304,9 +304,9 @@ INSTANTIATE_TEST_SUITE_P(Breakages, RecoveryTroubleTest, ::testing::ValuesIn(bre
                              return std::string(param.param.label);
                          });
 
-// Nothing unsaved, nothing at risk: the trouble goes with the unsaved work, and coming back
-// without a write that succeeded in between is the same run, not a new box.
-TEST(RecoveryTrouble, ASavedLevelHasNoTroubleAndNoNewBoxUntilAWriteSucceeds)
+// A save mends nothing of the recovery folder: the trouble stays said until a write succeeds, and
+// the unsaved work after the save is the same run of failures, not a new box.
+TEST(RecoveryTrouble, ASaveLeavesTheTroubleSaidAndBringsNoNewBoxUntilAWriteSucceeds)
 {
     TempFolder folder;
     TroubledDocument troubled(folder / "state");
@@ -322,7 +322,7 @@ TEST(RecoveryTrouble, ASavedLevelHasNoTroubleAndNoNewBoxUntilAWriteSucceeds)
     ASSERT_TRUE(document.save(dialogs));
     troubled.settle();
     troubled.messages.take(); // the reminder about the levels' numbers
-    EXPECT_EQ(document.recoveryTrouble(), "");
+    EXPECT_EQ(document.recoveryTrouble(), kTrouble + "Not a directory");
 
     troubled.change();
     EXPECT_EQ(document.recoveryTrouble(), kTrouble + "Not a directory");
