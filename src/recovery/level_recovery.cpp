@@ -154,10 +154,13 @@ LevelRecovery::levelChanged(const Level &level, bool unsaved,
                 return wait;
             }
         }
-        if (RecoveryWriter *writer = currentWriter()) {
-            writer->update(recoveredLevelOf(level, path));
-            writerHoldsFile_ = true;
+        RecoveryWriter *writer = currentWriter();
+        if (writer == nullptr) {
+            // Refused now, or stopped: a refused folder is asked again in a while.
+            return refusedFolderRetryIn();
         }
+        writer->update(recoveredLevelOf(level, path));
+        writerHoldsFile_ = true;
     } else if (writerHoldsFile_) {
         writer_->remove();
         writerHoldsFile_ = false;

@@ -62,7 +62,7 @@ public:
     // The level as it now stands: written (at most a second later) while `unsaved`, its file
     // removed once it is not. Only the texts are copied here; the writing is the worker's.
     // Returns how long to wait before handing the level over again when it was not handed over
-    // because the folder refused it a moment ago; nothing otherwise.
+    // because the folder refused it, now or a moment ago; nothing otherwise.
     std::optional<std::chrono::milliseconds> levelChanged(const Level &level, bool unsaved,
                                                           const std::optional<std::string> &path,
                                                           Retry retry = Retry::WhenDue);

@@ -12,6 +12,7 @@
 #include "recovery/recovery_file.h"
 
 #include <QCoreApplication>
+#include <QTest>
 
 #include <fcntl.h>
 #include <stdlib.h>
@@ -327,6 +328,27 @@ TEST(RecoveryTrouble, ASaveLeavesTheTroubleSaidAndBringsNoNewBoxUntilAWriteSucce
     troubled.change();
     EXPECT_EQ(document.recoveryTrouble(), kTrouble + "Not a directory");
     EXPECT_EQ(troubled.messages.take(), std::vector<std::string>{});
+}
+
+// A refused folder is asked again a moment later, not at every change, and not only at the next
+// change: once the folder is mended, the work is kept with no further edit.
+TEST(RecoveryTrouble, AMendedFolderKeepsTheWorkWithoutAnotherEdit)
+{
+    TempFolder folder;
+    TroubledDocument troubled(folder / "state");
+    LevelDocument &document = troubled.document;
+    writeBytes(folder / "state", "not a folder");
+    // Placed and handed over without the test's settling, which asks a refused folder at once.
+    document.perform("Place", [](Level &level) { mapMouseUp(level, MouseButton::Left, 1500, 4500); });
+    QCoreApplication::processEvents();
+    ASSERT_EQ(document.recoveryTrouble(), kTrouble + "Not a directory");
+
+    std::filesystem::remove(folder / "state");
+    const auto waitLimit = LevelRecovery::kRefusedFolderRetrySpacing * 5;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return document.recoveryTrouble().empty(); },
+                                static_cast<int>(waitLimit.count())));
+    ASSERT_TRUE(document.waitForRecoveryWrites(5s));
+    EXPECT_EQ(troubled.entriesKept(), troubled.entries());
 }
 
 // The box waits for an action under way to end: none starts inside another's message box, and it
