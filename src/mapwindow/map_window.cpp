@@ -84,7 +84,8 @@ MapWindow::MapWindow(LevelDocument &document, const PalettePictures &pictures,
     recoveryTrouble_ = new QLabel(statusBar);
     recoveryTrouble_->setObjectName(QString::fromLatin1(kRecoveryTroubleName));
     recoveryTrouble_->setTextFormat(Qt::PlainText); // the system's words, whatever they hold
-    statusBar->addWidget(recoveryTrouble_);
+    // At the right, apart from the pointer text: the pointer moving around never moves it.
+    statusBar->addPermanentWidget(recoveryTrouble_);
     showRecoveryTrouble();
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
