@@ -115,9 +115,8 @@ void checkNextToFindWc(benchmark::State &state)
         const LevelTree tree;
         std::vector<std::string> check{GRHW_LEVEL_TOOL, "check", "--quiet"};
         check.insert(check.end(), tree.folders().begin(), tree.folders().end());
-        const std::vector<std::string> floor{"find", tree.root(), "-name", "*.txt",
-                                             "-exec", "wc",       "-l",    "{}",
-                                             "+"};
+        const std::vector<std::string> floor{"find", tree.root(), "-name", "*.txt", "-exec",
+                                             "wc",   "-l",        "{}",    "+"};
         // Once each, so both find the files in the page cache.
         secondsOfRun(check);
         secondsOfRun(floor);

@@ -12,9 +12,9 @@
 // The files live in a fresh folder under the system's temporary folder ($TMPDIR picks another
 // file system).
 
+#include "files/level_file_reader.h"
 #include "levels/file_dialog_port.h"
 #include "levels/level_commands.h"
-#include "files/level_file_reader.h"
 #include "model/level.h"
 #include "support/fake_ports.h"
 #include "support/sample_level.h"

@@ -4,8 +4,8 @@
 
 #include "fuzz_check.h"
 
-#include "levels/level_commands.h"
 #include "files/level_file_reader.h"
+#include "levels/level_commands.h"
 #include "model/level.h"
 #include "model/numbers.h"
 #include "support/fake_ports.h"

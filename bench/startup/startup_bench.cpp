@@ -160,7 +160,8 @@ int main(int argc, char *argv[])
     // The editor reads its settings and looks for work left behind in folders of the run's own,
     // as it finds them on a first start, never the user's: a recovery file left there would
     // have every start ask whether to restore it.
-    std::string runFolder = (std::filesystem::temp_directory_path() / "grhw-startup-XXXXXX").string();
+    std::string runFolder =
+        (std::filesystem::temp_directory_path() / "grhw-startup-XXXXXX").string();
     if (mkdtemp(runFolder.data()) == nullptr) {
         return 1;
     }

@@ -1,8 +1,8 @@
 #pragma once
 
 // Tells when every window, or every picture label on one window, has been painted for the
-// first time, or a widget painted again: the moment a user sees it. Watches the whole application's events, so it sees
-// widgets created after it.
+// first time, or a widget painted again: the moment a user sees it. Watches the whole application's
+// events, so it sees widgets created after it.
 
 #include <QHash>
 #include <QObject>

@@ -22,8 +22,8 @@ void QuitWhenIdle::checkIdle()
     }
     done_ = true;
     const auto now = std::chrono::steady_clock::now().time_since_epoch();
-    std::printf("%lld\n",
-                static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
+    std::printf("%lld\n", static_cast<long long>(
+                              std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
     std::fflush(stdout);
     QCoreApplication::exit(0);
 }

@@ -1,8 +1,8 @@
 #include "document/level_folder_model.h"
 
-#include "levels/file_dialog_port.h"
 #include "document/level_document.h"
 #include "files/file_identity.h"
+#include "levels/file_dialog_port.h"
 #include "model/level.h"
 #include "model/ports.h"
 

@@ -1,10 +1,10 @@
 #include "levels/level_commands.h"
 #include "levels/message_text.h"
 
-#include "levels/file_dialog_port.h"
 #include "files/level_file_reader.h"
 #include "files/level_file_storage.h"
 #include "files/level_file_writer.h"
+#include "levels/file_dialog_port.h"
 #include "model/level.h"
 #include "model/level_loading.h"
 #include "model/menu_commands.h"

@@ -1,7 +1,7 @@
 #include "leveltool/level_renumber.h"
 
-#include "leveltool/level_tool.h"
 #include "files/printable_text.h"
+#include "leveltool/level_tool.h"
 
 #include "levels/level_folder.h"
 #include "levels/level_renumbering.h"

@@ -19,7 +19,7 @@ struct LevelToolStreams
 {
     std::ostream &out;
     std::ostream &err;
-    int input;               // the file descriptor "-" reads a level from
+    int input;              // the file descriptor "-" reads a level from
     bool outputIsATerminal; // no PNG image goes there
 };
 

@@ -13,8 +13,8 @@
 #include <QGraphicsScene>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QRubberBand>
 #include <QPainter>
+#include <QRubberBand>
 #include <QScrollBar>
 #include <QStyle>
 #include <QWheelEvent>
@@ -74,7 +74,7 @@ struct KeyboardCursorAction
         SwitchPalette, // the Menu key, Shift+F10: a right click at the cursor
         Move
     } kind;
-    QPoint step;     // map units, for Move
+    QPoint step;       // map units, for Move
     int gridSteps = 0; // the grid points Move goes instead while snapping: 1, or 5 with Shift
 };
 
@@ -343,9 +343,10 @@ void MapView::cancelDrag(int entry)
     if (!press_ || press_->entry == 0) {
         return;
     }
-    const bool moving = press_->entry == entry ||
-                        std::any_of(press_->group.begin(), press_->group.end(),
-                                    [entry](const MarkerItem *item) { return item->entry() == entry; });
+    const bool moving =
+        press_->entry == entry ||
+        std::any_of(press_->group.begin(), press_->group.end(),
+                    [entry](const MarkerItem *item) { return item->entry() == entry; });
     if (moving) {
         abandonPress();
     }
@@ -636,8 +637,15 @@ void MapView::mousePressEvent(QMouseEvent *event)
     }
     // A shown, enabled marker takes every button over it, so the map never sees that click.
     const MarkerItem *marker = markerAt(at);
-    press_ = Press{event->button(), marker != nullptr ? marker->entry() : 0, at, mapPoint(at),
-                   event->modifiers(), {}, false, {}, {}};
+    press_ = Press{event->button(),
+                   marker != nullptr ? marker->entry() : 0,
+                   at,
+                   mapPoint(at),
+                   event->modifiers(),
+                   {},
+                   false,
+                   {},
+                   {}};
     if (marker != nullptr) {
         press_->grab = mapPoint(at) - marker->pos();
     }
@@ -853,8 +861,8 @@ void MapView::moveKeyboardCursorAlongGrid(QPoint step, int points)
     const MapPoint from{static_cast<float>(keyboardCursorAt_->x()),
                         static_cast<float>(keyboardCursorAt_->y())};
     const MapPoint to = nextGridPoint(from, direction, points, grid_.size);
-    moveKeyboardCursorTo(QPoint(static_cast<int>(std::lround(to.x)),
-                                static_cast<int>(std::lround(to.y))));
+    moveKeyboardCursorTo(
+        QPoint(static_cast<int>(std::lround(to.x)), static_cast<int>(std::lround(to.y))));
 }
 
 void MapView::moveKeyboardCursorTo(QPoint to)

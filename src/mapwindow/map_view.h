@@ -76,8 +76,11 @@ public:
     void cancelDrag(int entry);
     const MarkerItem *markerItem(int entry) const; // nullptr when there is none
     // The marker that takes a press at a viewport point: the topmost shown, enabled one there.
-    const MarkerItem *markerUnder(const QPointF &viewportPoint) const { return markerAt(viewportPoint); }
-    std::vector<int> markerNumbers() const;        // increasing; 0 is the template marker
+    const MarkerItem *markerUnder(const QPointF &viewportPoint) const
+    {
+        return markerAt(viewportPoint);
+    }
+    std::vector<int> markerNumbers() const; // increasing; 0 is the template marker
 
     // --- Zoom and scrolling ------------------------------------------------------------------
 
@@ -175,8 +178,8 @@ private:
     struct Press
     {
         Qt::MouseButton button;
-        int entry; // the marker pressed, 0 for the map
-        QPointF at; // viewport pixels
+        int entry;     // the marker pressed, 0 for the map
+        QPointF at;    // viewport pixels
         QPointF onMap; // map units
         Qt::KeyboardModifiers modifiers;
         QPointF grab; // the marker's point under the pointer, from its top-left corner
@@ -230,7 +233,7 @@ private:
         int top;
     };
     std::optional<Pan> pan_;
-    std::optional<QPointF> pointer_; // over the viewport
+    std::optional<QPointF> pointer_;               // over the viewport
     KeyboardCursorItem *keyboardCursor_ = nullptr; // owned by the scene
     std::optional<QPoint> keyboardCursorAt_;       // kept while the view has no focus
     std::unique_ptr<MapAccessibility> accessibility_;

@@ -100,8 +100,8 @@ void MarkerItem::paint(QPainter *painter, const QStyleOptionGraphicsItem * /*opt
         // Drawn one picture pixel to a device pixel (100 % on a screen of scale factor 1), the
         // outline is one pixel of the picture: one picture, as an unselected marker is.
         const QPixmap &outlined = pictures_.outlinedSelectedPicture(marker_.picture);
-        if (toDevice.m11() * kTwipsPerPixel == 1.0 &&
-            devicePixels(kSelectionOutlineWidth) == 1 && picture.size() == outlined.size()) {
+        if (toDevice.m11() * kTwipsPerPixel == 1.0 && devicePixels(kSelectionOutlineWidth) == 1 &&
+            picture.size() == outlined.size()) {
             shown = &outlined;
         } else {
             shown = &pictures_.selectedPicture(marker_.picture);

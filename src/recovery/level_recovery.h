@@ -110,7 +110,7 @@ private:
     std::unique_ptr<RecoveryWriter> writer_;
     bool writerHoldsFile_ = false; // a write has been handed over since the last removal
     std::optional<std::chrono::steady_clock::time_point> folderRefusedAt_; // none once it holds
-    bool stopped_ = false;         // abandoned: nothing more is written
+    bool stopped_ = false; // abandoned: nothing more is written
     std::vector<std::unique_ptr<RecoveryWriter>> retired_;
     bool keepFiles_ = false;
 };

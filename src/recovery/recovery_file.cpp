@@ -132,7 +132,8 @@ std::variant<RecoveredLevel, RecoveryFileRefusal> readRecoveryFileBytes(std::str
         return RecoveryFileRefusal{"it is not a recovery file of this editor"};
     }
     if (!bytes.starts_with(kRecoveryFileHeader)) {
-        const std::string_view version = bytes.substr(kMagic.size(), bytes.find('\n') - kMagic.size());
+        const std::string_view version =
+            bytes.substr(kMagic.size(), bytes.find('\n') - kMagic.size());
         return RecoveryFileRefusal{"it is of version " + std::string(version) +
                                    ", which this editor cannot read"};
     }

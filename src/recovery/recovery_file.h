@@ -24,7 +24,6 @@ struct RecoveredLevel
     // may be placed before the Player.
     bool playerPlaced = true;
 
-
     bool operator==(const RecoveredLevel &) const = default;
 };
 

@@ -12,8 +12,7 @@ namespace {
 
 const std::vector<Answer> kAnswers = {Answer::Restore, Answer::Discard, Answer::Later};
 
-void offerCutShortSaves(const std::string &folder, QuestionPort &questions,
-                        MessagePort &messages)
+void offerCutShortSaves(const std::string &folder, QuestionPort &questions, MessagePort &messages)
 {
     for (const CutShortSave &save : findCutShortSaves(folder)) {
         std::optional<FileError> error;
@@ -36,8 +35,8 @@ void offerCutShortSaves(const std::string &folder, QuestionPort &questions,
 
 } // namespace
 
-std::optional<RestoredWork> offerWorkLeftBehind(const std::string &folder,
-                                                QuestionPort &questions, MessagePort &messages)
+std::optional<RestoredWork> offerWorkLeftBehind(const std::string &folder, QuestionPort &questions,
+                                                MessagePort &messages)
 {
     offerCutShortSaves(folder, questions, messages);
     for (FoundRecoveryFile &found : findRecoveryFiles(folder)) {
@@ -53,8 +52,8 @@ std::optional<RestoredWork> offerWorkLeftBehind(const std::string &folder,
         case Answer::Discard:
             // Another editor may have taken it meanwhile, or the folder refuse its deletion.
             if (const std::optional<FileError> error = discardRecoveryFile(found.filePath)) {
-                messages.showMessage("The level left unsaved could not be discarded: " +
-                                     error->reason + ".");
+                messages.showMessage(
+                    "The level left unsaved could not be discarded: " + error->reason + ".");
             }
             break;
         default:

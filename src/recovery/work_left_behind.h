@@ -25,7 +25,7 @@ struct RestoredWork
 // discard or to restore is told through `messages`, so the same question never comes back
 // unexplained. The first level the user restores ends the offer, the rest wait for the next
 // start; nothing when none was restored.
-std::optional<RestoredWork> offerWorkLeftBehind(const std::string &folder,
-                                                QuestionPort &questions, MessagePort &messages);
+std::optional<RestoredWork> offerWorkLeftBehind(const std::string &folder, QuestionPort &questions,
+                                                MessagePort &messages);
 
 } // namespace grhw

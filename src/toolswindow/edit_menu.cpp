@@ -71,9 +71,9 @@ EditMenu::EditMenu(QMenuBar *menuBar, LevelDocument &document)
                     [this] { copy(); });
     paste_ = addItem(kPasteMenuItemName, "Paste", 'P', {QKeySequence(Qt::CTRL | Qt::Key_V)},
                      [this] { paste(); });
-    duplicate_ = addItem(kDuplicateMenuItemName, "Duplicate", 'l',
-                         {QKeySequence(Qt::CTRL | Qt::Key_D)},
-                         [this] { document_.duplicateSelection(); });
+    duplicate_ =
+        addItem(kDuplicateMenuItemName, "Duplicate", 'l', {QKeySequence(Qt::CTRL | Qt::Key_D)},
+                [this] { document_.duplicateSelection(); });
     deleteEntry_ = addItem(kDeleteEntryMenuItemName, "Delete Entry", 'D', deleteEntryShortcuts(),
                            [this] { document_.deleteEntries(); });
     menu->addSeparator();

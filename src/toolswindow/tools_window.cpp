@@ -1,14 +1,14 @@
 #include "toolswindow/tools_window.h"
 
+#include "render/palette_pictures.h"
+#include "render/twips.h"
 #include "toolswindow/edit_menu.h"
 #include "toolswindow/field_box.h"
 #include "toolswindow/open_recent_menu.h"
 #include "toolswindow/single_line_validator.h"
-#include "render/palette_pictures.h"
 #include "ui/accessibility.h"
 #include "ui/look.h"
 #include "ui/menu_items.h"
-#include "render/twips.h"
 #include "ui/widget_contract.h"
 
 #include "document/level_document.h"

@@ -115,10 +115,10 @@ private:
     QValidator *singleLine_ = nullptr; // shared by every field box
     QButtonGroup *options_ = nullptr;
     std::map<ObjectType, QRadioButton *> optionButtons_;
-    std::map<int, FieldBoxes> fieldBoxes_; // by entry number, for groups that have boxes
+    std::map<int, FieldBoxes> fieldBoxes_;    // by entry number, for groups that have boxes
     std::vector<FieldBoxes> spareFieldBoxes_; // of destroyed groups, hidden and unnamed
-    QLabel *currentEntry_ = nullptr;       // Obj
-    QLabel *entryCount_ = nullptr;         // NumOFObj
+    QLabel *currentEntry_ = nullptr;          // Obj
+    QLabel *entryCount_ = nullptr;            // NumOFObj
     QWidget *nextButton_ = nullptr;
     QWidget *prevButton_ = nullptr;
     QDeadlineTimer menuBarOnActivation_{0}; // F10 came from another window: open on activation

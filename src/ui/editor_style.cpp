@@ -99,9 +99,8 @@ void EditorStyle::drawComplexControl(ComplexControl control, const QStyleOptionC
 void EditorStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *option,
                                 QPainter *painter, const QWidget *widget) const
 {
-    if (PrimitivePictures::drawsFromPictures(element) && option != nullptr &&
-        painter != nullptr && baseIsFusion() &&
-        primitives_.draw(*baseStyle(), element, *option, *painter, widget)) {
+    if (PrimitivePictures::drawsFromPictures(element) && option != nullptr && painter != nullptr &&
+        baseIsFusion() && primitives_.draw(*baseStyle(), element, *option, *painter, widget)) {
         return;
     }
     QProxyStyle::drawPrimitive(element, option, painter, widget);

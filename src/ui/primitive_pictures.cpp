@@ -22,8 +22,8 @@ void drawAtOrigin(const QStyle &style, QStyle::PrimitiveElement element, const O
     style.drawPrimitive(element, &moved, &painter, widget);
 }
 
-void drawAtOrigin(const QStyle &style, QStyle::PrimitiveElement element,
-                  const QStyleOption &option, QPainter &painter, const QWidget *widget)
+void drawAtOrigin(const QStyle &style, QStyle::PrimitiveElement element, const QStyleOption &option,
+                  QPainter &painter, const QWidget *widget)
 {
     if (const auto *frame = qstyleoption_cast<const QStyleOptionFrame *>(&option)) {
         drawAtOrigin(style, element, *frame, painter, widget);

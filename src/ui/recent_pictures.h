@@ -11,8 +11,7 @@
 
 namespace grhw {
 
-template <typename Look, typename Pictures>
-class RecentPictures
+template <typename Look, typename Pictures> class RecentPictures
 {
 public:
     explicit RecentPictures(std::size_t kept) : kept_(kept) {}

@@ -2,8 +2,8 @@
 
 #include "ui/primitive_pictures.h"
 
-#include <QPainter>
 #include <QPaintDevice>
+#include <QPainter>
 #include <QStyleOptionSlider>
 
 #include <algorithm>
@@ -17,8 +17,8 @@ namespace {
 constexpr int kSliderEdge = 2;
 constexpr int kArrowEdge = 4;
 
-QRect subControlRect(const QStyle &style, const QStyleOptionSlider &option,
-                     QStyle::SubControl part, const QWidget *widget)
+QRect subControlRect(const QStyle &style, const QStyleOptionSlider &option, QStyle::SubControl part,
+                     const QWidget *widget)
 {
     return style.subControlRect(QStyle::CC_ScrollBar, &option, part, widget);
 }
@@ -37,7 +37,8 @@ QRect sliderBand(const QStyleOptionSlider &option, const QRect &slider)
 bool clearOfArrows(const QStyle &style, const QStyleOptionSlider &option, const QRect &band,
                    const QWidget *widget)
 {
-    for (const QStyle::SubControl arrow : {QStyle::SC_ScrollBarSubLine, QStyle::SC_ScrollBarAddLine}) {
+    for (const QStyle::SubControl arrow :
+         {QStyle::SC_ScrollBarSubLine, QStyle::SC_ScrollBarAddLine}) {
         const QRect edged = subControlRect(style, option, arrow, widget)
                                 .adjusted(-kArrowEdge, -kArrowEdge, kArrowEdge, kArrowEdge);
         if (band.intersects(edged)) {
@@ -142,14 +143,14 @@ const ScrollBarPictures::Pictures &ScrollBarPictures::picturesOf(const QStyle &s
     }
     // The slider is taken from halfway along, where the band it needs touches no arrow.
     QStyleOptionSlider halfway = option;
-    halfway.sliderPosition = halfway.sliderValue = option.minimum + (option.maximum - option.minimum) / 2;
+    halfway.sliderPosition = halfway.sliderValue =
+        option.minimum + (option.maximum - option.minimum) / 2;
     QStyleOptionSlider withoutSlider = option;
     withoutSlider.subControls &= ~QStyle::SC_ScrollBarSlider;
     Pictures pictures{drawn(style, withoutSlider, look.pixelRatio, widget),
                       drawn(style, halfway, look.pixelRatio, widget),
                       subControlRect(style, halfway, QStyle::SC_ScrollBarSlider, widget), false};
-    pictures.usable = opaque(pictures.withoutSlider) &&
-                      pictures.slider.size() == look.slider &&
+    pictures.usable = opaque(pictures.withoutSlider) && pictures.slider.size() == look.slider &&
                       clearOfArrows(style, halfway, sliderBand(halfway, pictures.slider), widget);
     return pictures_.add(look, std::move(pictures));
 }

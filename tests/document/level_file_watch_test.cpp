@@ -4,8 +4,8 @@
 #include "support/level_command_fixture.h"
 
 #include "document/level_document.h"
-#include "recovery/recovery_slot.h"
 #include "model/level_history.h"
+#include "recovery/recovery_slot.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -105,7 +105,8 @@ TEST_F(LevelFileWatchTest, TheRecoveryFileStandsWhileTheLevelIsUnsavedAndGoesAtA
     {
         RecordingMessagePort otherMessages;
         LevelDocument other(otherMessages, recovery);
-        other.perform("Place", [](Level &level) { mapMouseUp(level, MouseButton::Left, 1500, 2000); });
+        other.perform("Place",
+                      [](Level &level) { mapMouseUp(level, MouseButton::Left, 1500, 2000); });
         ASSERT_TRUE(other.waitForRecoveryWrites(2s));
         other.abandonRecovery(); // as a crash leaves it
     }

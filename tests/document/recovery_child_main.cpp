@@ -4,9 +4,9 @@
 // path and waits. SIGTERM, SIGHUP and SIGINT bring the file up to date and end it with
 // 128 + the signal's number, as the editor ends.
 
+#include "document/termination_signals.h"
 #include "recovery/recovery_slot.h"
 #include "recovery/recovery_writer.h"
-#include "document/termination_signals.h"
 
 #include <QCoreApplication>
 
@@ -33,10 +33,11 @@ int main(int argc, char **argv)
     if (!terminationSignals.isActive()) {
         return 1;
     }
-    QObject::connect(&terminationSignals, &grhw::TerminationSignals::received, [&writer](int number) {
-        writer.flushNow();
-        QCoreApplication::exit(grhw::TerminationSignals::exitStatusFor(number));
-    });
+    QObject::connect(&terminationSignals, &grhw::TerminationSignals::received,
+                     [&writer](int number) {
+                         writer.flushNow();
+                         QCoreApplication::exit(grhw::TerminationSignals::exitStatusFor(number));
+                     });
     grhw::RecoveredLevel level;
     level.levelPath = "/levels/001.txt";
     for (int entry = 1; entry <= std::stoi(argv[2]); ++entry) {

@@ -154,8 +154,8 @@ TEST(RecoverySlot, LeavesUnreadableFilesAloneAndClearsLeftoverLocks)
     writeBytes(folder + "/level-CCCCCCCCCCCC.lock", "");
 
     EXPECT_TRUE(findRecoveryFiles(folder).empty());
-    EXPECT_EQ(namesIn(folder),
-              (std::set<std::string>{"level-AAAAAAAAAAAA.recovery", "level-BBBBBBBBBBBB.recovery"}));
+    EXPECT_EQ(namesIn(folder), (std::set<std::string>{"level-AAAAAAAAAAAA.recovery",
+                                                      "level-BBBBBBBBBBBB.recovery"}));
 }
 
 TEST(RecoverySlot, TheQuestionNamesTheTimeTheFileAndTheEntries)

@@ -339,7 +339,8 @@ TEST(RecoveryTrouble, AMendedFolderKeepsTheWorkWithoutAnotherEdit)
     LevelDocument &document = troubled.document;
     writeBytes(folder / "state", "not a folder");
     // Placed and handed over without the test's settling, which asks a refused folder at once.
-    document.perform("Place", [](Level &level) { mapMouseUp(level, MouseButton::Left, 1500, 4500); });
+    document.perform("Place",
+                     [](Level &level) { mapMouseUp(level, MouseButton::Left, 1500, 4500); });
     QCoreApplication::processEvents();
     ASSERT_EQ(document.recoveryTrouble(), kTrouble + "Not a directory");
 

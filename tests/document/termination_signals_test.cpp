@@ -1,8 +1,8 @@
 #include "recovery_child.h"
 #include "support/temp_folder.h"
 
-#include "recovery/recovery_slot.h"
 #include "document/termination_signals.h"
+#include "recovery/recovery_slot.h"
 
 #include <QCoreApplication>
 #include <QSignalSpy>
@@ -49,7 +49,7 @@ TEST(TerminationSignals, EachSignalReachesTheEventLoopAndThePreviousHandlersCome
 struct EndCase
 {
     int signalNumber;
-    int status;           // the exit status, or -signal where the signal ended it
+    int status;          // the exit status, or -signal where the signal ended it
     std::size_t entries; // in the recovery file it leaves
 };
 

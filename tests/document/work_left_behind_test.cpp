@@ -101,9 +101,9 @@ TEST_F(WorkLeftBehindTest, AFileAnotherEditorTookMeanwhileIsToldAndLeftToIt)
         Answer answer;
         std::string message;
     };
-    for (const Case &c : {Case{Answer::Restore, "The level cannot be restored: "},
-                          Case{Answer::Discard,
-                               "The level left unsaved could not be discarded: "}}) {
+    for (const Case &c :
+         {Case{Answer::Restore, "The level cannot be restored: "},
+          Case{Answer::Discard, "The level left unsaved could not be discarded: "}}) {
         const std::string path = leftBehind(folder, 2);
         std::optional<RecoverySlot> other;
         questions.answer = c.answer;

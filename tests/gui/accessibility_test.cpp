@@ -13,9 +13,9 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QHelpEvent>
-#include <QToolTip>
 #include <QLabel>
 #include <QLineEdit>
+#include <QToolTip>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>

@@ -8,12 +8,12 @@
 #include <QApplication>
 #include <QFile>
 #include <QImage>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPainter>
-#include <QScrollBar>
 #include <QRadioButton>
-#include <QLineEdit>
+#include <QScrollBar>
 #include <QStyleFactory>
 #include <QStyleOption>
 
@@ -133,7 +133,8 @@ TEST_F(EditorStyleTest, ScrollBarsAreFusionsPixelForPixel)
                         for (int value = 0; value <= range; value += step) {
                             bar.setValue(pass == 0 ? value : range - value);
                             for (const QStyle::State held :
-                                 {QStyle::State_None, QStyle::State_MouseOver, QStyle::State_Sunken}) {
+                                 {QStyle::State_None, QStyle::State_MouseOver,
+                                  QStyle::State_Sunken}) {
                                 SCOPED_TRACE(::testing::Message()
                                              << "ratio " << ratio << ", orientation " << orientation
                                              << ", length " << length << ", range " << range
@@ -162,8 +163,8 @@ int largestDifference(const QImage &a, const QImage &b)
         for (int x = 0; x < a.width(); ++x) {
             const QRgb p = a.pixel(x, y);
             const QRgb q = b.pixel(x, y);
-            largest = std::max({largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                                std::abs(qBlue(p) - qBlue(q))});
+            largest = std::max({largest, std::abs(qRed(p) - qRed(q)),
+                                std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))});
         }
     }
     return largest;

@@ -40,8 +40,7 @@ TEST_P(HostileLevelTool, ChecksAndDrawsWhatOpenLoadsAndNamesWhatItRefuses)
         EXPECT_EQ(folder.names(), (std::set<std::string>{"hostile.txt", "map.png"}));
     } else {
         EXPECT_EQ(check.status, 1);
-        EXPECT_TRUE(check.out.starts_with("hostile.txt:1: error: cannot be opened: "))
-            << check.out;
+        EXPECT_TRUE(check.out.starts_with("hostile.txt:1: error: cannot be opened: ")) << check.out;
         EXPECT_NE(check.out.find(file.refusal), std::string::npos) << check.out;
         EXPECT_EQ(check.out.find('\n'), check.out.size() - 1) << check.out;
         EXPECT_EQ(render.status, 1);

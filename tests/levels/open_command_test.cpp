@@ -2,8 +2,8 @@
 #include "support/level_command_fixture.h"
 #include "support/utf16_bytes.h"
 
-#include "levels/level_commands.h"
 #include "files/level_file_writer.h"
+#include "levels/level_commands.h"
 #include "model/menu_commands.h"
 
 #include <gmock/gmock.h>

@@ -1,9 +1,9 @@
 #include "support/child_process.h"
 #include "support/level_command_fixture.h"
 
-#include "levels/level_commands.h"
 #include "files/level_file_storage.h"
 #include "files/level_file_writer.h"
+#include "levels/level_commands.h"
 #include "model/menu_commands.h"
 
 #include <gmock/gmock.h>

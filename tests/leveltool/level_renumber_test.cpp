@@ -41,10 +41,10 @@ TEST(LevelRenumber, PrintsTheRenamesAndChangesNothingUntilAskedToApplyThem)
     EXPECT_EQ(run.out, printed);
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(folder.contents(), (std::map<std::string, std::string>{
-                                    {"level001.txt", "level002.txt"},
-                                    {"level002.txt", "level004.txt"},
-                                    {"notes.txt", "notes.txt"}}));
+    EXPECT_EQ(folder.contents(),
+              (std::map<std::string, std::string>{{"level001.txt", "level002.txt"},
+                                                  {"level002.txt", "level004.txt"},
+                                                  {"notes.txt", "notes.txt"}}));
 
     // Nothing left to do.
     run = runProgram(kLevelTool, {"renumber", "--apply", "."}, folder / "");

@@ -236,8 +236,8 @@ TEST_F(LevelTest, ABatchAnnouncesEachMarkerOnceAtItsEndOrBeforeAMessage)
         level.destroyMarker(2); // announced at once, and its held-back change dropped
         EXPECT_EQ(markers.log, (std::vector<std::string>{"destroyed 2"}));
     }
-    EXPECT_EQ(markers.log, (std::vector<std::string>{"destroyed 2",
-                                                     "changed 3 at 32 shown after 1 messages"}));
+    EXPECT_EQ(markers.log,
+              (std::vector<std::string>{"destroyed 2", "changed 3 at 32 shown after 1 messages"}));
     markers.log.clear();
     level.setMarkerLeft(3, 33);
     EXPECT_EQ(markers.log, (std::vector<std::string>{"changed 3 at 33 shown after 1 messages"}))

@@ -8,7 +8,12 @@ namespace {
 constexpr std::string_view kWildcard = "{*}";
 constexpr std::size_t kContext = 3;
 
-enum class Op { Same, Removed, Added };
+enum class Op
+{
+    Same,
+    Removed,
+    Added
+};
 
 struct Step
 {
@@ -52,8 +57,7 @@ std::vector<Step> editScript(const std::vector<std::string> &expected,
 std::string range(std::size_t before, std::size_t count)
 {
     const std::size_t start = count == 0 ? before : before + 1;
-    return count == 1 ? std::to_string(start)
-                      : std::to_string(start) + "," + std::to_string(count);
+    return count == 1 ? std::to_string(start) : std::to_string(start) + "," + std::to_string(count);
 }
 
 // One hunk: the steps [begin, end).
