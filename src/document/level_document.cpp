@@ -84,14 +84,7 @@ LevelDocument::LevelDocument(MessagePort &messages, std::string recoveryFolder, 
 {
     filesByPosition_[history_.positionId()] = filePath_;
     recoveryDue_.setSingleShot(true);
-    recoveryDue_.setInterval(kRecoveryHandOverMilliseconds);
     connect(&recoveryDue_, &QTimer::timeout, this, [this] {
-        if (!recoveryHeld_) {
-            updateRecovery();
-        }
-    });
-    recoveryRetry_.setSingleShot(true);
-    connect(&recoveryRetry_, &QTimer::timeout, this, [this] {
         if (!recoveryHeld_) {
             updateRecovery();
         }
@@ -651,19 +644,18 @@ std::optional<FileIdentity> LevelDocument::knownIdentity(const std::string &path
 void LevelDocument::updateRecovery(LevelRecovery::Retry retry)
 {
     recoveryDue_.stop();
-    recoveryRetry_.stop();
     recoveryUnsaved_ = history_.isUnsaved();
     if (const std::optional<std::chrono::milliseconds> wait =
             recovery_.levelChanged(level_, recoveryUnsaved_, recoveryLevelPath_, retry)) {
         // The folder refused the file a moment ago: the level is handed over when it is asked
         // again, edited meanwhile or not.
-        recoveryRetry_.start(*wait);
+        recoveryDue_.start(*wait);
     }
 }
 
 bool LevelDocument::waitForRecoveryWrites(std::chrono::milliseconds timeout)
 {
-    if (recoveryDue_.isActive() || recoveryRetry_.isActive()) {
+    if (recoveryDue_.isActive()) {
         updateRecovery(LevelRecovery::Retry::Now);
     }
     return recovery_.waitUntilIdle(timeout);
@@ -683,7 +675,7 @@ void LevelDocument::historyChanged()
         if (history_.isUnsaved() != recoveryUnsaved_) {
             updateRecovery();
         } else if (recoveryUnsaved_ && !recoveryDue_.isActive()) {
-            recoveryDue_.start();
+            recoveryDue_.start(kRecoveryHandOverMilliseconds);
         }
     }
     const bool unsaved = history_.isUnsaved();
@@ -840,7 +832,6 @@ void LevelDocument::tellRecoveryTrouble()
 void LevelDocument::abandonRecovery()
 {
     recoveryDue_.stop(); // a change not yet handed over dies with the editor
-    recoveryRetry_.stop();
     recovery_.abandon();
 }
 

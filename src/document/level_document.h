@@ -200,7 +200,8 @@ public:
 
     // While the level's unsaved work cannot be written to its recovery file (a full disk, a
     // recovery folder removed or read-only): "Unsaved work is not being kept safe: REASON", the
-    // system's reason; empty otherwise, and again once a write succeeds or nothing is unsaved.
+    // system's reason; empty otherwise, and again once a write succeeds (a save alone does not
+    // mend the folder).
     // The first time in a run of failures it is shown in a message box too, once no action is
     // under way; a failure after a write that succeeded is shown again.
     const std::string &recoveryTrouble() const { return recoveryTrouble_; }
@@ -282,8 +283,8 @@ private:
     LevelRecovery recovery_;
     bool recoveryHeld_ = false;    // a New or Open step decides about the recovery file at its end
     bool recoveryUnsaved_ = false; // what the recovery was last told
-    QTimer recoveryDue_;           // a change waits for the hand-over
-    QTimer recoveryRetry_;         // a refused recovery folder waits to be asked again
+    // A change waits for the hand-over, or for a folder that refused the file to be asked again.
+    QTimer recoveryDue_;
     std::string recoveryTrouble_;
     std::uint64_t recoveryFailureRuns_ = 0; // as the recovery's health last said
     std::uint64_t recoveryRunsTold_ = 0;    // the run the last message box was shown for

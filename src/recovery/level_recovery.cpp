@@ -50,16 +50,17 @@ void LevelRecovery::forEachWriter(const std::function<void(RecoveryWriter &)> &a
     }
 }
 
+std::uint64_t LevelRecovery::currentGeneration() const
+{
+    const std::lock_guard lock(healthMutex_);
+    return generation_;
+}
+
 std::unique_ptr<RecoveryWriter> LevelRecovery::makeWriter(RecoverySlot slot)
 {
-    std::uint64_t generation = 0;
-    {
-        const std::lock_guard lock(healthMutex_);
-        generation = generation_;
-    }
     return std::make_unique<RecoveryWriter>(
         std::move(slot), RecoveryWriter::kDefaultSpacing,
-        [this, generation](const std::optional<FileError> &error) {
+        [this, generation = currentGeneration()](const std::optional<FileError> &error) {
             noteOutcome(generation, error);
         });
 }
@@ -75,12 +76,7 @@ RecoveryWriter *LevelRecovery::currentWriter()
             writer_ = makeWriter(std::move(*made));
         } else {
             folderRefusedAt_ = std::chrono::steady_clock::now();
-            std::uint64_t generation = 0;
-            {
-                const std::lock_guard lock(healthMutex_);
-                generation = generation_;
-            }
-            noteOutcome(generation, std::get<FileError>(slot));
+            noteOutcome(currentGeneration(), std::get<FileError>(slot));
         }
     }
     return writer_.get();
@@ -114,9 +110,8 @@ void LevelRecovery::noteOutcome(std::uint64_t generation, const std::optional<Fi
     }
 }
 
-// A write under way as the level is saved tells nothing of unsaved work. A failure already told
-// stays told, saved or not: the folder is no better for the save, and it goes only when a write
-// succeeds.
+// Only outcomes while the level is unsaved count (noteOutcome). A failure already told stays told,
+// saved or not: the folder is no better for the save, and it goes only when a write succeeds.
 void LevelRecovery::noteUnsaved(bool unsaved)
 {
     const std::lock_guard lock(healthMutex_);
@@ -131,7 +126,7 @@ RecoveryHealth LevelRecovery::health() const
 
 std::optional<std::chrono::milliseconds> LevelRecovery::refusedFolderRetryIn() const
 {
-    if (writer_ || !folderRefusedAt_) {
+    if (writer_ || !folderRefusedAt_ || stopped_) {
         return std::nullopt;
     }
     const auto since = std::chrono::duration_cast<std::chrono::milliseconds>(

@@ -92,6 +92,7 @@ private:
     RecoveryWriter *currentWriter();
     // While a refused folder is not yet to be asked again, how long until it is.
     std::optional<std::chrono::milliseconds> refusedFolderRetryIn() const;
+    std::uint64_t currentGeneration() const;
     std::unique_ptr<RecoveryWriter> makeWriter(RecoverySlot slot);
     void dropWriterOfRemovedFolder();
     void forEachWriter(const std::function<void(RecoveryWriter &)> &act);
