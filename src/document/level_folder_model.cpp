@@ -108,8 +108,7 @@ void LevelFolderModel::reread()
         if (!identity) {
             continue; // gone since the listing: the next look drops its row
         }
-        const IdentityKey key{identity->device, identity->inode, identity->size,
-                              identity->modifiedSeconds, identity->modifiedNanoseconds};
+        const IdentityKey &key = *identity;
         identities_[row] = key;
         rowsOf_[key].push_back(row);
         if (const auto found = known_.find(key); found != known_.end()) {

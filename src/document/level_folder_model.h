@@ -15,14 +15,13 @@
 // model keeps what it draws as it is.
 
 #include "document/folder_watcher.h"
+#include "files/file_identity.h"
 #include "levels/level_folder.h"
 #include "levels/level_renumbering.h"
 
 #include <QObject>
 #include <QThreadPool>
 #include <QVariant>
-
-#include <sys/types.h>
 
 #include <atomic>
 #include <cstdint>
@@ -31,7 +30,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -98,7 +96,7 @@ signals:
     void settled();
 
 private:
-    using IdentityKey = std::tuple<dev_t, ino_t, std::int64_t, std::int64_t, std::int64_t>;
+    using IdentityKey = FileIdentity;
     struct Known
     {
         std::optional<LevelFileSummary> summary;

@@ -6,6 +6,7 @@
 
 #include <sys/types.h>
 
+#include <compare>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -20,7 +21,8 @@ struct FileIdentity
     std::int64_t modifiedSeconds = 0;
     std::int64_t modifiedNanoseconds = 0;
 
-    bool operator==(const FileIdentity &) const = default;
+    // Ordered too, so that files can be kept by their identity.
+    auto operator<=>(const FileIdentity &) const = default;
 };
 
 // The identity of the file at `path` (its symbolic links followed), or nothing where no file is
