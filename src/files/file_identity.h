@@ -21,8 +21,9 @@ struct FileIdentity
     std::int64_t modifiedSeconds = 0;
     std::int64_t modifiedNanoseconds = 0;
 
-    // Ordered too, so that files can be kept by their identity.
-    auto operator<=>(const FileIdentity &) const = default;
+    // Ordered too, so that files can be kept by their identity. clang-tidy 14 takes the
+    // comparison with 0 in the defaulted operator for a null pointer.
+    auto operator<=>(const FileIdentity &) const = default; // NOLINT(modernize-use-nullptr)
 };
 
 // The identity of the file at `path` (its symbolic links followed), or nothing where no file is
