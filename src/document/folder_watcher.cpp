@@ -1,5 +1,7 @@
 #include "document/folder_watcher.h"
 
+#include "files/absolute_path.h"
+
 #include <QSocketNotifier>
 
 #include <sys/inotify.h>
@@ -44,10 +46,9 @@ bool FolderWatcher::watch(const std::string &folder)
 bool FolderWatcher::watchFile(const std::string &path)
 {
     stop();
-    const std::filesystem::path file(path);
     file_ = path;
-    fileName_ = file.filename().string();
-    if (!watchFolder(file.parent_path().empty() ? "." : file.parent_path().string())) {
+    fileName_ = std::filesystem::path(path).filename().string();
+    if (!watchFolder(folderOf(path))) {
         return false;
     }
     watchFileIfThere();
