@@ -62,12 +62,8 @@ bool isPanelOwnKey(const QKeyEvent &key)
 
 LevelFolderModel::PictureDrawer levelPictureDrawer(const PalettePictures &pictures)
 {
-    // The palette pictures as images, which the model's threads may draw with.
-    std::array<QImage, 4> images;
-    for (const ObjectType type : kPaletteTypes) {
-        images[static_cast<std::size_t>(type)] = pictures.picture(type).toImage();
-    }
-    return [images](const std::string &path) {
+    // As images, which the model's threads may draw with.
+    return [images = pictures.images()](const std::string &path) {
         const QImage picture = levelPicture(path, images);
         return picture.isNull() ? QVariant() : QVariant(picture);
     };

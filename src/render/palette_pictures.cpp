@@ -30,6 +30,15 @@ const QPixmap &PalettePictures::picture(ObjectType type) const
     return pictures_[static_cast<std::size_t>(type)];
 }
 
+PaletteImages PalettePictures::images() const
+{
+    PaletteImages images;
+    for (std::size_t type = 0; type < pictures_.size(); ++type) {
+        images[type] = pictures_[type].toImage();
+    }
+    return images;
+}
+
 const QPixmap &PalettePictures::selectedPicture(ObjectType type) const
 {
     const QPixmap &plain = picture(type);

@@ -30,6 +30,8 @@ public:
     PalettePictures();
 
     const QPixmap &picture(ObjectType type) const; // a null pixmap for ObjectType::None
+    // The same pictures as images, for drawing on other threads.
+    PaletteImages images() const;
     // The picture tinted as a selected marker shows it, made at its first use: drawing one
     // picture costs far less than blending a tint over each selected marker at every paint.
     const QPixmap &selectedPicture(ObjectType type) const;
