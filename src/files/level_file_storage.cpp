@@ -6,8 +6,6 @@
 #include "files/recovery_folder.h"
 #include "files/save_backup.h"
 
-#include <dirent.h>
-
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -87,32 +85,6 @@ constexpr FileNamePattern kTemporaryName{".grhw-save-", 8, ""};
 bool sameFile(const struct stat &a, const struct stat &b)
 {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
-// Removes the temporary files that saves killed before their rename left in `folder`: those of
-// the editor's name pattern whose lock no living save holds. Best effort: a folder that cannot be
-// listed keeps them.
-void removeStaleTemporaryFiles(const fs::path &folder)
-{
-    DIR *listing = ::opendir(folder.c_str());
-    if (listing == nullptr) {
-        return;
-    }
-    while (const dirent *item = ::readdir(listing)) {
-        if (!kTemporaryName.matches(item->d_name)) {
-            continue;
-        }
-        const fs::path name = folder / item->d_name;
-        FileDescriptor fd(::open(name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-        struct stat opened
-        {
-        };
-        if (fd.isOpen() && ::fstat(fd.get(), &opened) == 0 && S_ISREG(opened.st_mode) &&
-            tryLockFile(fd.get()) && namesOpenFile(name, fd.get())) {
-            ::unlink(name.c_str());
-        }
-    }
-    ::closedir(listing);
 }
 
 // Why the temporary file could not be made: where the user may not make a file in the folder,
@@ -469,7 +441,8 @@ std::optional<FileError> saveFileBytes(const std::string &path, std::string_view
     if (std::optional<FileError> refusal = checkFileSizeLimit(bytes.size())) {
         return refusal;
     }
-    removeStaleTemporaryFiles(folderOf(target.path));
+    // The temporary files of saves killed before their rename.
+    removeUnheldFiles(folderOf(target.path), kTemporaryName);
     if (!target.node) {
         return saveNewFile(target.path, bytes);
     }

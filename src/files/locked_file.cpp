@@ -1,5 +1,6 @@
 #include "files/locked_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -54,6 +55,29 @@ bool namesOpenFile(const std::string &path, int fd)
     };
     return ::fstat(fd, &opened) == 0 && ::lstat(path.c_str(), &named) == 0 &&
            opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
+}
+
+void removeUnheldFiles(const std::string &folder, const FileNamePattern &pattern)
+{
+    DIR *listing = ::opendir(folder.c_str());
+    if (listing == nullptr) {
+        return;
+    }
+    while (const dirent *item = ::readdir(listing)) {
+        if (!pattern.matches(item->d_name)) {
+            continue;
+        }
+        const std::string path = (std::filesystem::path(folder) / item->d_name).string();
+        FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        struct stat opened
+        {
+        };
+        if (fd.isOpen() && ::fstat(fd.get(), &opened) == 0 && S_ISREG(opened.st_mode) &&
+            tryLockFile(fd.get()) && namesOpenFile(path, fd.get())) {
+            ::unlink(path.c_str());
+        }
+    }
+    ::closedir(listing);
 }
 
 } // namespace grhw

@@ -44,6 +44,10 @@ struct LockedFile
 [[nodiscard]] std::variant<LockedFile, FileError>
 createLockedFile(const std::string &folder, const FileNamePattern &pattern, mode_t mode = 0600);
 
+// Removes the files of `pattern` in `folder` whose lock no living maker holds: what dead editors
+// left. Best effort: a folder that cannot be listed keeps them.
+void removeUnheldFiles(const std::string &folder, const FileNamePattern &pattern);
+
 // Whether `path` still names the open file `fd`: a file removed, or replaced by another, is not.
 bool namesOpenFile(const std::string &path, int fd);
 

@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -31,26 +30,6 @@ namespace fs = std::filesystem;
 // Two letters give 3844 names: among hundreds of files, names are taken again and again.
 constexpr FileNamePattern kFewNames{"race-", 2, ".tmp"};
 
-// What a save does first in its folder: removes the files of the pattern that nobody holds.
-void removeUnheldFiles(const std::string &folder)
-{
-    DIR *listing = ::opendir(folder.c_str());
-    if (listing == nullptr) {
-        return;
-    }
-    while (const dirent *item = ::readdir(listing)) {
-        if (!kFewNames.matches(item->d_name)) {
-            continue;
-        }
-        const std::string path = (fs::path(folder) / item->d_name).string();
-        FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-        if (fd.isOpen() && tryLockFile(fd.get()) && namesOpenFile(path, fd.get())) {
-            ::unlink(path.c_str());
-        }
-    }
-    ::closedir(listing);
-}
-
 void writeLine(int fd, const std::string &line)
 {
     const std::string bytes = line + "\n";
@@ -69,7 +48,7 @@ void writeLine(int fd, const std::string &line)
     (void)!::read(start, &byte, 1); // returns at the start's close
     std::vector<LockedFile> held;
     for (int made = 0; made < count; ++made) {
-        removeUnheldFiles(folder);
+        removeUnheldFiles(folder, kFewNames); // as a save does first in its folder
         std::variant<LockedFile, FileError> created = createLockedFile(folder, kFewNames);
         if (FileError *error = std::get_if<FileError>(&created)) {
             writeLine(report, "failed: " + error->reason);
