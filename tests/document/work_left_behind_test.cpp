@@ -1,3 +1,4 @@
+#include "support/fake_ports.h"
 #include "support/temp_folder.h"
 
 #include "model/ports.h"
@@ -7,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <functional>
 #include <optional>
 #include <string>
 #include <variant>
@@ -17,28 +17,6 @@ namespace grhw::testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct RecordedMessages : MessagePort
-{
-    void showMessage(const std::string &text) override { shown.push_back(text); }
-    std::vector<std::string> shown;
-};
-
-// Answers each question with `answer`, after `beforeAnswering` (another editor acting meanwhile).
-struct AnsweringQuestions : QuestionPort
-{
-    Answer ask(const std::string &question, const std::vector<Answer> &) override
-    {
-        asked.push_back(question);
-        if (beforeAnswering) {
-            beforeAnswering();
-        }
-        return answer;
-    }
-    Answer answer = Answer::Later;
-    std::function<void()> beforeAnswering;
-    std::vector<std::string> asked;
-};
 
 // A recovery file as a crashed editor leaves it: written, its slot gone without removing it.
 std::string leftBehind(const std::string &folder, int entries)
@@ -59,41 +37,43 @@ class WorkLeftBehindTest : public ::testing::Test
 protected:
     TempFolder state;
     const std::string folder = state / "recovery";
-    RecordedMessages messages;
-    AnsweringQuestions questions;
+    RecordingMessagePort messages;
+    ScriptedQuestionPort questions;
 };
 
 TEST_F(WorkLeftBehindTest, ARestoredLevelComesBackWithItsFileNowThisEditorsOwn)
 {
     const std::string path = leftBehind(folder, 3);
-    questions.answer = Answer::Restore;
+    questions.answer(Answer::Restore);
 
     std::optional<RestoredWork> restored = offerWorkLeftBehind(folder, questions, messages);
 
     ASSERT_TRUE(restored);
-    EXPECT_EQ(questions.asked.size(), 1U);
+    EXPECT_EQ(questions.questions.size(), 1U);
     EXPECT_EQ(restored->level.entries.size(), 3U);
     EXPECT_EQ(restored->slot.filePath(), path);
     EXPECT_TRUE(findRecoveryFiles(folder).empty()) << "held by this editor now";
-    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_TRUE(messages.messages.empty());
 }
 
 TEST_F(WorkLeftBehindTest, LaterLeavesTheFileForTheNextStartAndDiscardDeletesIt)
 {
     const std::string path = leftBehind(folder, 2);
 
+    questions.answer(Answer::Later);
     EXPECT_FALSE(offerWorkLeftBehind(folder, questions, messages));
     EXPECT_TRUE(fs::exists(path));
 
-    questions.answer = Answer::Discard;
+    questions.answer(Answer::Discard);
     EXPECT_FALSE(offerWorkLeftBehind(folder, questions, messages));
     EXPECT_FALSE(fs::exists(path));
-    EXPECT_EQ(questions.asked.size(), 2U);
-    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(questions.questions.size(), 2U);
+    EXPECT_EQ(questions.unexpectedQuestions, 0);
+    EXPECT_TRUE(messages.messages.empty());
 }
 
-// Another editor takes the file over while the question is open: the user hears why neither
-// answer did what it says.
+// Another editor takes the file over while the question is open (as it is answered): the user hears
+// why neither answer did what it says.
 TEST_F(WorkLeftBehindTest, AFileAnotherEditorTookMeanwhileIsToldAndLeftToIt)
 {
     struct Case
@@ -106,19 +86,19 @@ TEST_F(WorkLeftBehindTest, AFileAnotherEditorTookMeanwhileIsToldAndLeftToIt)
           Case{Answer::Discard, "The level left unsaved could not be discarded: "}}) {
         const std::string path = leftBehind(folder, 2);
         std::optional<RecoverySlot> other;
-        questions.answer = c.answer;
-        questions.beforeAnswering = [&] {
+        questions.answer(c.answer);
+        questions.whenAnswered = [&](const std::string &, Answer) {
             std::variant<RecoverySlot, FileError> taken = takeOverRecoveryFile(path);
             ASSERT_TRUE(std::holds_alternative<RecoverySlot>(taken));
             other.emplace(std::get<RecoverySlot>(std::move(taken)));
         };
-        messages.shown.clear();
+        messages.messages.clear();
 
         EXPECT_FALSE(offerWorkLeftBehind(folder, questions, messages));
 
-        ASSERT_EQ(messages.shown.size(), 1U);
-        EXPECT_EQ(messages.shown[0].rfind(c.message, 0), 0U) << messages.shown[0];
-        EXPECT_EQ(messages.shown[0].back(), '.');
+        ASSERT_EQ(messages.messages.size(), 1U);
+        EXPECT_EQ(messages.messages[0].rfind(c.message, 0), 0U) << messages.messages[0];
+        EXPECT_EQ(messages.messages[0].back(), '.');
         EXPECT_TRUE(fs::exists(path)) << "still the other editor's";
         ASSERT_TRUE(other);
         EXPECT_EQ(other->removeFile(), std::nullopt);
