@@ -143,7 +143,6 @@ LevelFileItems readLevelFrom(int fd)
 
 ItemCount countEntries(const std::vector<std::string> &items)
 {
-    constexpr std::size_t kItemsPerEntry = 6; // five fields and the separator
     // The last entry has no separator after it: n items hold (n + 1) / 6 entries.
     std::size_t used = items.size();
     while ((used + 1) % kItemsPerEntry != 0) {

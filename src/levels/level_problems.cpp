@@ -247,16 +247,6 @@ std::vector<LevelProblem> findLevelProblems(const Level &level)
 
 namespace {
 
-constexpr std::size_t kItemsPerEntry = 6; // five fields and the separator
-
-// Loading runs every edit rule, whose findings the judge makes on its own, from the texts as
-// they stand.
-class SilentMessagePort : public MessagePort
-{
-public:
-    void showMessage(const std::string &) override {}
-};
-
 LevelProblem fileProblem(Severity severity, std::string message)
 {
     return {severity, 0, std::nullopt, {}, std::move(message)};
@@ -294,7 +284,9 @@ LevelFileProblems findLevelFileProblems(const LevelFileItems &read)
                    read.items.begin() + static_cast<std::ptrdiff_t>(count.used));
     }
     const std::vector<std::string> &items = count.used < read.items.size() ? cut : read.items;
-    SilentMessagePort messages;
+    // Loading runs every edit rule, whose findings the judge makes on its own, from the texts as
+    // they stand: their messages are not shown.
+    LastMessagePort messages;
     Level level(messages);
     loadLevel(level, items);
     std::vector<FieldTexts> entries(static_cast<std::size_t>(count.entries));

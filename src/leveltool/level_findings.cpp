@@ -5,8 +5,6 @@
 namespace grhw {
 namespace {
 
-constexpr std::size_t kItemsPerEntry = 6; // five fields and the separator
-
 // The problem's sentence without the "entry 2, X Pos: "12000": " that the report gives from the
 // finding's own parts.
 std::string messageAfterItsPlace(const LevelProblem &problem)

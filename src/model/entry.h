@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -87,7 +88,10 @@ inline constexpr Marker kTemplateMarker{ObjectType::None, 9720.0F, 1920.0F, 495.
 // Limits of the level.
 inline constexpr double kPlacementLimit = 99; // placing stops once the count reads this
 inline constexpr int kMaxLevelItems = 600;    // items Open takes: 100 entries
-// The entries those items hold: five fields each, and one separating item between two.
-inline constexpr int kMaxLevelEntries = (kMaxLevelItems + 1) / 6;
+// An entry's items in a level file: its five fields and the empty item that separates it from
+// the next (the last entry has none after it).
+inline constexpr std::size_t kItemsPerEntry = 6;
+// The entries those items hold.
+inline constexpr int kMaxLevelEntries = (kMaxLevelItems + 1) / static_cast<int>(kItemsPerEntry);
 
 } // namespace grhw
